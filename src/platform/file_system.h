@@ -1,0 +1,89 @@
+// Files and directories of the host, reached through DOS-style paths.
+//
+// Every path given to a FileSystem is a path as the BBS or the command line
+// writes it: "\" or "/" as separator, an optional drive letter ("C:\PCB\USERS"),
+// any letter case. The real implementation maps drive letters to host
+// directories and finds every component whatever its case; see
+// dos_path_resolver.h.
+//
+// "Shared" opens: no lock and no exclusive mode is ever taken by an open, so the
+// BBS can use a file while the program has it open.
+#ifndef QUILLPCB_PLATFORM_FILE_SYSTEM_H_
+#define QUILLPCB_PLATFORM_FILE_SYSTEM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quill {
+
+enum class OpenMode {
+  kRead,             // read only; fails when the file is missing
+  kReadWrite,        // read and write; fails when the file is missing
+  kReadWriteCreate,  // read and write; a missing file is created empty
+  kWriteTruncate,    // write; created when missing, cut to length 0 otherwise
+  kAppend,           // write at the end; created when missing
+};
+
+// What went wrong in the last failed call, for fault injection and messages.
+enum class FileError { kNone, kNotFound, kNoSpace, kIo, kAccess, kUnmappedDrive, kOther };
+
+class File {
+ public:
+  virtual ~File() = default;
+
+  // Reads up to `n` bytes at byte `offset`. Returns the number of bytes read
+  // (0 at or beyond the end of the file), or -1 on an error.
+  virtual int64_t ReadAt(int64_t offset, void* buffer, size_t n) = 0;
+  // Writes all `n` bytes at byte `offset`. False on an error or a short write.
+  virtual bool WriteAt(int64_t offset, const void* data, size_t n) = 0;
+  // Writes all `n` bytes at the current end of the file.
+  virtual bool Append(const void* data, size_t n) = 0;
+  // Current length in bytes, or -1 on an error.
+  virtual int64_t Length() = 0;
+  // Cuts or extends the file to `length` bytes.
+  virtual bool Truncate(int64_t length) = 0;
+  // Forces written data to the disk.
+  virtual bool Sync() = 0;
+  // Takes an operating-system record lock for writing on the byte range,
+  // without waiting. True when the lock is now held by this process.
+  virtual bool TryLockRange(int64_t offset, int64_t length) = 0;
+  // Releases a record lock taken with TryLockRange.
+  virtual void UnlockRange(int64_t offset, int64_t length) = 0;
+};
+
+// Local modification date and time of a file.
+struct FileTime {
+  int year = 0;  // four digits
+  int month = 0;
+  int day = 0;
+  int hour = 0;  // 24-hour clock
+  int minute = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Opens a file; nullptr on any failure (see LastError()).
+  virtual std::unique_ptr<File> Open(std::string_view path, OpenMode mode) = 0;
+  // Deletes a file. False when it could not be deleted.
+  virtual bool Delete(std::string_view path) = 0;
+  // Modification time of an existing file.
+  virtual std::optional<FileTime> ModificationTime(std::string_view path) = 0;
+  // The host path that `path` names: existing components in the case they
+  // have on disk, missing ones as given. Relative paths stay relative.
+  // nullopt when the path lies on a drive that has no mapping.
+  virtual std::optional<std::string> HostPath(std::string_view path) = 0;
+  // The host's current directory.
+  virtual std::string CurrentDirectory() = 0;
+  // The error of the last call that failed.
+  virtual FileError LastError() const = 0;
+};
+
+}  // namespace quill
+
+#endif  // QUILLPCB_PLATFORM_FILE_SYSTEM_H_
