@@ -1,0 +1,153 @@
+#include "platform/posix_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace quill {
+
+FileError FileErrorFromErrno(int error_number) {
+  switch (error_number) {
+    case ENOENT:
+    case ENOTDIR:
+      return FileError::kNotFound;
+    case ENOSPC:
+    case EDQUOT:
+      return FileError::kNoSpace;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return FileError::kAccess;
+    case EIO:
+      return FileError::kIo;
+    default:
+      return FileError::kOther;
+  }
+}
+
+std::unique_ptr<PosixFile> PosixFile::Open(const std::string& host_path, OpenMode mode,
+                                           FileError* error) {
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::kRead:
+      flags |= O_RDONLY;
+      break;
+    case OpenMode::kReadWrite:
+      flags |= O_RDWR;
+      break;
+    case OpenMode::kReadWriteCreate:
+      flags |= O_RDWR | O_CREAT;
+      break;
+    case OpenMode::kWriteTruncate:
+      flags |= O_WRONLY | O_CREAT | O_TRUNC;
+      break;
+    case OpenMode::kAppend:
+      flags |= O_WRONLY | O_CREAT | O_APPEND;
+      break;
+  }
+  int fd;
+  do {
+    fd = ::open(host_path.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    *error = FileErrorFromErrno(errno);
+    return nullptr;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    *error = FileError::kAccess;
+    return nullptr;
+  }
+  *error = FileError::kNone;
+  return std::unique_ptr<PosixFile>(new PosixFile(fd));
+}
+
+PosixFile::~PosixFile() { ::close(fd_); }
+
+int64_t PosixFile::ReadAt(int64_t offset, void* buffer, size_t n) {
+  if (offset < 0) return -1;
+  size_t done = 0;
+  auto* bytes = static_cast<char*>(buffer);
+  while (done < n) {
+    ssize_t got = ::pread(fd_, bytes + done, n - done, static_cast<off_t>(offset + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return static_cast<int64_t>(done);
+}
+
+bool PosixFile::WriteAt(int64_t offset, const void* data, size_t n) {
+  if (offset < 0) return false;
+  size_t done = 0;
+  const auto* bytes = static_cast<const char*>(data);
+  while (done < n) {
+    ssize_t put = ::pwrite(fd_, bytes + done, n - done, static_cast<off_t>(offset + done));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (put == 0) return false;
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+bool PosixFile::Append(const void* data, size_t n) {
+  size_t done = 0;
+  const auto* bytes = static_cast<const char*>(data);
+  // Without O_APPEND (a file opened for reading and writing) the end is
+  // taken once; each write then continues where the last one stopped.
+  bool appending = (::fcntl(fd_, F_GETFL) & O_APPEND) != 0;
+  off_t end = appending ? 0 : ::lseek(fd_, 0, SEEK_END);
+  if (end < 0) return false;
+  while (done < n) {
+    ssize_t put = appending ? ::write(fd_, bytes + done, n - done)
+                            : ::pwrite(fd_, bytes + done, n - done, end + static_cast<off_t>(done));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (put == 0) return false;
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+int64_t PosixFile::Length() {
+  struct stat info;
+  if (::fstat(fd_, &info) != 0) return -1;
+  return static_cast<int64_t>(info.st_size);
+}
+
+bool PosixFile::Truncate(int64_t length) {
+  return length >= 0 && ::ftruncate(fd_, static_cast<off_t>(length)) == 0;
+}
+
+bool PosixFile::Sync() { return ::fsync(fd_) == 0; }
+
+bool PosixFile::TryLockRange(int64_t offset, int64_t length) {
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(offset);
+  lock.l_len = static_cast<off_t>(length);
+  return ::fcntl(fd_, F_SETLK, &lock) == 0;
+}
+
+void PosixFile::UnlockRange(int64_t offset, int64_t length) {
+  struct flock lock = {};
+  lock.l_type = F_UNLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(offset);
+  lock.l_len = static_cast<off_t>(length);
+  ::fcntl(fd_, F_SETLK, &lock);
+}
+
+}  // namespace quill

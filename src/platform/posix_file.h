@@ -1,0 +1,39 @@
+// A host file opened with POSIX calls: the File of the real file systems.
+#ifndef QUILLPCB_PLATFORM_POSIX_FILE_H_
+#define QUILLPCB_PLATFORM_POSIX_FILE_H_
+
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace quill {
+
+class PosixFile : public File {
+ public:
+  // Opens the host file `host_path`. nullptr on failure, with the reason in
+  // `error`.
+  static std::unique_ptr<PosixFile> Open(const std::string& host_path, OpenMode mode,
+                                         FileError* error);
+  ~PosixFile() override;
+
+  int64_t ReadAt(int64_t offset, void* buffer, size_t n) override;
+  bool WriteAt(int64_t offset, const void* data, size_t n) override;
+  bool Append(const void* data, size_t n) override;
+  int64_t Length() override;
+  bool Truncate(int64_t length) override;
+  bool Sync() override;
+  bool TryLockRange(int64_t offset, int64_t length) override;
+  void UnlockRange(int64_t offset, int64_t length) override;
+
+ private:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  int fd_;
+};
+
+// The FileError for an errno value.
+FileError FileErrorFromErrno(int error_number);
+
+}  // namespace quill
+
+#endif  // QUILLPCB_PLATFORM_POSIX_FILE_H_
