@@ -5,6 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "platform/environment.h"
+#include "platform/file_system.h"
 
 namespace quill {
 
@@ -18,6 +22,21 @@ struct BbsConfig {
   std::string workDir;              // line 179
   std::string usersInfoFile;        // line 180
 };
+
+// Finds PCBOARD.DAT (PCBDAT, else "pcboard.dat" in the current directory) and
+// the home directory (PCBDRIVE + PCBDIR). Never fails: what is not found
+// stays empty.
+void LocateConfig(Environment& environment, FileSystem& files, BbsConfig& config);
+
+// Reads the lines the program uses from config.configPath. Never fails: a
+// line beyond the end of the file repeats the last line read; an unreadable
+// file leaves every path empty and the line limit at 32000.
+void ReadConfig(FileSystem& files, BbsConfig& config);
+
+// Resolves a path from the BBS's files against the home directory: ".\x"
+// and plain relative names are placed below it, "..\x" climbs from it, and a
+// path with a drive and root stays as it is.
+std::string NormalizePath(std::string_view path, std::string_view homeDir);
 
 }  // namespace quill
 

@@ -1,0 +1,62 @@
+#include "bbs/bbs_config.h"
+
+#include <array>
+#include <memory>
+
+#include "msgbase/quillfun.h"
+#include "platform/line_reader.h"
+#include "run/probes.h"
+
+namespace quill {
+namespace {
+
+constexpr int kUserIndexDirLine = 28;
+constexpr int kUsersFileLine = 29;
+constexpr int kConferenceNamesLine = 31;
+constexpr int kMaxMessageLinesLine = 109;
+constexpr int kWorkDirLine = 179;
+constexpr int kUsersInfoFileLine = 180;
+constexpr int16_t kUnlimitedMessageLines = 32000;
+
+}  // namespace
+
+void LocateConfig(Environment& environment, FileSystem& files, BbsConfig& config) {
+  config.configPath = environment.Get("PCBDAT").value_or("");
+  if (config.configPath.empty() && FileExistsNotEmpty(files, "pcboard.dat")) {
+    config.configPath = "PCBOARD.DAT";
+  }
+  config.homeDir = environment.Get("PCBDRIVE").value_or("") + environment.Get("PCBDIR").value_or("");
+  if (!config.homeDir.empty() && config.homeDir.back() != '\\') config.homeDir.push_back('\\');
+}
+
+void ReadConfig(FileSystem& files, BbsConfig& config) {
+  // lines[n] holds line n, or the last line read when the file ended before it.
+  std::array<std::string, kUsersInfoFileLine + 1> lines;
+  std::unique_ptr<File> file = files.Open(config.configPath, OpenMode::kRead);
+  if (file != nullptr) {
+    LineReader reader(*file);
+    std::string last;
+    for (int n = 1; n <= kUsersInfoFileLine; ++n) {
+      std::string line;
+      if (reader.ReadLine(&line)) last = std::move(line);
+      lines[n] = last;
+    }
+  }
+  config.userIndexDir = lines[kUserIndexDirLine];
+  config.usersFile = lines[kUsersFileLine];
+  config.conferenceNamesFile = lines[kConferenceNamesLine];
+  config.maxMessageLines = RoundToInt16(ReadDecimal(lines[kMaxMessageLinesLine], true));
+  if (config.maxMessageLines == 0) config.maxMessageLines = kUnlimitedMessageLines;
+  config.workDir = lines[kWorkDirLine];
+  config.usersInfoFile = lines[kUsersInfoFileLine];
+}
+
+std::string NormalizePath(std::string_view path, std::string_view homeDir) {
+  std::string home(homeDir);
+  if (path.starts_with(".\\")) return home + std::string(path.substr(2));
+  if (path.starts_with("..\\")) return home + std::string(path);
+  if (path.size() >= 3 && path.substr(1, 2) == ":\\") return std::string(path);
+  return home + std::string(path);
+}
+
+}  // namespace quill
