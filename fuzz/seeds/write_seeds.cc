@@ -1,0 +1,105 @@
+// Writes the seed corpora of the fuzz targets, one directory per target:
+//   quillpcb_fuzz_seeds OUTDIR   ->   OUTDIR/<target>/<seed>
+// The seeds are well-formed cases, so that the fuzzer starts from inputs that
+// reach deep into each reader instead of being refused at the first byte.
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/fuzz_input.h"
+#include "support/test_paths.h"
+
+namespace quill::fuzzing {
+namespace {
+
+class SeedWriter {
+ public:
+  explicit SeedWriter(std::string directory) : directory_(std::move(directory)) {}
+
+  void Write(const std::string& target, const std::vector<std::string>& parts) {
+    int& number = counts_[target];
+    ++number;
+    quill::testing::WriteHostFile(directory_ + "/" + target + "/seed" + std::to_string(number),
+                                  JoinFuzzInput(parts));
+  }
+
+ private:
+  std::string directory_;
+  std::map<std::string, int> counts_;
+};
+
+// Argument lists of both modes, as a sysop types them at a POSIX shell.
+void WriteCommandLineSeeds(SeedWriter& seeds) {
+  const std::vector<std::vector<std::string>> command_lines = {
+      {},
+      {"I"},
+      {"o"},
+      {"X", "-C1"},
+      {"i", "-c1", "file.txt"},
+      {"I", "-C1-5", "-A"},
+      {"I-C5"},
+      {"I", "-C2", "-SHELLO WORLD", "-FSYSOP", "-TJOHN DOE", "-R", "-E", "-D", "-I@TAGS.TXT",
+       "-AREPORT.ZIP", "-XC:\\PCB\\PCBOARD.DAT", "@LIST.TXT"},
+      {"I", "-C1", "-S\"A  B\"", "-I\"SO LONG\"", "IN.TXT"},
+      {"O", "-C1;3", "-MS", "-UJOHN DOE", "NEW.TXT"},
+      {"O", "-CA", "-M20", "-L", "-FTJOHN", "-TSWORLD", "-SETL10", "-H", "-N", "OUT.TXT"},
+      {"O", "-CALL", "-M1-5;9", "-F", "-T", "-A", "-ZZIP -9", "out.txt", "second.txt"},
+      {"O", "OUT.TXT", "-M", "-5"},
+      {"O", "-C0", "-M01-15-97", "-Ujos\xc3\xa9", "-L", "R\xc3\xa9sum\xc3\xa9.txt"},
+  };
+  for (const auto& arguments : command_lines) seeds.Write("fuzz_command_line", arguments);
+}
+
+// A PCBOARD.DAT of `line_count` lines with the lines the program reads set.
+std::string PcboardDat(int line_count, const std::string& max_lines) {
+  std::string text;
+  for (int n = 1; n <= line_count; ++n) {
+    switch (n) {
+      case 28:
+        text += "C:\\PCB\\USERS\\";
+        break;
+      case 29:
+        text += ".\\MAIN\\USERS";
+        break;
+      case 31:
+        text += "CNAMES";
+        break;
+      case 109:
+        text += max_lines;
+        break;
+      case 179:
+        text += "..\\WORK";
+        break;
+      case 180:
+        text += "D:\\PCB\\MAIN\\USERS.INF";
+        break;
+      default:
+        text += "LINE " + std::to_string(n);
+        break;
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+void WritePcboardDatSeeds(SeedWriter& seeds) {
+  seeds.Write("fuzz_pcboard_dat", {PcboardDat(180, "  250"), "C:", "\\PCB"});
+  seeds.Write("fuzz_pcboard_dat", {PcboardDat(200, "0"), "", ""});
+  seeds.Write("fuzz_pcboard_dat", {PcboardDat(100, "40000.5"), "C:\\", "PCB\\"});
+  seeds.Write("fuzz_pcboard_dat", {"", "", ""});
+}
+
+}  // namespace
+}  // namespace quill::fuzzing
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+    return 2;
+  }
+  quill::fuzzing::SeedWriter seeds(argv[1]);
+  quill::fuzzing::WriteCommandLineSeeds(seeds);
+  quill::fuzzing::WritePcboardDatSeeds(seeds);
+  return 0;
+}

@@ -1,0 +1,32 @@
+#include "support/confined_file_system.h"
+
+#include "support/scratch_dir.h"
+
+namespace quill::fuzzing {
+
+std::string ConfinedFileSystem::ScratchPathOf(std::string_view path) {
+  // The prefix keeps "." and ".." from naming a directory.
+  std::string name = "f_";
+  for (char c : path) name.push_back(c == '/' || c == '\\' ? '_' : c);
+  return ScratchDir() + "/" + name;
+}
+
+std::unique_ptr<File> ConfinedFileSystem::Open(std::string_view path, OpenMode mode) {
+  return target_.Open(ScratchPathOf(path), mode);
+}
+
+bool ConfinedFileSystem::Delete(std::string_view path) {
+  return target_.Delete(ScratchPathOf(path));
+}
+
+std::optional<FileTime> ConfinedFileSystem::ModificationTime(std::string_view path) {
+  return target_.ModificationTime(ScratchPathOf(path));
+}
+
+std::optional<std::string> ConfinedFileSystem::HostPath(std::string_view path) {
+  return ScratchPathOf(path);
+}
+
+std::string ConfinedFileSystem::CurrentDirectory() { return ScratchDir(); }
+
+}  // namespace quill::fuzzing

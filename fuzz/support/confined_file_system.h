@@ -1,0 +1,34 @@
+// A FileSystem that keeps every file inside the scratch directory, whatever
+// path a fuzz input names: the whole path becomes one file name there, with
+// its separators read as "_". Targets whose inputs name files to create (the
+// export's output file, for one) use it, so that no input can create or
+// change a file anywhere else on the machine.
+#ifndef QUILLPCB_FUZZ_SUPPORT_CONFINED_FILE_SYSTEM_H_
+#define QUILLPCB_FUZZ_SUPPORT_CONFINED_FILE_SYSTEM_H_
+
+#include <string>
+
+#include "platform/direct_file_system.h"
+#include "platform/file_system.h"
+
+namespace quill::fuzzing {
+
+class ConfinedFileSystem : public FileSystem {
+ public:
+  // The scratch file that `path` names.
+  static std::string ScratchPathOf(std::string_view path);
+
+  std::unique_ptr<File> Open(std::string_view path, OpenMode mode) override;
+  bool Delete(std::string_view path) override;
+  std::optional<FileTime> ModificationTime(std::string_view path) override;
+  std::optional<std::string> HostPath(std::string_view path) override;
+  std::string CurrentDirectory() override;
+  FileError LastError() const override { return target_.LastError(); }
+
+ private:
+  DirectFileSystem target_;
+};
+
+}  // namespace quill::fuzzing
+
+#endif  // QUILLPCB_FUZZ_SUPPORT_CONFINED_FILE_SYSTEM_H_
