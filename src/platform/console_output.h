@@ -34,7 +34,6 @@ class ConsoleOutput {
   ConsoleOutput& operator=(const ConsoleOutput&) = delete;
   ~ConsoleOutput() { Flush(); }
 
-  int fd() const { return fd_; }
   // Code page 437 screen text.
   void Text(std::string_view text) { AppendScreenText(text, utf8_, buffer_); }
   // Bytes that go out as they are (escape sequences).

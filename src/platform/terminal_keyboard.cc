@@ -5,8 +5,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <iterator>
-
 #include "platform/terminal_mode.h"
 
 namespace quill {
@@ -69,8 +67,8 @@ void TerminalKeyboard::StartWatching() {
   if (watching_ || !IsUsableTerminal(fd_)) return;
   const std::optional<termios> saved = EnterKeyMode(fd_);
   if (!saved) return;
-  static const bool exit_hook = atexit(RestoreSavedMode) == 0;
-  (void)exit_hook;
+  static bool exit_hook_registered = false;
+  if (!exit_hook_registered) exit_hook_registered = atexit(RestoreSavedMode) == 0;
   g_watched_fd = fd_;
   g_saved_mode = *saved;
   g_mode_saved = 1;
