@@ -1,0 +1,334 @@
+#include "check/base_checker.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "msgbase/block_count.h"
+#include "msgbase/extended_header.h"
+#include "msgbase/index_record.h"
+#include "msgbase/mbf_number.h"
+#include "msgbase/message_base_header.h"
+#include "msgbase/message_header.h"
+
+namespace quill {
+namespace {
+
+constexpr int64_t kBlock = static_cast<int64_t>(kBlockLength);
+constexpr int64_t kIndexRecordLength = static_cast<int64_t>(IndexRecord::kEncodedLength);
+// Index records read at a time.
+constexpr int64_t kIndexChunkRecords = 256;
+constexpr uint8_t kKilledFlag = 0xE2;
+constexpr std::string_view kLockedMark = "LOCKED";
+
+std::string Decimal(int64_t value) { return std::to_string(value); }
+
+// An MbfSingle field's value as text, whatever it holds.
+std::string MbfText(const MbfSingle& field) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(DecodeMbf(field.data())));
+  return text;
+}
+
+// The field's value when it is a whole number from 0 to kMaxExactMbfInteger,
+// the values a message number or count can take.
+std::optional<int32_t> CountingNumber(const MbfSingle& field) {
+  float value = DecodeMbf(field.data());
+  if (!(value >= 0.0f) || value > static_cast<float>(kMaxExactMbfInteger) ||
+      value != std::floor(value)) {
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(value);
+}
+
+// "message 7" or "messages 7 to 9".
+std::string Messages(int64_t first, int64_t last) {
+  if (first == last) return "message " + Decimal(first);
+  return "messages " + Decimal(first) + " to " + Decimal(last);
+}
+
+// "1 record" or "n records".
+std::string Records(int64_t count) {
+  return Decimal(count) + (count == 1 ? " record" : " records");
+}
+
+std::string HexByte(uint8_t byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", byte);
+  return text;
+}
+
+class BaseChecker {
+ public:
+  BaseChecker(FileSystem& files, std::string_view path,
+              const std::function<void(const std::string&)>& report)
+      : files_(files), path_(path), report_(report) {}
+
+  BaseCheckResult Run() {
+    CheckFiles();
+    return result_;
+  }
+
+ private:
+  void Problem(const std::string& text) {
+    ++result_.problems;
+    report_(text);
+  }
+
+  // A problem of one message.
+  void MessageProblem(int64_t number, const std::string& text) {
+    messages_sound_ = false;
+    Problem("message " + Decimal(number) + ": " + text);
+  }
+
+  // Opens the two files, checks the base header and walks the index.
+  void CheckFiles() {
+    std::unique_ptr<File> base = files_.Open(path_, OpenMode::kRead);
+    const bool base_missing = base == nullptr && files_.LastError() == FileError::kNotFound;
+    if (base == nullptr && !base_missing) return Problem("the message base cannot be opened");
+    std::unique_ptr<File> index = files_.Open(path_ + ".idx", OpenMode::kRead);
+    if (index == nullptr && files_.LastError() != FileError::kNotFound) {
+      return Problem("the index cannot be opened");
+    }
+    const int64_t index_length = index != nullptr ? index->Length() : 0;
+    if (index_length < 0) return Problem("the length of the index cannot be read");
+    const int64_t index_records = index_length / kIndexRecordLength;
+
+    const int64_t base_length = base != nullptr ? base->Length() : 0;
+    if (base_length < 0) return Problem("the length of the message base cannot be read");
+    if (base_length == 0) {
+      // No base yet, or an empty one: a conference without messages.
+      if (index_length > 0) {
+        Problem(std::string(base_missing ? "the message base is missing"
+                                         : "the message base is empty") +
+                ", but its index holds " + Decimal(index_length) + " bytes");
+      }
+      return;
+    }
+    base_ = base.get();
+    base_length_ = base_length;
+    if (base_length < kBlock) {
+      return Problem("the message base is " + Decimal(base_length) +
+                     " bytes, shorter than its 128-byte header");
+    }
+    if (base_length % kBlock != 0) {
+      Problem("the message base is " + Decimal(base_length) +
+              " bytes, not a whole number of 128-byte blocks");
+    }
+    uint8_t block[MessageBaseHeader::kEncodedLength];
+    if (base->ReadAt(0, block, sizeof block) != static_cast<int64_t>(sizeof block)) {
+      return Problem("the message base header cannot be read");
+    }
+    const MessageBaseHeader header = *MessageBaseHeader::DecodeFrom(block, sizeof block);
+    if (std::string_view(reinterpret_cast<const char*>(header.lockField.data()),
+                         header.lockField.size()) == kLockedMark) {
+      Problem(
+          "the lock field holds \"LOCKED\": a writer is appending now, or stopped while appending");
+    }
+    const std::optional<int32_t> high = CountingNumber(header.highMessageNumber);
+    const std::optional<int32_t> low = CountingNumber(header.lowMessageNumber);
+    const std::optional<int32_t> count = CountingNumber(header.activeMessageCount);
+    if (!high)
+      Problem("the highest message number, " + MbfText(header.highMessageNumber) +
+              ", is no message number");
+    if (!low)
+      Problem("the lowest message number, " + MbfText(header.lowMessageNumber) +
+              ", is no message number");
+    if (!count)
+      Problem("the active message count, " + MbfText(header.activeMessageCount) + ", is no count");
+    if (!high || !low) return;
+
+    if (*low == 0) {
+      // Not initialised: the next message written starts the base afresh.
+      if (*high != 0 || count.value_or(0) != 0) {
+        Problem(
+            "the base is not initialised (lowest message number 0), but its highest number is " +
+            Decimal(*high) + " and its active count " + MbfText(header.activeMessageCount));
+      }
+      if (base_length > kBlock) {
+        Problem("the base is not initialised (lowest message number 0), but holds " +
+                Decimal(base_length - kBlock) + " bytes behind its header");
+      }
+      if (index_length > 0) {
+        Problem("the base is not initialised (lowest message number 0), but its index holds " +
+                Decimal(index_length) + " bytes");
+      }
+      return;
+    }
+    if (*high < *low - 1) {
+      return Problem("the highest message number, " + Decimal(*high) + ", is below the lowest, " +
+                     Decimal(*low));
+    }
+    const int64_t expected = int64_t{*high} - *low + 1;
+    const std::string range = Messages(*low, *high);
+    if (index == nullptr) {
+      if (expected > 0) Problem("the index is missing (" + range + ")");
+      return;
+    }
+    if (index_length % kIndexRecordLength != 0) {
+      Problem("the index is " + Decimal(index_length) +
+              " bytes, not a whole number of 64-byte records");
+    }
+    if (index_records < expected) {
+      Problem("the index holds " + Records(index_records) + ", but " + range + " need " +
+              Decimal(expected) + ": " + Messages(*low + index_records, *high) + " " +
+              (expected - index_records == 1 ? "has" : "have") + " none");
+    } else if (index_records > expected) {
+      Problem("the index holds " + Records(index_records) + ", " +
+              Decimal(index_records - expected) + " more than " + range + " need");
+    }
+    if (!WalkIndex(*index, *low, std::min(index_records, expected))) return;
+    if (index_records < expected) return;
+    if (next_message_ && *next_message_ < base_length_ / kBlock * kBlock) {
+      Problem("bytes " + Decimal(*next_message_) + " to " + Decimal(base_length_) +
+              " at the end of the base belong to no message");
+    }
+    if (count && messages_sound_ && *count != result_.activeMessages) {
+      Problem("the active message count is " + Decimal(*count) + ", but " +
+              Decimal(result_.activeMessages) + " messages are active");
+    }
+  }
+
+  // Checks index records 1 to `records`, reading them a chunk at a time.
+  // False when the index cannot be read.
+  bool WalkIndex(File& index, int32_t low, int64_t records) {
+    std::vector<uint8_t> chunk(static_cast<size_t>(kIndexChunkRecords * kIndexRecordLength));
+    for (int64_t first = 0; first < records; first += kIndexChunkRecords) {
+      const int64_t in_chunk = std::min(kIndexChunkRecords, records - first);
+      const int64_t bytes = in_chunk * kIndexRecordLength;
+      if (index.ReadAt(first * kIndexRecordLength, chunk.data(), static_cast<size_t>(bytes)) !=
+          bytes) {
+        Problem("the index cannot be read");
+        return false;
+      }
+      for (int64_t i = 0; i < in_chunk; ++i) {
+        const IndexRecord record = *IndexRecord::DecodeFrom(chunk.data() + i * kIndexRecordLength,
+                                                            IndexRecord::kEncodedLength);
+        CheckMessage(first + i + 1, low + first + i, record);
+      }
+    }
+    return true;
+  }
+
+  // Checks index record `k` against the message it names, message `number`.
+  void CheckMessage(int64_t k, int64_t number, const IndexRecord& record) {
+    if (record.messageNumber != number) {
+      messages_sound_ = false;
+      Problem("index record " + Decimal(k) + " holds message number " +
+              Decimal(record.messageNumber) + ", but stands for message " + Decimal(number));
+    }
+    // Where this message ends; nullopt when that is not known.
+    std::optional<int64_t> end;
+    const bool killed = record.headerOffset < 0;
+    const int64_t position = killed ? -int64_t{record.headerOffset} : int64_t{record.headerOffset};
+    if (record.headerOffset == 0) {
+      MessageProblem(number, "the index record names no message (header offset 0)");
+    } else if (position % kBlock != 0) {
+      MessageProblem(number,
+                     "header offset " + Decimal(position) + " is not on a 128-byte block boundary");
+    } else if (position + kBlock > base_length_) {
+      MessageProblem(number, "header offset " + Decimal(position) +
+                                 " lies beyond the end of the base (" + Decimal(base_length_) +
+                                 " bytes)");
+    } else {
+      end = CheckHeader(number, position, killed);
+    }
+    if (end && next_message_ && position < *next_message_) {
+      MessageProblem(number, "its header at " + Decimal(position) +
+                                 " lies inside the message before it, which ends at " +
+                                 Decimal(*next_message_));
+    } else if (end && next_message_ && position > *next_message_) {
+      MessageProblem(number, "bytes " + Decimal(*next_message_) + " to " + Decimal(position) +
+                                 " before it belong to no message");
+    }
+    next_message_ = end;
+  }
+
+  // Checks the header of message `number` at `position` (inside the base)
+  // and the extended headers of its text. The end of the message when its
+  // block count is usable.
+  std::optional<int64_t> CheckHeader(int64_t number, int64_t position, bool killed) {
+    uint8_t block[MessageHeader::kEncodedLength];
+    if (base_->ReadAt(position, block, sizeof block) != static_cast<int64_t>(sizeof block)) {
+      MessageProblem(number, "its header cannot be read");
+      return std::nullopt;
+    }
+    const MessageHeader header = *MessageHeader::DecodeFrom(block, sizeof block);
+    if (DecodeMbf(header.messageNumber.data()) != static_cast<float>(number)) {
+      MessageProblem(number, "the header at " + Decimal(position) + " holds message number " +
+                                 MbfText(header.messageNumber));
+    }
+    if (header.activeFlag == kActiveFlag && killed) {
+      MessageProblem(number,
+                     "the index marks it killed (negative offset), but its header is active");
+    } else if (header.activeFlag == kKilledFlag && !killed) {
+      MessageProblem(number, "its header marks it killed, but its index offset is positive");
+    } else if (header.activeFlag != kActiveFlag && header.activeFlag != kKilledFlag) {
+      MessageProblem(number, "active flag " + HexByte(header.activeFlag) +
+                                 " is neither active (0xE1) nor killed (0xE2)");
+    } else if (killed) {
+      ++result_.killedMessages;
+    } else {
+      ++result_.activeMessages;
+    }
+    if (header.blockCount == 0) {
+      MessageProblem(number, "block count 0");
+      return std::nullopt;
+    }
+    const int64_t end = position + header.blockCount * kBlock;
+    if (end > base_length_) {
+      MessageProblem(number, "its " + Decimal(header.blockCount) +
+                                 " blocks run past the end of the base (" + Decimal(base_length_) +
+                                 " bytes)");
+      return std::nullopt;
+    }
+    if (!ReadText(position + kBlock, end - position - kBlock)) {
+      MessageProblem(number, "its text cannot be read");
+    } else if (!ExtendedHeadersFit()) {
+      MessageProblem(number, "an extended header runs past the end of the message");
+    }
+    return end;
+  }
+
+  // Reads the `length` bytes of a message's text at `text_offset`.
+  bool ReadText(int64_t text_offset, int64_t length) {
+    text_.resize(static_cast<size_t>(length));
+    return base_->ReadAt(text_offset, text_.data(), text_.size()) == length;
+  }
+
+  // True when the extended headers at the start of the text read last all end
+  // inside it.
+  bool ExtendedHeadersFit() const {
+    size_t position = 0;
+    while (StartsExtendedHeader(text_.data(), text_.size(), position)) {
+      position += ExtendedHeader::kEncodedLength;
+      if (position > text_.size()) return false;
+    }
+    return true;
+  }
+
+  FileSystem& files_;
+  const std::string path_;
+  const std::function<void(const std::string&)>& report_;
+  BaseCheckResult result_;
+  File* base_ = nullptr;
+  int64_t base_length_ = 0;
+  // Where the next message should start: messages follow one another from
+  // block 1 on. Unknown after a message whose end is not known.
+  std::optional<int64_t> next_message_ = kBlock;
+  // False once a problem of a single message was found: the active count is
+  // then not compared, as it would only repeat that problem.
+  bool messages_sound_ = true;
+  std::vector<uint8_t> text_;  // one message's text, at most 254 blocks
+};
+
+}  // namespace
+
+BaseCheckResult CheckMessageBase(FileSystem& files, std::string_view messageBasePath,
+                                 const std::function<void(const std::string&)>& report) {
+  return BaseChecker(files, messageBasePath, report).Run();
+}
+
+}  // namespace quill
