@@ -1,6 +1,5 @@
 #include "run/options.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,14 @@
 
 namespace quill {
 namespace {
+
+// A token as an option reads it: upper case, as typed, and whether it carries
+// the filler.
+struct Token {
+  const std::string& upper;
+  const std::string& typed;
+  bool padded;
+};
 
 // Tokens 2 and up as the options see them: one-character tokens carry the
 // filler, taken tokens are replaced by the marker (in both letter cases).
@@ -32,7 +39,7 @@ class OptionTokens {
   bool TakeFirst(Test test, Take take) {
     for (size_t i = 1; i < tokens_.tokens.size(); ++i) {
       if (!test(std::string_view(tokens_.tokens[i]))) continue;
-      take(tokens_.tokens[i], tokens_.typed[i]);
+      take(Token{tokens_.tokens[i], tokens_.typed[i], padded_[i]});
       tokens_.tokens[i] = kOptionMarker;
       tokens_.typed[i] = kOptionMarker;
       return true;
@@ -42,18 +49,17 @@ class OptionTokens {
 
   // An option whose value is the rest of the token after its name.
   void Rest(std::string_view name, size_t min_length, std::string& field) {
-    TakeFirst(
-        [&](std::string_view token) { return HasPrefix(token, name, min_length); },
-        [&](const std::string& upper, const std::string&) { field = upper.substr(name.size()); });
+    TakeFirst([&](std::string_view token) { return HasPrefix(token, name, min_length); },
+              [&](const Token& token) { field = token.upper.substr(name.size()); });
   }
 
   // An option whose value stands between the two characters that follow the
   // name and the last character (meant to be quotes, not verified).
   void Quoted(std::string_view name, std::string& field, std::string* typed_field = nullptr) {
     TakeFirst([&](std::string_view token) { return HasPrefix(token, name, name.size() + 2); },
-              [&](const std::string& upper, const std::string& typed) {
-                field = QuotedValue(upper, name);
-                if (typed_field != nullptr) *typed_field = QuotedValue(typed, name);
+              [&](const Token& token) {
+                field = QuotedValue(token.upper, name);
+                if (typed_field != nullptr) *typed_field = QuotedValue(token.typed, name);
               });
   }
 
@@ -64,41 +70,32 @@ class OptionTokens {
         [&](std::string_view token) {
           return HasPrefix(token, name, name.size() + 2) || token == name;
         },
-        [&](const std::string& upper, const std::string&) {
-          field = upper == name ? std::string(bare_value) : QuotedValue(upper, name);
+        [&](const Token& token) {
+          field = token.upper == name ? std::string(bare_value) : QuotedValue(token.upper, name);
         });
   }
 
   // A flag taken by the first token that begins with its name.
   bool FlagPrefix(std::string_view name) {
     return TakeFirst([&](std::string_view token) { return token.starts_with(name); },
-                     [](const std::string&, const std::string&) {});
+                     [](const Token&) {});
   }
 
   // A flag taken only by the token that is exactly its name.
   bool FlagExact(std::string_view name) {
-    return TakeFirst([&](std::string_view token) { return token == name; },
-                     [](const std::string&, const std::string&) {});
+    return TakeFirst([&](std::string_view token) { return token == name; }, [](const Token&) {});
   }
 
   // The file argument: the first token that is neither an option nor taken.
   // A one-character name is given without the filler it carried while the
   // options were parsed.
   void File(std::string& field, std::string* typed_field = nullptr) {
-    for (size_t i = 1; i < tokens_.tokens.size(); ++i) {
-      const char first = tokens_.tokens[i].front();
-      if (first == '-' || first == kTokenFiller) continue;
-      field = tokens_.tokens[i];
-      std::string typed = tokens_.typed[i];
-      if (padded_[i]) {
-        field.pop_back();
-        typed.pop_back();
-      }
-      if (typed_field != nullptr) *typed_field = std::move(typed);
-      tokens_.tokens[i] = kOptionMarker;
-      tokens_.typed[i] = kOptionMarker;
-      return;
-    }
+    TakeFirst([](std::string_view token) { return token[0] != '-' && token[0] != kTokenFiller; },
+              [&](const Token& token) {
+                const size_t length = token.upper.size() - (token.padded ? 1 : 0);
+                field = token.upper.substr(0, length);
+                if (typed_field != nullptr) *typed_field = token.typed.substr(0, length);
+              });
   }
 
  private:
@@ -151,8 +148,9 @@ void ParseExportOptions(Run& run, OptionTokens& tokens) {
   tokens.NameFilter("-F", bare_name, s.fromFilter);
   tokens.NameFilter("-T", bare_name, s.toFilter);
   tokens.TakeFirst([](std::string_view token) { return token.starts_with("-SET"); },
-                   [&](const std::string& upper, const std::string&) {
-                     s.setPointers = upper == "-SET" ? std::string("SET") : upper.substr(4);
+                   [&](const Token& token) {
+                     s.setPointers =
+                         token.upper == "-SET" ? std::string("SET") : token.upper.substr(4);
                    });
   s.longHeader = tokens.FlagExact("-LONG");
   s.readBackward = tokens.FlagExact("-L");
