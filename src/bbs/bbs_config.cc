@@ -25,7 +25,8 @@ void LocateConfig(Environment& environment, FileSystem& files, BbsConfig& config
   if (config.configPath.empty() && FileExistsNotEmpty(files, "pcboard.dat")) {
     config.configPath = "PCBOARD.DAT";
   }
-  config.homeDir = environment.Get("PCBDRIVE").value_or("") + environment.Get("PCBDIR").value_or("");
+  config.homeDir =
+      environment.Get("PCBDRIVE").value_or("") + environment.Get("PCBDIR").value_or("");
   if (!config.homeDir.empty() && config.homeDir.back() != '\\') config.homeDir.push_back('\\');
 }
 
@@ -49,6 +50,20 @@ void ReadConfig(FileSystem& files, BbsConfig& config) {
   if (config.maxMessageLines == 0) config.maxMessageLines = kUnlimitedMessageLines;
   config.workDir = lines[kWorkDirLine];
   config.usersInfoFile = lines[kUsersInfoFileLine];
+}
+
+void NormalizeConfigPaths(BbsConfig& config) {
+  for (std::string* path : {&config.conferenceNamesFile, &config.usersFile, &config.usersInfoFile,
+                            &config.userIndexDir, &config.workDir}) {
+    *path = NormalizePath(*path, config.homeDir);
+  }
+}
+
+void MakeWorkDirHome(BbsConfig& config) {
+  for (std::string* directory : {&config.workDir, &config.userIndexDir}) {
+    if (directory->empty() || directory->back() != '\\') directory->push_back('\\');
+  }
+  config.homeDir = config.workDir;
 }
 
 std::string NormalizePath(std::string_view path, std::string_view homeDir) {

@@ -33,6 +33,17 @@ void LocateConfig(Environment& environment, FileSystem& files, BbsConfig& config
 // file leaves every path empty and the line limit at 32000.
 void ReadConfig(FileSystem& files, BbsConfig& config);
 
+// The first step of the start-up path set-up: the five paths read from
+// PCBOARD.DAT (conference names, users, users information, user index
+// directory, work directory), in this order, normalised against homeDir, each
+// result replacing its input.
+void NormalizeConfigPaths(BbsConfig& config);
+
+// The last step, once the conference definition file is found: workDir and
+// userIndexDir end in "\", and the work directory becomes the home of all
+// later relative paths (those of the conference records).
+void MakeWorkDirHome(BbsConfig& config);
+
 // Resolves a path from the BBS's files against the home directory: ".\x"
 // and plain relative names are placed below it, "..\x" climbs from it, and a
 // path with a drive and root stays as it is.

@@ -82,12 +82,33 @@ TEST(ReadConfigTest, MissingFileLeavesPathsEmpty) {
   EXPECT_EQ(config.maxMessageLines, 32000);
 }
 
+TEST(ConfigPathsTest, NormalisedThenWorkDirBecomesHome) {
+  BbsConfig config;
+  config.homeDir = "C:\\PCB\\";
+  config.conferenceNamesFile = "CNAMES";
+  config.usersFile = ".\\MAIN\\USERS";
+  config.usersInfoFile = "D:\\BBS\\USERS.INF";
+  config.userIndexDir = "MAIN\\";
+  config.workDir = "..\\WORK";
+  NormalizeConfigPaths(config);
+  EXPECT_EQ(config.conferenceNamesFile, "C:\\PCB\\CNAMES");
+  EXPECT_EQ(config.usersFile, "C:\\PCB\\MAIN\\USERS");
+  EXPECT_EQ(config.usersInfoFile, "D:\\BBS\\USERS.INF");
+  EXPECT_EQ(config.userIndexDir, "C:\\PCB\\MAIN\\");
+  EXPECT_EQ(config.workDir, "C:\\PCB\\..\\WORK");
+
+  MakeWorkDirHome(config);
+  EXPECT_EQ(config.workDir, "C:\\PCB\\..\\WORK\\");
+  EXPECT_EQ(config.userIndexDir, "C:\\PCB\\MAIN\\");  // already ended in one
+  EXPECT_EQ(config.homeDir, "C:\\PCB\\..\\WORK\\");
+}
+
 TEST(LocateConfigTest, EnvironmentAndCurrentDirectory) {
   DirectFileSystem files;
   FakeEnvironment environment;
   BbsConfig config;
-  environment.variables = {{"PCBDAT", "X:\\NONE\\PCBOARD.DAT"}, {"PCBDRIVE", "C:"},
-                           {"PCBDIR", "\\PCB"}};
+  environment.variables = {
+      {"PCBDAT", "X:\\NONE\\PCBOARD.DAT"}, {"PCBDRIVE", "C:"}, {"PCBDIR", "\\PCB"}};
   LocateConfig(environment, files, config);
   EXPECT_EQ(config.configPath, "X:\\NONE\\PCBOARD.DAT");
   EXPECT_EQ(config.homeDir, "C:\\PCB\\");

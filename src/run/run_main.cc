@@ -29,10 +29,6 @@ void CheckMode(Run& run, bool tokens_fit) {
   if (mode != "I" && mode != "O") ShowUsageScreen(run, "ERROR IN PARAMETERS");
 }
 
-void EnsureTrailingBackslash(std::string& path) {
-  if (path.empty() || path.back() != '\\') path.push_back('\\');
-}
-
 // Checks and reads PCBOARD.DAT and the conference definition file, and makes
 // the work directory the base of all later relative paths.
 void ReadBbsConfiguration(Run& run) {
@@ -44,16 +40,11 @@ void ReadBbsConfiguration(Run& run) {
                                                    : "CANNOT LOCATE FILE " + config.configPath);
   }
   ReadConfig(files, config);
-  for (std::string* path : {&config.conferenceNamesFile, &config.usersFile, &config.usersInfoFile,
-                            &config.userIndexDir, &config.workDir}) {
-    *path = NormalizePath(*path, config.homeDir);
-  }
+  NormalizeConfigPaths(config);
   if (!FileExistsNotEmpty(files, config.conferenceNamesFile + ".@@@")) {
     ShowUsageScreen(run, "CANNOT LOCATE " + config.conferenceNamesFile + ".@@@ FILE");
   }
-  EnsureTrailingBackslash(config.workDir);
-  EnsureTrailingBackslash(config.userIndexDir);
-  config.homeDir = config.workDir;
+  MakeWorkDirHome(config);
 }
 
 // Gives the terminal back however the mode's driver ends (the export watches
