@@ -25,8 +25,7 @@ void LocateConfig(Environment& environment, FileSystem& files, BbsConfig& config
   if (config.configPath.empty() && FileExistsNotEmpty(files, "pcboard.dat")) {
     config.configPath = "PCBOARD.DAT";
   }
-  config.homeDir =
-      environment.Get("PCBDRIVE").value_or("") + environment.Get("PCBDIR").value_or("");
+  config.homeDir = environment.Get("PCBDRIVE").value_or("") + environment.Get("PCBDIR").value_or("");
   if (!config.homeDir.empty() && config.homeDir.back() != '\\') config.homeDir.push_back('\\');
 }
 

@@ -107,8 +107,8 @@ TEST(LocateConfigTest, EnvironmentAndCurrentDirectory) {
   DirectFileSystem files;
   FakeEnvironment environment;
   BbsConfig config;
-  environment.variables = {
-      {"PCBDAT", "X:\\NONE\\PCBOARD.DAT"}, {"PCBDRIVE", "C:"}, {"PCBDIR", "\\PCB"}};
+  environment.variables = {{"PCBDAT", "X:\\NONE\\PCBOARD.DAT"}, {"PCBDRIVE", "C:"},
+                           {"PCBDIR", "\\PCB"}};
   LocateConfig(environment, files, config);
   EXPECT_EQ(config.configPath, "X:\\NONE\\PCBOARD.DAT");
   EXPECT_EQ(config.homeDir, "C:\\PCB\\");
