@@ -1,18 +1,58 @@
-// The command line from argv to the run settings: the input's parts are the
-// argv elements (any bytes, read as UTF-8), rebuilt into the argument text.
+// The command line, from argv to the run settings: the input's parts are the
+// argv elements (any bytes, read as UTF-8). They are rebuilt into the
+// argument text, and the run goes through the tokenizer, the mode checks, the
+// option parser and the start-up checks (the help screens included) up to
+// the point where a mode driver would take over. Every file the command line
+// names is kept in the scratch directory; PCBOARD.DAT, its conference
+// definition file and the input files IN.TXT and LIST.TXT exist there.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/argv_text.h"
+#include "run/run_main.h"
+#include "support/confined_file_system.h"
 #include "support/fuzz_input.h"
+#include "support/scratch_dir.h"
+#include "support/test_host.h"
+#include "support/test_paths.h"
+
+namespace {
+
+using quill::fuzzing::ConfinedFileSystem;
+
+void WriteConfinedFile(const std::string& path, const std::string& bytes) {
+  quill::testing::WriteHostFile(ConfinedFileSystem::ScratchPathOf(path), bytes);
+}
+
+// A PCBOARD.DAT whose conference definition file is CNAMES.
+std::string ConfigText() {
+  std::string text;
+  for (int line = 1; line <= 180; ++line) text += line == 31 ? "CNAMES\r\n" : "WORK\r\n";
+  return text;
+}
+
+void NoDriver(quill::Run&) {}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string config_text = ConfigText();
   std::vector<std::string> arguments = quill::fuzzing::SplitFuzzInput(data, size, 0);
   std::vector<const char*> argv = {"quillpcb"};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  std::string text = quill::ArgumentTextFromArgv(static_cast<int>(argv.size()), argv.data());
-  (void)text;
+
+  quill::fuzzing::ClearScratchDir();
+  WriteConfinedFile("PCBOARD.DAT", config_text);
+  WriteConfinedFile("CNAMES.@@@", std::string(2 + 548, '\0'));
+  WriteConfinedFile("IN.TXT", "A LINE\r\n");
+  WriteConfinedFile("LIST.TXT", "IN.TXT\r\n");
+  ConfinedFileSystem files;
+  quill::testing::TestHost test_host(&files);
+  test_host.environment.variables["PCBDAT"] = "PCBOARD.DAT";
+  quill::RunMain(test_host.host,
+                 quill::ArgumentTextFromArgv(static_cast<int>(argv.size()), argv.data()),
+                 {NoDriver, NoDriver});
   return 0;
 }

@@ -36,17 +36,20 @@ void WriteCommandLineSeeds(SeedWriter& seeds) {
       {"I"},
       {"o"},
       {"X", "-C1"},
-      {"i", "-c1", "file.txt"},
-      {"I", "-C1-5", "-A"},
-      {"I-C5"},
+      {"i", "-c1", "in.txt"},
+      {"I", "-C1-5", "-A", "IN.TXT"},
+      {"I-C5", "IN.TXT"},
+      {"I", "A"},
       {"I", "-C2", "-SHELLO WORLD", "-FSYSOP", "-TJOHN DOE", "-R", "-E", "-D", "-I@TAGS.TXT",
-       "-AREPORT.ZIP", "-XC:\\PCB\\PCBOARD.DAT", "@LIST.TXT"},
-      {"I", "-C1", "-S\"A  B\"", "-I\"SO LONG\"", "IN.TXT"},
+       "-AREPORT.ZIP", "-XPCBOARD.DAT", "@LIST.TXT"},
+      {"I", "-C1", "-S\"A  B\"", "-I\"SO LONG\"", "-S", "-RX", "IN.TXT"},
+      {"I", "-C1", "-S\"UNCLOSED QUOTE -T", "IN.TXT"},
       {"O", "-C1;3", "-MS", "-UJOHN DOE", "NEW.TXT"},
       {"O", "-CA", "-M20", "-L", "-FTJOHN", "-TSWORLD", "-SETL10", "-H", "-N", "OUT.TXT"},
-      {"O", "-CALL", "-M1-5;9", "-F", "-T", "-A", "-ZZIP -9", "out.txt", "second.txt"},
+      {"O", "-CALL", "-M1-5;9", "-F", "-T", "-FTX", "-A", "-SET", "-ZZIP -9", "out.txt", "2.txt"},
       {"O", "OUT.TXT", "-M", "-5"},
-      {"O", "-C0", "-M01-15-97", "-Ujos\xc3\xa9", "-L", "R\xc3\xa9sum\xc3\xa9.txt"},
+      {"O", "-C0", "-M01-15-97", "-Ujos\xc3\xa9", "-LX", "R\xc3\xa9sum\xc3\xa9.txt"},
+      {"O", "-X", "-U\"\"", "-F", "O"},
   };
   for (const auto& arguments : command_lines) seeds.Write("fuzz_command_line", arguments);
 }
@@ -90,6 +93,21 @@ void WritePcboardDatSeeds(SeedWriter& seeds) {
   seeds.Write("fuzz_pcboard_dat", {"", "", ""});
 }
 
+// A two-byte element count, little-endian.
+std::string Count(int count) {
+  return {static_cast<char>(count & 0xFF), static_cast<char>((count >> 8) & 0xFF)};
+}
+
+void WriteNumberListSeeds(SeedWriter& seeds) {
+  const std::vector<std::string> lists = {"1;3-5",   "",      ";2",     "5-3",         "3;3;3",
+                                          "2.5;3.5", "1-3-5", "-5",     "1;;;2;",      "A",
+                                          "12",      "0-40",  "99-120", "-3--1;+7;1e3"};
+  for (const std::string& list : lists) seeds.Write("fuzz_number_list", {list, Count(10)});
+  seeds.Write("fuzz_number_list", {"1;3-5", Count(0)});
+  seeds.Write("fuzz_number_list", {"100-300", Count(32767)});
+  seeds.Write("fuzz_number_list", {"7", Count(-2)});
+}
+
 }  // namespace
 }  // namespace quill::fuzzing
 
@@ -101,5 +119,6 @@ int main(int argc, char** argv) {
   quill::fuzzing::SeedWriter seeds(argv[1]);
   quill::fuzzing::WriteCommandLineSeeds(seeds);
   quill::fuzzing::WritePcboardDatSeeds(seeds);
+  quill::fuzzing::WriteNumberListSeeds(seeds);
   return 0;
 }
