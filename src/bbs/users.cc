@@ -5,6 +5,7 @@
 
 #include "bbs/field_text.h"
 #include "msgbase/quillfun.h"
+#include "platform/ascii_case.h"
 
 namespace quill {
 namespace {
@@ -53,31 +54,25 @@ int16_t FindUser(FileSystem& files, const BbsConfig& config, std::string_view na
   auto index = OpenUserIndex(files, config, name);
   if (index == nullptr) return 0;
 
-  const std::string wanted = UpperAscii(name);
   const int64_t length = index->Length();
   const auto entry_length = static_cast<int64_t>(UserIndexEntry::kEncodedLength);
   const int64_t entry_count = RoundToInt32(static_cast<double>(length) / entry_length);
   // An entry can match only when its record number and the compared part of
   // its name lie within the file.
-  const auto needed = static_cast<int64_t>(UserIndexEntry::kIndexNameOffset + wanted.size());
-  std::vector<uint8_t> window(static_cast<size_t>(kWindowEntries * entry_length));
+  const auto needed = static_cast<int64_t>(UserIndexEntry::kIndexNameOffset + name.size());
+  std::vector<char> window(static_cast<size_t>(kWindowEntries * entry_length));
 
   for (int64_t first = 0; first < entry_count; first += kWindowEntries) {
-    int64_t got = index->ReadAt(first * entry_length, window.data(), window.size());
-    if (got <= 0) break;
-    const std::string upper(
-        UpperAscii({reinterpret_cast<const char*>(window.data()), static_cast<size_t>(got)}));
+    const int64_t got = index->ReadAt(first * entry_length, window.data(), window.size());
     for (int64_t i = 0; i < kWindowEntries && first + i < entry_count; ++i) {
-      const int64_t start = i * entry_length;
-      if (start + needed > got) return 0;
-      std::string_view entry_name(upper.data() + start + UserIndexEntry::kIndexNameOffset,
-                                  wanted.size());
-      if (entry_name == wanted) {
+      const auto start = static_cast<size_t>(i * entry_length);
+      if (static_cast<int64_t>(start) + needed > got) return 0;
+      std::string_view entry_name(&window[start + UserIndexEntry::kIndexNameOffset], name.size());
+      if (EqualFoldingAsciiCase(entry_name, name)) {
         return DecodeInt16(
-            &window[static_cast<size_t>(start) + UserIndexEntry::kRecordNumberOffset]);
+            reinterpret_cast<const uint8_t*>(&window[start + UserIndexEntry::kRecordNumberOffset]));
       }
     }
-    if (got < static_cast<int64_t>(window.size())) break;
   }
   return 0;
 }
