@@ -22,7 +22,8 @@
 // file, are neither read nor written. Such bytes read as zero, and a writer
 // that cannot reach its bytes writes nothing and returns false. A users-file
 // record number r below 1, a usersInfoRecord below 1, a negative conference
-// and a conference at or above 8n address nothing.
+// and a conference at or above 8n address nothing (MarkAddressee, which is
+// not given the conference count, is held within the user's record only).
 #ifndef QUILLPCB_BBS_READING_STATE_H_
 #define QUILLPCB_BBS_READING_STATE_H_
 

@@ -129,8 +129,14 @@ std::string EncodeMessage(const MessageSpec& spec, int32_t number, IndexRecord& 
   header.date.Set(spec.date);
   header.time.Set(spec.time);
   header.toName.Set(spec.toName);
+  header.readDate = Mbf(spec.readDate);
+  std::copy_n(spec.readTime.begin(), std::min(spec.readTime.size(), header.readTime.size()),
+              header.readTime.begin());
+  header.replyStatus = static_cast<uint8_t>(spec.replyStatus);
   header.fromName.Set(spec.fromName);
   header.subject.Set(spec.subject);
+  std::copy_n(spec.password.begin(), std::min(spec.password.size(), header.password.size()),
+              header.password.begin());
   if (spec.deleted) header.activeFlag = 0xE2;
   header.echoFlag = spec.echo ? 'E' : ' ';
 

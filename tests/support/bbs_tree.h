@@ -63,6 +63,12 @@ struct MessageSpec {
   char status = ' ';
   bool echo = false;
   int32_t referenceNumber = 0;
+  // The reading by the addressee: readDate as the number yymmdd, readTime
+  // "hh:mm" (empty: zero bytes, not read); replyStatus "R" when answered.
+  int32_t readDate = 0;
+  std::string readTime{};
+  char replyStatus = '\0';
+  std::string password{};  // zero-padded to 12
   // Stored in the order given, before the lines; `extendedFlags` of the
   // header follows them (TO and TO2 0x01, SUBJECT 0x04, ATTACH 0x10).
   std::vector<ExtendedHeaderSpec> extendedHeaders{};

@@ -135,7 +135,12 @@ TEST(BbsTreeTest, MessageBaseAndIndex) {
                                               .toName = "ALL",
                                               .subject = "HELLO",
                                               .lines = {"HI THERE", ""}},
-                                             {.lines = {"GONE"}, .deleted = true}}}}});
+                                             {.lines = {"GONE"},
+                                              .readDate = 970120,
+                                              .readTime = "09:15",
+                                              .replyStatus = 'R',
+                                              .password = "SECRET",
+                                              .deleted = true}}}}});
   std::string base = ReadHostFile(bbs.MessageBaseFile(0));
   ASSERT_EQ(base.size(), 128u + 2 * 256);
   EXPECT_EQ(base.substr(0, 12), "\x00\x00\x00\x82\x00\x00\x00\x81\x00\x00\x00\x81"s);
@@ -150,7 +155,12 @@ TEST(BbsTreeTest, MessageBaseAndIndex) {
   EXPECT_EQ(header.substr(108, 20), Zeros(12) + "\xE1 "s + Zeros(6));
   EXPECT_EQ(base.substr(256, 128), "HI THERE\xE3\xE3"s + Blanks(118));
   EXPECT_EQ(bbs.MessagePosition(0, 2), 384);
-  EXPECT_EQ(static_cast<uint8_t>(base[384 + 120]), 0xE2);
+  // 970120 = 2^19 x (1 + 0x6CD880 / 2^23): exponent 129 + 19 = 0x94.
+  EXPECT_EQ(base.substr(384 + 48, 10),
+            "\x80\xD8\x6C\x94"
+            "09:15"
+            "R"s);
+  EXPECT_EQ(base.substr(384 + 108, 14), "SECRET"s + Zeros(6) + "\xE2 "s);
 
   std::string index = ReadHostFile(bbs.MessageIndexFile(0));
   ASSERT_EQ(index.size(), 128u);
