@@ -314,14 +314,19 @@ int32_t BbsTree::FlagSetWidth() const {
   return std::max<int32_t>(5, (static_cast<int32_t>(spec_.conferences.size()) + 7) / 8);
 }
 
-int64_t BbsTree::UsersInfoAreaOffset(int32_t usersInfoRecord) const {
-  const int32_t n = FlagSetWidth();
+int64_t BbsTree::UsersInfoAreaSize() const {
   const int32_t pointers =
       std::max<int32_t>(0, static_cast<int32_t>(spec_.conferences.size()) - kUsersFileConferences);
-  const int64_t record_size =
-      spec_.usersInfo.userFixedSize + 5 * n - 15 + 4 * pointers + spec_.usersInfo.trailingBytes;
+  return 5 * FlagSetWidth() - 15 + 4 * pointers;
+}
+
+int64_t BbsTree::UsersInfoRecordSize() const {
+  return spec_.usersInfo.userFixedSize + UsersInfoAreaSize() + spec_.usersInfo.trailingBytes;
+}
+
+int64_t BbsTree::UsersInfoAreaOffset(int32_t usersInfoRecord) const {
   return kInfoHeaderLength + kInfoExtraEntryLength * spec_.usersInfo.extraEntryCount +
-         record_size * (usersInfoRecord - 1) + spec_.usersInfo.userFixedSize;
+         UsersInfoRecordSize() * (usersInfoRecord - 1) + spec_.usersInfo.userFixedSize;
 }
 
 void BbsTree::WriteUsersFile() const {
@@ -350,10 +355,9 @@ void BbsTree::WriteUsersFile() const {
 void BbsTree::WriteUsersInfoFile() const {
   const auto conference_count = static_cast<int32_t>(spec_.conferences.size());
   const int32_t n = FlagSetWidth();
-  const int32_t pointers = std::max<int32_t>(0, conference_count - kUsersFileConferences);
-  const int64_t area_size = 5 * n - 15 + 4 * pointers;
   const UsersInfoLayout& layout = spec_.usersInfo;
-  const int64_t record_size = layout.userFixedSize + area_size + layout.trailingBytes;
+  const auto record_size = static_cast<size_t>(UsersInfoRecordSize());
+  const auto area_size = static_cast<size_t>(UsersInfoAreaSize());
 
   std::string info(static_cast<size_t>(kInfoHeaderLength), '\0');
   Put(info, 4, Word16Bytes(layout.userFixedSize));
@@ -361,21 +365,17 @@ void BbsTree::WriteUsersInfoFile() const {
   Put(info, 12, Int32Bytes(static_cast<int32_t>(record_size)));
   info += FillerBytes(kInfoHeaderLength,
                       static_cast<size_t>(kInfoExtraEntryLength * layout.extraEntryCount));
-  const size_t records_start = info.size();
-  for (size_t i = 0; i < spec_.users.size(); ++i) {
-    info += FillerBytes(static_cast<int64_t>(info.size()), static_cast<size_t>(record_size));
-    Put(info, info.size() - static_cast<size_t>(record_size - layout.userFixedSize),
-        std::string(static_cast<size_t>(area_size), '\0'));
+  const auto record_count = static_cast<int32_t>(spec_.users.size());
+  for (int32_t record = 1; record <= record_count; ++record) {
+    info += FillerBytes(static_cast<int64_t>(info.size()), record_size);
+    Put(info, static_cast<size_t>(UsersInfoAreaOffset(record)), std::string(area_size, '\0'));
   }
-  const size_t record_count = spec_.users.size();
 
   for (size_t i = 0; i < spec_.users.size(); ++i) {
     const UserSpec& user = spec_.users[i];
     const int32_t record = user.usersInfoRecord.value_or(static_cast<int32_t>(i) + 1);
-    if (record < 1 || static_cast<size_t>(record) > record_count) continue;
-    const size_t area = records_start +
-                        static_cast<size_t>(record_size) * static_cast<size_t>(record - 1) +
-                        layout.userFixedSize;
+    if (record < 1 || record > record_count) continue;
+    const auto area = static_cast<size_t>(UsersInfoAreaOffset(record));
     auto set_bits = [&](const std::vector<int32_t>& conferences, int64_t set_offset,
                         int32_t first) {
       for (int32_t c : conferences) {

@@ -73,7 +73,8 @@ struct MessageSpec {
   // header follows them (TO and TO2 0x01, SUBJECT 0x04, ATTACH 0x10).
   std::vector<ExtendedHeaderSpec> extendedHeaders{};
   // A deleted message keeps its blocks, but its index record holds the
-  // header position negated and its header the inactive flag 0xE2.
+  // header position negated and its header the inactive flag 0xE2. (An index
+  // record with the position 0 is made with OverwriteBytes, file_edit.h.)
   bool deleted = false;
 };
 
@@ -201,6 +202,8 @@ class BbsTree {
   void WriteUserIndex() const;
   void WriteMessageBase(int32_t conference);
   std::string MessageBaseField(int32_t conference) const;
+  int64_t UsersInfoAreaSize() const;
+  int64_t UsersInfoRecordSize() const;
   std::string AttachmentField() const;
   void Write(const std::string& bbsPath, const std::string& bytes) const;
 
