@@ -53,7 +53,8 @@ TEST_F(ReadingStateTest, UpToFortyConferencesEverythingComesFromTheUsersFile) {
                             .flagSet5 = {0, 9, 29},
                             .lastRead = {{9, 57}}}));
   const BbsConfig config = bbs.config();
-  EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, 2, 30, 9)), "111");
+  EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, 2, 30, 9)),
+            "111");  // set 3 "1": not locked out
   EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, 2, 30, 20)), "010");  // locked out
   EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, 2, 30, 0)), "001");
   std::string flags = ReadScanFlags(files_, config, 2, 30);
