@@ -171,13 +171,15 @@ class BaseChecker {
       Problem("the index is " + Decimal(index_length) +
               " bytes, not a whole number of 64-byte records");
     }
+    const std::string need = range + (expected == 1 ? " needs" : " need");
     if (index_records < expected) {
-      Problem("the index holds " + Records(index_records) + ", but " + range + " need " +
-              Decimal(expected) + ": " + Messages(*low + index_records, *high) + " " +
-              (expected - index_records == 1 ? "has" : "have") + " none");
+      Problem("the index holds " + Records(index_records) + ", " +
+              Decimal(expected - index_records) + " fewer than " + need + ": " +
+              Messages(*low + index_records, *high) +
+              (expected - index_records == 1 ? " has none" : " have none"));
     } else if (index_records > expected) {
       Problem("the index holds " + Records(index_records) + ", " +
-              Decimal(index_records - expected) + " more than " + range + " need");
+              Decimal(index_records - expected) + " more than " + need);
     }
     if (!WalkIndex(*index, *low, std::min(index_records, expected))) return;
     if (index_records < expected) return;

@@ -1,0 +1,166 @@
+#include "check/bbs_check.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "platform/direct_file_system.h"
+#include "platform/host_doubles.h"
+#include "platform/posix_file_system.h"
+#include "support/bbs_tree.h"
+#include "support/file_edit.h"
+
+namespace quill {
+namespace {
+
+using testing::BbsSpec;
+using testing::BbsTree;
+
+// Conference 0 with three messages (the second opened by a SUBJECT extended
+// header, the third deleted), 1 with one long message numbered 50, 2 not
+// defined, 3 defined without messages.
+BbsSpec SampleSpec() {
+  return {.conferences = {{.name = "MAIN BOARD",
+                           .messages = {{.lines = {"HELLO"}},
+                                        {.subject = "A SUBJECT OF MORE THAN 25 CHARACTERS",
+                                         .lines = {"FIRST", "", "THIRD"},
+                                         .extendedHeaders = {{"SUBJECT", "A SUBJECT OF MORE"}}},
+                                        {.lines = {"GONE"}, .deleted = true}}},
+                          {.name = "SUPPORT",
+                           .messages = {{.lines = {std::string(300, 'X'), "END"}}},
+                           .lowMessageNumber = 50},
+                          {},
+                          {.name = "EMPTY"}},
+          .users = {{.name = "THE SYSOP"}}};
+}
+
+class BbsCheckTest : public ::testing::Test {
+ protected:
+  int64_t Check(FileSystem& files, const BbsTree& bbs, const BbsCheckSettings& settings) {
+    FakeEnvironment environment;
+    environment.variables = bbs.environment();
+    return Check(files, environment, settings);
+  }
+
+  int64_t Check(FileSystem& files, Environment& environment, const BbsCheckSettings& settings) {
+    lines_.clear();
+    return CheckBbs(files, environment, settings,
+                    [&](const std::string& line) { lines_.push_back(line); });
+  }
+
+  DirectFileSystem files_;
+  std::vector<std::string> lines_;
+};
+
+TEST_F(BbsCheckTest, SoundBbsHasNoProblems) {
+  BbsTree bbs(SampleSpec());
+  EXPECT_EQ(Check(files_, bbs, {}), 0);
+  EXPECT_TRUE(lines_.empty());
+
+  EXPECT_EQ(Check(files_, bbs, {.verbose = true}), 0);
+  EXPECT_EQ(
+      lines_,
+      (std::vector<std::string>{
+          "conference 0 (" + bbs.MessageBaseBbsPath(0) + "): 2 active, 1 killed, 0 problems",
+          "conference 1 (" + bbs.MessageBaseBbsPath(1) + "): 1 active, 0 killed, 0 problems",
+          "conference 3 (" + bbs.MessageBaseBbsPath(3) + "): 0 active, 0 killed, 0 problems"}));
+}
+
+TEST_F(BbsCheckTest, FindsTheBbsThroughDriveMappings) {
+  testing::TempDir drive;
+  BbsSpec spec = SampleSpec();
+  spec.drive = 'C';
+  spec.diskNames = testing::NameCase::kLower;
+  BbsTree bbs(drive.path(), spec);
+  FakeEnvironment environment;
+  environment.variables = bbs.environment();
+  std::ostringstream errors;
+  PosixFileSystem files(environment, errors);
+  EXPECT_EQ(Check(files, environment, {.verbose = true}), 0);
+  EXPECT_EQ(lines_.size(), 3u);
+  EXPECT_EQ(lines_[0],
+            "conference 0 (" + bbs.MessageBaseBbsPath(0) + "): 2 active, 1 killed, 0 problems");
+  EXPECT_EQ(bbs.MessageBaseBbsPath(0), "C:\\PCB\\MSGS\\CONF0");
+
+  // -X in place of PCBDAT.
+  environment.variables.erase("PCBDAT");
+  EXPECT_EQ(Check(files, environment, {.pcboardDatPath = "C:\\PCB\\PCBOARD.DAT"}), 0);
+  EXPECT_TRUE(lines_.empty());
+}
+
+TEST_F(BbsCheckTest, EachLineNamesConferenceAndBase) {
+  BbsTree bbs(SampleSpec());
+  testing::TruncateFile(bbs.MessageIndexFile(1), 0);
+  testing::OverwriteBytes(bbs.MessageBaseFile(0), 16, "LOCKED");
+  EXPECT_EQ(Check(files_, bbs, {}), 2);
+  EXPECT_EQ(lines_, (std::vector<std::string>{
+                        "conference 0 (" + bbs.MessageBaseBbsPath(0) +
+                            "): the lock field holds \"LOCKED\": a writer is appending now, or "
+                            "stopped while appending",
+                        "conference 1 (" + bbs.MessageBaseBbsPath(1) +
+                            "): the index holds 0 records, 1 fewer than message 50 needs: message "
+                            "50 has none"}));
+}
+
+TEST_F(BbsCheckTest, ConferencesAskedFor) {
+  BbsTree bbs(SampleSpec());
+  testing::TruncateFile(bbs.MessageIndexFile(0), 0);  // not asked for: not seen
+  EXPECT_EQ(Check(files_, bbs, {.conferenceLists = {"1", "2;5-9"}, .verbose = true}), 2);
+  EXPECT_EQ(lines_,
+            (std::vector<std::string>{
+                "asked for 5 conferences that the BBS does not have (it has 4, "
+                "numbered from 0)",
+                "conference 1 (" + bbs.MessageBaseBbsPath(1) + "): 1 active, 0 killed, 0 problems",
+                "conference 2 is not defined"}));
+}
+
+TEST_F(BbsCheckTest, DefinedConferenceWithoutBasePath) {
+  BbsTree bbs(SampleSpec());
+  testing::OverwriteBytes(bbs.MainConferenceFile(), 2 + 548 * 3 + 27, std::string(32, ' '));
+  EXPECT_EQ(Check(files_, bbs, {}), 1);
+  EXPECT_EQ(lines_, std::vector<std::string>{"conference 3 has no message base path"});
+}
+
+TEST_F(BbsCheckTest, BbsThatCannotBeFound) {
+  FakeEnvironment environment;
+  EXPECT_EQ(Check(files_, environment, {}), 1);
+  EXPECT_EQ(lines_, std::vector<std::string>{"cannot locate PCBOARD.DAT: set PCBDAT or give -X"});
+
+  EXPECT_EQ(Check(files_, environment, {.pcboardDatPath = "/nonexistent/PCBOARD.DAT"}), 1);
+  EXPECT_EQ(lines_, std::vector<std::string>{"cannot locate /nonexistent/PCBOARD.DAT"});
+
+  BbsTree bbs(SampleSpec());
+  testing::RemoveFile(bbs.MainConferenceFile());
+  EXPECT_EQ(Check(files_, bbs, {}), 1);
+  EXPECT_EQ(lines_, std::vector<std::string>{"cannot locate " + bbs.BbsPath("PCB\\CNAMES") +
+                                             ".@@@ (line 31 of " + bbs.config().configPath + ")"});
+}
+
+TEST(ParseCheckArgumentsTest, OptionsAndLists) {
+  std::string error;
+  std::optional<BbsCheckSettings> settings =
+      ParseCheckArguments({"-v", "-XC:\\PCB\\PCBOARD.DAT", "1;3-5", "-2", "7"}, error);
+  ASSERT_TRUE(settings);
+  EXPECT_TRUE(settings->verbose);
+  EXPECT_FALSE(settings->help);
+  EXPECT_EQ(settings->pcboardDatPath, "C:\\PCB\\PCBOARD.DAT");
+  EXPECT_EQ(settings->conferenceLists, (std::vector<std::string>{"1;3-5", "-2", "7"}));
+
+  settings = ParseCheckArguments({"-x", "/srv/PCBOARD.DAT", "--help"}, error);
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->pcboardDatPath, "/srv/PCBOARD.DAT");
+  EXPECT_TRUE(settings->help);
+  EXPECT_TRUE(settings->conferenceLists.empty());
+}
+
+TEST(ParseCheckArgumentsTest, UnusableArguments) {
+  std::string error;
+  EXPECT_FALSE(ParseCheckArguments({"-q"}, error));
+  EXPECT_EQ(error, "unknown option -q");
+  EXPECT_FALSE(ParseCheckArguments({"1", "-X"}, error));
+  EXPECT_EQ(error, "-X needs the path of PCBOARD.DAT");
+}
+
+}  // namespace
+}  // namespace quill

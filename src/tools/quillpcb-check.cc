@@ -1,0 +1,54 @@
+// quillpcb-check: checks the message bases of a PCBoard BBS against their
+// indexes and changes nothing. One line per problem on standard output; the
+// exit status is the number of problems, 255 for 255 or more and for a
+// command line it cannot use. See quillpcb-check.1.
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "check/bbs_check.h"
+#include "platform/console_output.h"
+#include "platform/cp437.h"
+#include "platform/posix_file_system.h"
+#include "platform/process_environment.h"
+
+namespace {
+
+constexpr int kMaxExitStatus = 255;
+
+constexpr const char* kUsage =
+    "usage: quillpcb-check [-v] [-X path-of-PCBOARD.DAT] [conference-list ...]\n"
+    "Checks each conference's message base against its index and prints one line\n"
+    "per problem; exits with the number of problems (255 for 255 or more).\n"
+    "Without a list every defined conference is checked; a list is like 1;3-5.\n"
+    "  -v  also a line with the message counts of every conference checked\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(quill::Utf8ToCp437(argv[i]));
+  std::string error;
+  const std::optional<quill::BbsCheckSettings> settings =
+      quill::ParseCheckArguments(arguments, error);
+  if (!settings) {
+    std::cerr << "quillpcb-check: " << error << "\n" << kUsage;
+    return kMaxExitStatus;
+  }
+  if (settings->help) {
+    std::cout << kUsage;
+    return 0;
+  }
+  quill::ProcessEnvironment environment;
+  quill::PosixFileSystem files(environment, std::cerr);
+  const bool utf8 = quill::LocaleUsesUtf8();
+  const int64_t problems =
+      quill::CheckBbs(files, environment, *settings, [&](const std::string& line) {
+        std::string text;
+        quill::AppendScreenText(line, utf8, text);
+        std::cout << text << '\n';
+      });
+  return static_cast<int>(std::min<int64_t>(problems, kMaxExitStatus));
+}
