@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bbs/users.h"
+#include "support/bbs_tree.h"
 #include "support/fuzz_input.h"
 #include "support/test_paths.h"
 
@@ -108,6 +110,82 @@ void WriteNumberListSeeds(SeedWriter& seeds) {
   seeds.Write("fuzz_number_list", {"7", Count(-2)});
 }
 
+using quill::testing::BbsSpec;
+using quill::testing::BbsTree;
+using quill::testing::ConferenceSpec;
+using quill::testing::MessageSpec;
+using quill::testing::ReadHostFile;
+
+// A BBS of 50 conferences (so that the users information file holds flags
+// and pointers too) with messages of every kind in a few of them.
+BbsSpec SampleSpec() {
+  std::vector<ConferenceSpec> conferences(50, ConferenceSpec{.name = "CONFERENCE"});
+  conferences[0] = {.name = "MAIN BOARD",
+                    .nameContinuation = " AND ITS LONG NAME",
+                    .messages = {{.lines = {"HELLO", "", "WORLD"}},
+                                 {.toName = "JOHN DOE",
+                                  .subject = "A SUBJECT OF MORE THAN 25 CHARACTERS",
+                                  .lines = {std::string(200, 'X'), "END"},
+                                  .status = '*',
+                                  .extendedHeaders = {{"SUBJECT", "A SUBJECT OF MORE THAN 25"},
+                                                      {"ATTACH", "REPORT.ZIP (1234) REPORT.ZIP"}}},
+                                 {.lines = {"GONE"}, .deleted = true},
+                                 {.fromName = "JOHN DOE", .lines = {"LAST"}}}};
+  conferences[1] = {.name = "SUPPORT",
+                    .messages = {{.lines = {"FIFTY"}}, {.lines = {"FIFTY-ONE"}}},
+                    .lowMessageNumber = 50};
+  conferences[2] = {};
+  conferences[3] = {.name = "EMPTY"};
+  conferences[45] = {.name = "HIGH", .messages = {{.lines = {"FORTY-FIVE"}}}};
+  return {.conferences = conferences,
+          .users = {{.name = "THE SYSOP", .flagSet5 = {0, 1, 45}, .lastRead = {{0, 2}, {45, 1}}},
+                    {.name = "JOHN DOE",
+                     .flagSet1 = {0},
+                     .flagSet3 = {1, 41},
+                     .flagSet4 = {8, 42},
+                     .flagSet5 = {0, 9, 45},
+                     .lastRead = {{0, 1}, {1, 50}, {45, 1}}},
+                    {.name = "jane roe"}}};
+}
+
+void WriteConferenceSeeds(SeedWriter& seeds, const BbsTree& bbs) {
+  const std::string main = ReadHostFile(bbs.MainConferenceFile());
+  const std::string add = ReadHostFile(bbs.AddConferenceFile());
+  for (int conference : {0, 1, 2, 3, 45, 60}) {
+    const std::string head =
+        conference < 50 ? ReadHostFile(bbs.MessageBaseFile(conference)).substr(0, 128) : "";
+    seeds.Write("fuzz_conference", {main, add, head, Count(conference)});
+  }
+}
+
+void WriteBaseCheckSeeds(SeedWriter& seeds, const BbsTree& bbs) {
+  for (int conference : {0, 1, 3, 45}) {
+    seeds.Write("fuzz_base_check", {ReadHostFile(bbs.MessageBaseFile(conference)),
+                                    ReadHostFile(bbs.MessageIndexFile(conference))});
+  }
+}
+
+void WriteUsersSeeds(SeedWriter& seeds, const BbsTree& bbs) {
+  const std::string users = ReadHostFile(bbs.UsersFile());
+  const std::string info = ReadHostFile(bbs.UsersInfoFile());
+  struct Lookup {
+    std::string name;
+    int conference;
+    int record;
+  };
+  for (const Lookup& lookup : std::vector<Lookup>{{"JOHN DOE", 45, 2},
+                                                  {"JOHN", 9, 2},
+                                                  {"THE SYSOP", 0, 1},
+                                                  {"JANE ROE", 41, 3},
+                                                  {"ALL", 1, -1},
+                                                  {"SYSOP", 49, 1},
+                                                  {"", 0, 0}}) {
+    const std::string index = ReadHostFile(bbs.UserIndexFile(UserIndexFileName(lookup.name)));
+    seeds.Write("fuzz_users", {index, users, info, lookup.name,
+                               Count(50) + Count(lookup.conference) + Count(lookup.record)});
+  }
+}
+
 }  // namespace
 }  // namespace quill::fuzzing
 
@@ -120,5 +198,9 @@ int main(int argc, char** argv) {
   quill::fuzzing::WriteCommandLineSeeds(seeds);
   quill::fuzzing::WritePcboardDatSeeds(seeds);
   quill::fuzzing::WriteNumberListSeeds(seeds);
+  const quill::testing::BbsTree bbs(quill::fuzzing::SampleSpec());
+  quill::fuzzing::WriteConferenceSeeds(seeds, bbs);
+  quill::fuzzing::WriteBaseCheckSeeds(seeds, bbs);
+  quill::fuzzing::WriteUsersSeeds(seeds, bbs);
   return 0;
 }
