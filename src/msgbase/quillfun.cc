@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/ascii_case.h"
+
 namespace quill {
 namespace {
 
@@ -169,9 +171,7 @@ int16_t CountLineSeparators(std::string_view text) {
 
 std::string UpperAscii(std::string_view text) {
   std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : upper) c = UpperAsciiLetter(c);
   return upper;
 }
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
+#include <vector>
 
 namespace quill {
 
@@ -25,6 +27,36 @@ FileError FileErrorFromErrno(int error_number) {
     default:
       return FileError::kOther;
   }
+}
+
+std::optional<FileTime> HostModificationTime(const std::string& host_path, FileError* error) {
+  struct stat info;
+  if (::stat(host_path.c_str(), &info) != 0) {
+    *error = FileErrorFromErrno(errno);
+    return std::nullopt;
+  }
+  struct tm local;
+  if (localtime_r(&info.st_mtime, &local) == nullptr) {
+    *error = FileError::kOther;
+    return std::nullopt;
+  }
+  return FileTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                  local.tm_min};
+}
+
+bool DeleteHostFile(const std::string& host_path, FileError* error) {
+  if (::unlink(host_path.c_str()) == 0) return true;
+  *error = FileErrorFromErrno(errno);
+  return false;
+}
+
+std::string HostCurrentDirectory() {
+  std::vector<char> buffer(4096);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return std::string();
+    buffer.resize(buffer.size() * 2);
+  }
+  return std::string(buffer.data());
 }
 
 std::unique_ptr<PosixFile> PosixFile::Open(const std::string& host_path, OpenMode mode,

@@ -3,6 +3,7 @@
 #define QUILLPCB_PLATFORM_POSIX_FILE_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
@@ -33,6 +34,17 @@ class PosixFile : public File {
 
 // The FileError for an errno value.
 FileError FileErrorFromErrno(int error_number);
+
+// Local modification time of the host file `host_path`; nullopt on failure,
+// with the reason in `error`.
+std::optional<FileTime> HostModificationTime(const std::string& host_path, FileError* error);
+
+// Deletes the host file `host_path`; false on failure, with the reason in
+// `error`.
+bool DeleteHostFile(const std::string& host_path, FileError* error);
+
+// The host's current directory ("" when it cannot be read).
+std::string HostCurrentDirectory();
 
 }  // namespace quill
 

@@ -1,0 +1,134 @@
+#include "platform/dos_path_resolver.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "platform/ascii_case.h"
+
+namespace quill {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+std::string StripTrailingSlashes(std::string path) {
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string JoinHostPath(const std::string& directory, std::string_view name) {
+  std::string joined = directory;
+  if (joined.empty() || joined.back() != '/') joined += '/';
+  joined += name;
+  return joined;
+}
+
+// The host path with symbolic links resolved, or the path itself when it
+// cannot be resolved.
+std::string CanonicalOrSelf(const std::string& path) {
+  char buffer[PATH_MAX];
+  if (::realpath(path.empty() ? "/" : path.c_str(), buffer) == nullptr) return path;
+  return StripTrailingSlashes(buffer);
+}
+
+bool IsInside(const std::string& path, const std::string& directory) {
+  if (directory.empty()) return !path.empty() && path.front() == '/';
+  return path.compare(0, directory.size(), directory) == 0 &&
+         (path.size() == directory.size() || path[directory.size()] == '/');
+}
+
+// The name under which `name` exists in `directory`: the exact name when it
+// exists, else the first entry in byte order equal to it with a to z folded.
+std::optional<std::string> FindEntry(const std::string& directory, std::string_view name) {
+  struct stat info;
+  if (::lstat(JoinHostPath(directory, name).c_str(), &info) == 0) return std::string(name);
+  DIR* listing = ::opendir(directory.c_str());
+  if (listing == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  while (const dirent* entry = ::readdir(listing)) {
+    std::string_view candidate = entry->d_name;
+    if (EqualFoldingAsciiCase(candidate, name) && (!found || candidate < *found)) {
+      found = std::string(candidate);
+    }
+  }
+  ::closedir(listing);
+  return found;
+}
+
+}  // namespace
+
+std::string DriveVariableName(char drive_letter) {
+  return std::string("QUILLPCB_DRIVE_") + drive_letter;
+}
+
+DosPathResolver::DosPathResolver(Environment& environment, std::string current_directory)
+    : current_directory_(std::move(current_directory)) {
+  std::string canonical_current = CanonicalOrSelf(current_directory_);
+  size_t best_length = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::optional<std::string> value = environment.Get(DriveVariableName(letter));
+    if (!value || value->empty()) continue;
+    std::string root = StripTrailingSlashes(*value);
+    drive_roots_[letter - 'A'] = root;
+    // With nested mappings the innermost drive holds the directory.
+    std::string canonical_root = CanonicalOrSelf(root);
+    if (IsInside(canonical_current, canonical_root) &&
+        (!current_drive_root_ || canonical_root.size() > best_length)) {
+      current_drive_root_ = root;
+      best_length = canonical_root.size();
+    }
+  }
+}
+
+std::string DosPathResolver::LookupDirectory(const std::string& host_path, bool relative) const {
+  if (host_path.empty()) return relative ? current_directory_ : "/";
+  if (host_path.front() == '/') return host_path;
+  return JoinHostPath(current_directory_, host_path);
+}
+
+DosPathResolver::Result DosPathResolver::Resolve(std::string_view dos_path) const {
+  std::string_view rest = dos_path;
+  std::string host_path;
+  bool relative = false;
+  if (rest.size() >= 2 && rest[1] == ':' && IsAsciiLetter(rest[0])) {
+    char letter = UpperAsciiLetter(rest[0]);
+    const std::optional<std::string>& root = drive_roots_[letter - 'A'];
+    if (!root) return Result{std::nullopt, letter};
+    host_path = *root;
+    rest.remove_prefix(2);
+  } else if (!rest.empty() && IsSeparator(rest.front())) {
+    host_path = current_drive_root_.value_or("");
+  } else {
+    relative = true;
+  }
+
+  // Once a component is missing, nothing below it can exist.
+  bool looking_up = true;
+  size_t start = 0;
+  while (start < rest.size()) {
+    size_t end = start;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    std::string_view component = rest.substr(start, end - start);
+    start = end + 1;
+    if (component.empty()) continue;
+    std::string name(component);
+    if (looking_up && component != "." && component != "..") {
+      std::optional<std::string> found = FindEntry(LookupDirectory(host_path, relative), component);
+      if (found) {
+        name = std::move(*found);
+      } else {
+        looking_up = false;
+      }
+    }
+    if (!relative || !host_path.empty()) host_path += '/';
+    host_path += name;
+  }
+  if (!relative && host_path.empty()) host_path.push_back('/');
+  return Result{std::move(host_path), 0};
+}
+
+}  // namespace quill

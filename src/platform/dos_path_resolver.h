@@ -1,0 +1,63 @@
+// Turns a DOS path, as the BBS and the command line write it, into the host
+// path of the file it names.
+//
+// - "\" and "/" both separate components; empty components (a doubled
+//   separator, as the BBS's path joining produces) are skipped.
+// - A drive letter, either case, maps to the host directory given by the
+//   environment variable QUILLPCB_DRIVE_<LETTER>. A drive without a mapping
+//   names no file. "C:FOO" is taken from the root of drive C.
+// - A path that starts with a separator but has no drive is taken on the drive
+//   that holds the current directory when that lies inside a mapped drive,
+//   else from the host's root. Other paths stay relative to the current
+//   directory.
+// - DOS names ignore case: each component is looked up in its directory, the
+//   exact name first, otherwise the first name in byte order that equals it
+//   when a to z are folded. A component that does not exist is kept as given,
+//   so a new file is created under the name as given. "." and ".." are kept.
+#ifndef QUILLPCB_PLATFORM_DOS_PATH_RESOLVER_H_
+#define QUILLPCB_PLATFORM_DOS_PATH_RESOLVER_H_
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/environment.h"
+
+namespace quill {
+
+// The environment variable that maps `drive_letter` (upper case), e.g.
+// "QUILLPCB_DRIVE_C".
+std::string DriveVariableName(char drive_letter);
+
+class DosPathResolver {
+ public:
+  struct Result {
+    // The host path; nullopt when the path lies on a drive without mapping.
+    std::optional<std::string> host_path;
+    // That drive's letter, upper case; 0 when the path resolved.
+    char unmapped_drive = 0;
+  };
+
+  // Reads the drive mappings from `environment` once. `current_directory` is
+  // the host's current directory, an absolute path: relative paths are looked
+  // up in it.
+  DosPathResolver(Environment& environment, std::string current_directory);
+
+  Result Resolve(std::string_view dos_path) const;
+
+ private:
+  // The directory in which the components after `host_path` are looked up.
+  std::string LookupDirectory(const std::string& host_path, bool relative) const;
+
+  // Host directory of each drive A to Z, without trailing separator ("" for
+  // the host's root); nullopt for a drive without mapping.
+  std::array<std::optional<std::string>, 26> drive_roots_;
+  std::string current_directory_;
+  // The root of the mapped drive that holds the current directory.
+  std::optional<std::string> current_drive_root_;
+};
+
+}  // namespace quill
+
+#endif  // QUILLPCB_PLATFORM_DOS_PATH_RESOLVER_H_

@@ -1,0 +1,108 @@
+#include "platform/dos_path_resolver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/host_doubles.h"
+#include "support/test_paths.h"
+
+namespace quill {
+namespace {
+
+using testing::TempDir;
+using testing::WriteHostFile;
+
+// Drive C is <tmp>/c holding Pcb/Users, Pcb/Main/MSGS and three names that
+// differ only in case.
+class DosPathResolverTest : public ::testing::Test {
+ protected:
+  DosPathResolverTest() {
+    WriteHostFile(drive_c() + "/Pcb/Users", "users");
+    WriteHostFile(drive_c() + "/Pcb/Main/MSGS", "msgs");
+    WriteHostFile(drive_c() + "/Pcb/a.txt", "");
+    WriteHostFile(drive_c() + "/Pcb/A.tXt", "");
+    WriteHostFile(drive_c() + "/Pcb/A.TXT", "");
+    environment_.variables["QUILLPCB_DRIVE_C"] = drive_c();
+  }
+
+  std::string drive_c() const { return tree_.Join("c"); }
+
+  DosPathResolver::Result Resolve(std::string_view dos_path, const std::string& cwd) {
+    return DosPathResolver(environment_, cwd).Resolve(dos_path);
+  }
+  std::string HostPathOf(std::string_view dos_path) {
+    return Resolve(dos_path, tree_.path()).host_path.value_or("<unmapped>");
+  }
+
+  TempDir tree_;
+  FakeEnvironment environment_;
+};
+
+TEST_F(DosPathResolverTest, DriveLettersMapAndEveryComponentIsFoundWhateverItsCase) {
+  const std::string users = drive_c() + "/Pcb/Users";
+  EXPECT_EQ(HostPathOf("C:\\PCB\\USERS"), users);
+  EXPECT_EQ(HostPathOf("c:/pcb/users"), users);
+  EXPECT_EQ(HostPathOf("C:\\pcb/USERS"), users);
+  EXPECT_EQ(HostPathOf("C:\\PCB\\MAIN\\msgs"), drive_c() + "/Pcb/Main/MSGS");
+  // Doubled separators from the BBS's path joining, a trailing one, and a
+  // drive without root (taken from the drive's root).
+  EXPECT_EQ(HostPathOf("C:\\PCB\\\\USERS"), users);
+  EXPECT_EQ(HostPathOf("C:PCB\\USERS"), users);
+  EXPECT_EQ(HostPathOf("C:\\PCB\\"), drive_c() + "/Pcb");
+  EXPECT_EQ(HostPathOf("C:\\"), drive_c());
+
+  environment_.variables["QUILLPCB_DRIVE_C"] = drive_c() + "/";
+  EXPECT_EQ(HostPathOf("C:\\PCB\\USERS"), users);
+}
+
+TEST_F(DosPathResolverTest, ExactNameWinsElseFirstFoldedNameInByteOrder) {
+  EXPECT_EQ(HostPathOf("C:\\PCB\\a.txt"), drive_c() + "/Pcb/a.txt");
+  EXPECT_EQ(HostPathOf("C:\\PCB\\A.tXt"), drive_c() + "/Pcb/A.tXt");
+  EXPECT_EQ(HostPathOf("C:\\PCB\\a.TXT"), drive_c() + "/Pcb/A.TXT");
+
+  // Seven spellings of one name, made smallest first so that the directory
+  // order is unlikely to be the byte order.
+  for (const char* name : {"AB.C", "AB.c", "Ab.C", "Ab.c", "aB.C", "ab.C", "ab.c"}) {
+    WriteHostFile(drive_c() + "/Pcb/" + name, "");
+  }
+  EXPECT_EQ(HostPathOf("C:\\PCB\\aB.c"), drive_c() + "/Pcb/AB.C");
+  EXPECT_EQ(HostPathOf("C:\\PCB\\ab.C"), drive_c() + "/Pcb/ab.C");
+}
+
+TEST_F(DosPathResolverTest, MissingComponentsAreKeptAsGiven) {
+  EXPECT_EQ(HostPathOf("C:\\PCB\\New.Txt"), drive_c() + "/Pcb/New.Txt");
+  EXPECT_EQ(HostPathOf("C:\\NewDir\\users"), drive_c() + "/NewDir/users");
+}
+
+TEST_F(DosPathResolverTest, UnmappedDriveNamesNoFile) {
+  DosPathResolver::Result result = Resolve("d:\\PCB\\USERS", tree_.path());
+  EXPECT_FALSE(result.host_path.has_value());
+  EXPECT_EQ(result.unmapped_drive, 'D');
+  EXPECT_EQ(DriveVariableName(result.unmapped_drive), "QUILLPCB_DRIVE_D");
+
+  environment_.variables["QUILLPCB_DRIVE_C"] = "";
+  EXPECT_EQ(Resolve("C:\\PCB", tree_.path()).unmapped_drive, 'C');
+}
+
+TEST_F(DosPathResolverTest, RootedPathWithoutDriveTakesTheDriveOfTheCurrentDirectory) {
+  EXPECT_EQ(Resolve("\\PCB\\USERS", drive_c() + "/Pcb/Main").host_path, drive_c() + "/Pcb/Users");
+  // Outside every mapped drive it is taken from the host's root.
+  EXPECT_EQ(Resolve(drive_c() + "/PCB/USERS", tree_.path()).host_path, drive_c() + "/Pcb/Users");
+  EXPECT_EQ(Resolve("\\", tree_.path()).host_path, "/");
+  // The innermost of nested drives holds the current directory.
+  environment_.variables["QUILLPCB_DRIVE_D"] = drive_c() + "/Pcb";
+  EXPECT_EQ(Resolve("\\MAIN\\MSGS", drive_c() + "/Pcb/Main").host_path,
+            drive_c() + "/Pcb/Main/MSGS");
+}
+
+TEST_F(DosPathResolverTest, RelativePathsStayRelativeToTheCurrentDirectory) {
+  EXPECT_EQ(Resolve("pcb\\users", drive_c()).host_path, "Pcb/Users");
+  EXPECT_EQ(Resolve("MSGS", drive_c() + "/Pcb/Main").host_path, "MSGS");
+  EXPECT_EQ(Resolve("..\\USERS", drive_c() + "/Pcb/Main").host_path, "../Users");
+  EXPECT_EQ(Resolve(".\\Main\\msgs", drive_c() + "/Pcb").host_path, "./Main/MSGS");
+  EXPECT_EQ(Resolve("new.txt", drive_c()).host_path, "new.txt");
+}
+
+}  // namespace
+}  // namespace quill
