@@ -238,7 +238,8 @@ void WriteExportedMessage(BufferedWriter& out, const HeaderLines& lines,
     }
   }
   if (style == HeaderStyle::kNone) {
-    static const std::array<char, kBoxWidth> kTextEnd = FrameLine(kDoubleLine, kDoubleLine, kDoubleLine);
+    static const std::array<char, kBoxWidth> kTextEnd =
+        FrameLine(kDoubleLine, kDoubleLine, kDoubleLine);
     WriteBoxLine(out, kTextEnd);
   }
   out.WriteLine("");

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/test_paths.h"
 #include "support/test_host.h"
+#include "support/test_paths.h"
 
 namespace quill {
 namespace {
@@ -44,16 +44,16 @@ struct RawHeader {
   std::string bytes = std::string(128, '\0');
 
   RawHeader() {
-    Put(0, " ");                                   // status
-    Put(1, std::string("\x00\x00\x48\x87", 4));    // message number 100
-    Put(9, "\x02");                                // block count
-    Put(10, "03-15-96");                           // date
-    Put(18, "14:05");                              // time
-    Put(23, Fit("JOHN DOE", 25));                  // to
-    Put(58, Fit("MARY JO", 25));                   // from
-    Put(83, Fit("HELLO", 25));                     // subject
-    Put(120, "\xE1");                              // active
-    Put(121, " ");                                 // echo
+    Put(0, " ");                                 // status
+    Put(1, std::string("\x00\x00\x48\x87", 4));  // message number 100
+    Put(9, "\x02");                              // block count
+    Put(10, "03-15-96");                         // date
+    Put(18, "14:05");                            // time
+    Put(23, Fit("JOHN DOE", 25));                // to
+    Put(58, Fit("MARY JO", 25));                 // from
+    Put(83, Fit("HELLO", 25));                   // subject
+    Put(120, "\xE1");                            // active
+    Put(121, " ");                               // echo
   }
   RawHeader& Put(size_t offset, const std::string& field) {
     bytes.replace(offset, field.size(), field);
@@ -93,24 +93,17 @@ std::string Format(const RawHeader& raw, const std::string& body, HeaderStyle st
 TEST(MessageFormatterTest, ShortBoxAndTextLines) {
   std::string body = "FIRST\xE3SECOND\xE3" + std::string(118, ' ');
   EXPECT_EQ(Format(RawHeader(), body, HeaderStyle::kShort),
-            Lines({kTop,
-                   Side("Date: 03-15-96 (14:05)", 38, "Number: 100 of 120 (Refer# NONE)"),
-                   Side("  To: " + Fit("JOHN DOE", 25)),
-                   Side("From: " + Fit("MARY JO", 25)),
-                   Side("Subj: " + Fit("HELLO", 25)),
-                   Side("Conf: SUPPORT (3)"),
-                   kBottom,
-                   "FIRST",
-                   "SECOND",
-                   std::string(118, ' '),
-                   ""}));
+            Lines({kTop, Side("Date: 03-15-96 (14:05)", 38, "Number: 100 of 120 (Refer# NONE)"),
+                   Side("  To: " + Fit("JOHN DOE", 25)), Side("From: " + Fit("MARY JO", 25)),
+                   Side("Subj: " + Fit("HELLO", 25)), Side("Conf: SUPPORT (3)"), kBottom, "FIRST",
+                   "SECOND", std::string(118, ' '), ""}));
 }
 
 TEST(MessageFormatterTest, LongBoxWithEveryLineAtItsLimit) {
   RawHeader raw;
   raw.Put(0, "~")
-      .Put(1, std::string("\x38\xB4\x16\x95", 4))  // message number 1234567
-      .Put(5, std::string("\x00\x24\x74\x94", 4))  // reference 1000000
+      .Put(1, std::string("\x38\xB4\x16\x95", 4))   // message number 1234567
+      .Put(5, std::string("\x00\x24\x74\x94", 4))   // reference 1000000
       .Put(48, std::string("\x00\x8D\x44\x90", 4))  // read date 050317
       .Put(52, "14:22")
       .Put(57, "R")
@@ -128,8 +121,7 @@ TEST(MessageFormatterTest, LongBoxWithEveryLineAtItsLimit) {
                                 Fit("Read type: QUILLPCB / HAS REPLIES", 44) + "\xB3";
   EXPECT_EQ(Format(raw, body, HeaderStyle::kLong, conference, 7654321),
             Lines({kTop, number_line, Side("  To: " + Fit("JOHN DOE", 25)),
-                   Side("From: " + Fit("MARY JO", 25)),
-                   Side("Subj: " + subject60),
+                   Side("From: " + Fit("MARY JO", 25)), Side("Subj: " + subject60),
                    Side("Read: 03-17-05 (14:22)", 38, "Status: RECIEVER ONLY (Echo)"),
                    conference_line, kBottom, "TEXT", "", ""}));
 }
@@ -208,14 +200,17 @@ TEST(MessageFormatterTest, TextLines) {
   };
   const Case cases[] = {
       {"empty body", "", {}},
-      {"leading separator", "\xE3" "A\xE3\xE3" "B\xE3", {"", "A", "", "B", ""}},
+      {"leading separator",
+       "\xE3"
+       "A\xE3\xE3"
+       "B\xE3",
+       {"", "A", "", "B", ""}},
       {"no separator", "WHOLE TEXT  ", {"WHOLE TEXT  "}},
       {"bytes kept as stored", "\x01\x80\xFF \xE3\xE3  ", {"\x01\x80\xFF ", "", "  "}},
       {"extended headers fill the body", header + header, {""}},
       // An extended header cut short by the end of the body is text.
       {"extended header cut short", header.substr(0, 40), {header.substr(0, 40)}},
-      {"extended header, then a cut one", header + header.substr(0, 10),
-       {header.substr(0, 10)}},
+      {"extended header, then a cut one", header + header.substr(0, 10), {header.substr(0, 10)}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> expected = c.text_lines;
