@@ -15,13 +15,6 @@ std::string_view AsText(std::span<const uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-template <size_t N>
-void AppendField(std::string& line, const FixedText<N>& field) {
-  std::array<uint8_t, N> bytes;
-  field.EncodeTo(bytes.data());
-  line.append(AsText(bytes));
-}
-
 void AppendNumber(std::string& line, int64_t value) {
   std::array<char, 24> digits;
   auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
@@ -52,9 +45,7 @@ std::string_view StatusWord(uint8_t status) {
 
 // True when the addressee, without its trailing blanks, is "ALL".
 bool IsToEverybody(const MessageHeader& header) {
-  std::array<uint8_t, 25> name;
-  header.toName.EncodeTo(name.data());
-  std::string_view text = AsText(name);
+  std::string_view text = header.toName.View();
   size_t end = text.find_last_not_of(' ');
   return end != std::string_view::npos && text.substr(0, end + 1) == "ALL";
 }
@@ -157,9 +148,9 @@ void BuildHeaderLines(const MessageHeader& header, int32_t conferenceNumber,
     return;
   }
   lines.date.assign("Date: ");
-  AppendField(lines.date, header.date);
+  lines.date.append(header.date.View());
   lines.date.append(" (");
-  AppendField(lines.date, header.time);
+  lines.date.append(header.time.View());
   lines.date.append(")");
 
   lines.number.assign("Number: ");
@@ -176,11 +167,11 @@ void BuildHeaderLines(const MessageHeader& header, int32_t conferenceNumber,
   lines.number.append(")");
 
   lines.to.assign("  To: ");
-  AppendField(lines.to, header.toName);
+  lines.to.append(header.toName.View());
   lines.from.assign("From: ");
-  AppendField(lines.from, header.fromName);
+  lines.from.append(header.fromName.View());
   lines.subject.assign("Subj: ");
-  AppendField(lines.subject, header.subject);
+  lines.subject.append(header.subject.View());
 
   lines.conference.assign("Conf: ").append(conferenceDisplayName).append(" (");
   AppendNumber(lines.conference, conferenceNumber);
@@ -214,7 +205,7 @@ size_t ApplyExtendedHeaders(std::span<const uint8_t> body, HeaderLines& lines) {
     }
     if (line != nullptr) {
       line->assign(label);
-      AppendField(*line, entry->description);
+      line->append(entry->description.View());
     }
     offset += ExtendedHeader::kEncodedLength;
   }
