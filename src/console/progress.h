@@ -1,0 +1,55 @@
+// The status line of a run: "Working..." with a bar of 25 cells, during an
+// export the conference being scanned and the number of messages written, and
+// at the end the closing line that replaces it.
+//
+// On a console that updates in place the parts of the line are redrawn by
+// moving the cursor to their columns. On plain output (a pipe, a log file) the
+// line is printed once, the bar and the counters are not drawn, and the closing
+// line follows on a line of its own.
+#ifndef QUILLPCB_CONSOLE_PROGRESS_H_
+#define QUILLPCB_CONSOLE_PROGRESS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/progress_line.h"
+#include "platform/console.h"
+
+namespace quill {
+
+enum class StatusKind { kImport, kExport };
+
+// Prints the status text and a line break at the cursor; `statusRow` becomes
+// the row that holds the text, also when printing it scrolled the screen.
+void BeginStatusLine(Console& console, ProgressLine& line, StatusKind kind);
+
+// Draws the bar for the fraction done / total (total > 0), from its first cell.
+// Nothing is drawn when the rounded percentage is the one last drawn.
+void DrawProgressBar(Console& console, ProgressLine& line, float done, float total);
+
+// The export's counters, after "Cnfs:" and "Msgs:".
+void ShowConferenceNumber(Console& console, const ProgressLine& line, int conference);
+void ShowMessageCount(Console& console, const ProgressLine& line, int32_t count);
+
+// Overwrites the status line with the import's closing text.
+void ShowDoneLine(Console& console, const ProgressLine& line);
+// Overwrites the status line with the export's closing text for the number of
+// conferences in the export's list and of messages written.
+void ShowDoneLine(Console& console, const ProgressLine& line, int32_t conferences,
+                  int32_t messages);
+
+// `word` + "  Processed: " + conferences + " Conference(s) -" + messages +
+// " Message(s)", each count with one leading blank when it is not negative,
+// padded with blanks to 80 characters. "Done!" closes an export, "Aborted!"
+// ends an aborted one.
+std::string ProcessedLine(std::string_view word, int32_t conferences, int32_t messages);
+
+// Replaces the status line with `text` (a closing line of 80 columns) and a
+// line break. Without a status line, or on plain output, the text goes on a
+// line of its own at the cursor, there without its trailing blanks.
+void ReplaceStatusLine(Console& console, const ProgressLine& line, std::string_view text);
+
+}  // namespace quill
+
+#endif  // QUILLPCB_CONSOLE_PROGRESS_H_

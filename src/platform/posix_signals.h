@@ -1,0 +1,36 @@
+// Ctrl-C, SIGTERM and SIGHUP as a cancel request that the program polls.
+#ifndef QUILLPCB_PLATFORM_POSIX_SIGNALS_H_
+#define QUILLPCB_PLATFORM_POSIX_SIGNALS_H_
+
+#include <signal.h>
+
+#include <iterator>
+
+#include "platform/keyboard.h"
+
+namespace quill {
+
+// From construction to destruction SIGINT, SIGTERM and SIGHUP only set a flag,
+// so that a run stops between its steps and never in the middle of writing a
+// message. SIGPIPE is ignored in that time: a closed output pipe must not end
+// an import half-way (the console then drops its output). The handlers that
+// were there before come back on destruction. One instance at a time.
+class PosixSignals : public Signals {
+ public:
+  PosixSignals();
+  ~PosixSignals() override;
+  PosixSignals(const PosixSignals&) = delete;
+  PosixSignals& operator=(const PosixSignals&) = delete;
+
+  bool InterruptRequested() override;
+
+ private:
+  static constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP};
+
+  struct sigaction previous_[std::size(kCaught)];
+  struct sigaction previous_pipe_;
+};
+
+}  // namespace quill
+
+#endif  // QUILLPCB_PLATFORM_POSIX_SIGNALS_H_

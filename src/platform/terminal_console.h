@@ -1,0 +1,58 @@
+// The console on a real terminal, drawn with ANSI escape sequences.
+#ifndef QUILLPCB_PLATFORM_TERMINAL_CONSOLE_H_
+#define QUILLPCB_PLATFORM_TERMINAL_CONSOLE_H_
+
+#include <optional>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/console_output.h"
+
+namespace quill {
+
+class TerminalConsole : public Console {
+ public:
+  // How long a cursor-position report may take to arrive.
+  static constexpr int kCursorReportTimeoutMs = 200;
+
+  // Draws on the terminal `output_fd`. The cursor row is asked of the terminal
+  // and its answer read from `input_fd` when IsUsableTerminal allows it
+  // (-1: never); otherwise, or when the terminal does not answer, the console
+  // uses the row it tracks itself. `utf8` as for AppendScreenText.
+  TerminalConsole(int output_fd, int input_fd, bool utf8);
+  ~TerminalConsole() override;
+
+  void Clear() override;
+  void SetColor(int foreground, int background) override;
+  void MoveTo(int row, int column) override;
+  int CursorRow() override;
+  void Write(std::string_view text) override;
+  void WriteLine(std::string_view text) override;
+  bool UpdatesInPlace() const override { return true; }
+
+ private:
+  // Follows the cursor over text written at it.
+  void Track(std::string_view text);
+  void LineBreak();
+  // The row of a cursor-position report, nullopt when none came.
+  std::optional<int> ReportedRow();
+
+  ConsoleOutput out_;
+  int input_fd_;
+  int rows_ = 25;
+  int columns_ = 80;
+  // Until the screen is cleared or the cursor moved, the cursor is assumed on
+  // the last row, where a shell leaves it once its screen has filled.
+  int row_;
+  int column_ = 1;
+  // A character in the last column leaves the cursor there until the next one.
+  bool wrap_pending_ = false;
+  bool colors_set_ = false;
+  // Cleared once the terminal has failed to answer, so that no later call
+  // waits for it again.
+  bool terminal_reports_ = true;
+};
+
+}  // namespace quill
+
+#endif  // QUILLPCB_PLATFORM_TERMINAL_CONSOLE_H_

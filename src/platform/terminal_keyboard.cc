@@ -1,0 +1,112 @@
+#include "platform/terminal_keyboard.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "platform/terminal_mode.h"
+
+namespace quill {
+namespace {
+
+// The settings of the watched terminal, for the ways out of the program that
+// skip destructors: exit() and the signals that end it.
+int g_watched_fd = -1;
+termios g_saved_mode{};
+volatile sig_atomic_t g_mode_saved = 0;
+
+// Signals whose default action ends the program. While watching, those still
+// left at their default restore the terminal first.
+constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGABRT,
+                                  SIGFPE, SIGBUS, SIGSEGV, SIGTERM};
+
+void RestoreSavedMode() {
+  if (g_mode_saved == 0) return;
+  g_mode_saved = 0;
+  RestoreTerminalMode(g_watched_fd, g_saved_mode);
+}
+
+extern "C" void RestoreModeAndEnd(int signal_number) {
+  RestoreSavedMode();
+  // The handler was reset to the default on entry; the signal raised again is
+  // delivered as soon as this handler returns, and ends the program.
+  raise(signal_number);
+}
+
+void InstallEndingHandlers() {
+  for (int signal_number : kEndingSignals) {
+    struct sigaction current {};
+    if (sigaction(signal_number, nullptr, &current) != 0) continue;
+    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction restore {};
+    restore.sa_handler = RestoreModeAndEnd;
+    sigemptyset(&restore.sa_mask);
+    restore.sa_flags = SA_RESETHAND;
+    sigaction(signal_number, &restore, nullptr);
+  }
+}
+
+void RemoveEndingHandlers() {
+  for (int signal_number : kEndingSignals) {
+    struct sigaction current {};
+    if (sigaction(signal_number, nullptr, &current) != 0) continue;
+    if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == RestoreModeAndEnd) {
+      signal(signal_number, SIG_DFL);
+    }
+  }
+}
+
+}  // namespace
+
+TerminalKeyboard::TerminalKeyboard(int input_fd) : fd_(input_fd) {}
+
+TerminalKeyboard::~TerminalKeyboard() { StopWatching(); }
+
+void TerminalKeyboard::StartWatching() {
+  if (watching_ || !IsUsableTerminal(fd_)) return;
+  const std::optional<termios> saved = EnterKeyMode(fd_);
+  if (!saved) return;
+  static bool exit_hook_registered = false;
+  if (!exit_hook_registered) exit_hook_registered = atexit(RestoreSavedMode) == 0;
+  g_watched_fd = fd_;
+  g_saved_mode = *saved;
+  g_mode_saved = 1;
+  InstallEndingHandlers();
+  watching_ = true;
+  esc_pressed_ = false;
+  parser_ = EscParser();
+  last_byte_ = SteadyClock::now();
+}
+
+void TerminalKeyboard::StopWatching() {
+  if (!watching_) return;
+  watching_ = false;
+  RemoveEndingHandlers();
+  RestoreSavedMode();
+}
+
+bool TerminalKeyboard::EscPressed() {
+  if (!watching_ || esc_pressed_) return esc_pressed_;
+  bool input_waiting = true;
+  while (input_waiting) {
+    pollfd ready{fd_, POLLIN, 0};
+    input_waiting = poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0;
+    const SteadyClock::time_point now = SteadyClock::now();
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - last_byte_).count();
+    unsigned char buffer[64];
+    const ssize_t n = input_waiting ? read(fd_, buffer, sizeof buffer) : 0;
+    if (n <= 0) {
+      parser_.Idle(elapsed);
+      break;
+    }
+    // Bytes read together arrived together.
+    for (ssize_t i = 0; i < n; ++i) parser_.Feed(buffer[i], i == 0 ? elapsed : 0);
+    last_byte_ = now;
+  }
+  esc_pressed_ = parser_.lone_escs() > 0;
+  return esc_pressed_;
+}
+
+}  // namespace quill

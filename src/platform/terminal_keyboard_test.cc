@@ -1,0 +1,99 @@
+#include "platform/terminal_keyboard.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "support/test_terminal.h"
+
+namespace quill {
+namespace {
+
+using testing::PseudoTerminal;
+
+constexpr unsigned kKeyModeCleared = ICANON | ECHO;
+
+// Long enough for a pending Esc to count as a lone one.
+void WaitPastEscTimeout() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(EscParser::kEscTimeoutMs + 20));
+}
+
+TEST(TerminalKeyboardTest, WatchesInKeyModeAndRestoresTheTerminal) {
+  PseudoTerminal terminal;
+  const unsigned user_modes = terminal.LocalModes();
+  ASSERT_EQ(user_modes & kKeyModeCleared, kKeyModeCleared);
+  {
+    TerminalKeyboard keyboard(terminal.terminal_fd());
+    keyboard.StartWatching();
+    EXPECT_EQ(terminal.LocalModes() & kKeyModeCleared, 0u);
+    EXPECT_NE(terminal.LocalModes() & ISIG, 0u);  // Ctrl-C still interrupts
+    keyboard.StopWatching();
+    EXPECT_EQ(terminal.LocalModes(), user_modes);
+    keyboard.StartWatching();
+  }
+  EXPECT_EQ(terminal.LocalModes(), user_modes);  // restored on destruction
+}
+
+TEST(TerminalKeyboardTest, ReportsALoneEscButNotAKeySequence) {
+  PseudoTerminal terminal;
+  TerminalKeyboard keyboard(terminal.terminal_fd());
+  EXPECT_FALSE(keyboard.EscPressed());
+  keyboard.StartWatching();
+  terminal.Type("ab\x1b[A\x1bx");  // letters, an arrow key, Alt+x
+  EXPECT_FALSE(keyboard.EscPressed());
+  WaitPastEscTimeout();
+  EXPECT_FALSE(keyboard.EscPressed());
+  terminal.Type("\x1b");
+  EXPECT_FALSE(keyboard.EscPressed());  // could still become a key sequence
+  WaitPastEscTimeout();
+  EXPECT_TRUE(keyboard.EscPressed());
+  EXPECT_TRUE(keyboard.EscPressed());
+}
+
+TEST(TerminalKeyboardTest, InputThatIsNotATerminalIsNeverTouched) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  TerminalKeyboard keyboard(fds[0]);
+  keyboard.StartWatching();
+  ASSERT_EQ(write(fds[1], "\x1b", 1), 1);
+  WaitPastEscTimeout();
+  EXPECT_FALSE(keyboard.EscPressed());
+  char byte = 0;
+  EXPECT_EQ(read(fds[0], &byte, 1), 1);  // the byte is still there
+  close(fds[0]);
+  close(fds[1]);
+}
+
+// The ways out that skip destructors: exit() and a signal that ends the
+// program. Each runs in a child process that watches the shared terminal.
+TEST(TerminalKeyboardTest, RestoresTheTerminalWhenTheProgramEndsWithoutUnwinding) {
+  PseudoTerminal terminal;
+  const unsigned user_modes = terminal.LocalModes();
+  for (const bool by_signal : {false, true}) {
+    fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      TerminalKeyboard keyboard(terminal.terminal_fd());
+      keyboard.StartWatching();
+      if (by_signal) raise(SIGTERM);
+      std::exit(0);  // leaves the keyboard undestroyed
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (by_signal) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(terminal.LocalModes(), user_modes) << (by_signal ? "signal" : "exit");
+  }
+}
+
+}  // namespace
+}  // namespace quill

@@ -1,0 +1,30 @@
+// Switching a terminal's input between the user's line mode and the key mode
+// the program reads single keys in.
+#ifndef QUILLPCB_PLATFORM_TERMINAL_MODE_H_
+#define QUILLPCB_PLATFORM_TERMINAL_MODE_H_
+
+#include <termios.h>
+
+#include <optional>
+
+namespace quill {
+
+// True when `fd` is a terminal that the program may switch and read without
+// being stopped by the shell's job control: its controlling terminal while the
+// program runs in the foreground, or a terminal that is not its controlling
+// one.
+bool IsUsableTerminal(int fd);
+
+// Puts the terminal `fd` into key mode: non-canonical, no echo, reads return
+// at once with whatever is there. Ctrl-C and the other signal keys keep
+// working. Returns the settings to restore, or nullopt when the mode could not
+// be read or changed (nothing was changed then).
+std::optional<termios> EnterKeyMode(int fd);
+
+// Puts back settings returned by EnterKeyMode. Safe to call from a signal
+// handler.
+void RestoreTerminalMode(int fd, const termios& saved);
+
+}  // namespace quill
+
+#endif  // QUILLPCB_PLATFORM_TERMINAL_MODE_H_
