@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "bbs/reading_state.h"
 #include "msgbase/quillfun.h"
 
 namespace quill {
@@ -24,6 +25,16 @@ std::optional<int32_t> NewReadPointer(std::string_view setPointers, int32_t high
     return static_cast<int32_t>(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
   }
   return std::nullopt;
+}
+
+void UpdateReadPointer(Run& run, int16_t userRecordNumber, int32_t conference,
+                       int16_t conferenceCount, int32_t highMessageNumber,
+                       int32_t highestExported) {
+  std::optional<int32_t> pointer =
+      NewReadPointer(run.settings.setPointers, highMessageNumber, highestExported);
+  if (!pointer) return;
+  WriteLastRead(run.host.files, run.config, userRecordNumber, conferenceCount, conference,
+                *pointer);
 }
 
 }  // namespace quill

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "run/run_context.h"
+
 namespace quill {
 
 // The pointer value that `setPointers` asks for ("SET", "#", "L" or "L#"), or
@@ -14,6 +16,12 @@ namespace quill {
 // message of the conference was written.
 std::optional<int32_t> NewReadPointer(std::string_view setPointers, int32_t highMessageNumber,
                                       int32_t highestExported);
+
+// Writes the pointer of user `userRecordNumber` for `conference` when the
+// run's -SET asks for one, after the conference's messages are exported. The
+// pointer is set even when it moves back. Nothing is reported.
+void UpdateReadPointer(Run& run, int16_t userRecordNumber, int32_t conference,
+                       int16_t conferenceCount, int32_t highMessageNumber, int32_t highestExported);
 
 }  // namespace quill
 
