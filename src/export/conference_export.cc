@@ -73,11 +73,12 @@ bool ChooseRange(ExportJob& job, Pass& pass) {
   Run& run = job.run;
   pass.last = pass.high;
   switch (job.selection.form) {
-    case MessageSelection::Form::kNew:
-      pass.first = int64_t{ReadLastRead(run.host.files, run.config, job.userRecordNumber,
-                                        job.conferenceCount, pass.conference)} +
-                   1;
+    case MessageSelection::Form::kNew: {
+      int32_t pointer = ReadLastRead(run.host.files, run.config, job.userRecordNumber,
+                                     job.conferenceCount, pass.conference);
+      pass.first = int64_t{pointer} + 1;
       break;
+    }
     case MessageSelection::Form::kAll:
       pass.first = pass.low;
       break;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -578,6 +579,32 @@ TEST_F(ExportTest, OutputWriteFailureStopsTheExportWithoutItsPointer) {
             LogOf(options, {"Output file " + UpperAscii(OutputName()) + " could not be written."}));
   EXPECT_TRUE(test.shell.commands.empty());
   EXPECT_TRUE(TemporaryFilesGone());
+}
+
+TEST_F(ExportTest, TemporaryListWriteFailureIsLogged) {
+  Build({.conferences = {Conference("C0", 2), Conference("C1", 2)},
+         .users = {{.name = "THE SYSOP"}}});
+  FaultInjectionFileSystem faulty(test_.direct_files);
+  testing::TestHost test(&faulty);
+  test.environment.variables = test_.environment.variables;
+  // Writes: the conference list, then C0's backward match list.
+  faulty.FailNth(FileOperation::kWrite, 2, FileError::kNoSpace);
+  std::string options = "-L -F\"SYSOP\" -NOH";
+  EXPECT_EQ(RunMain(test.host, "O " + options + " " + OutputName(), kDrivers),
+            kExitItemErrorsLogged);
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Log(), LogOf(options, {"Temporary file " + bbs_->config().workDir +
+                                   "messssss.tmp could not be written."}));
+  EXPECT_TRUE(TemporaryFilesGone());
+}
+
+TEST_F(ExportTest, MissingWorkDirectoryEndsOnTheHelpScreen) {
+  Build({.conferences = {Conference("C0", 1)}, .users = {{.name = "THE SYSOP"}}});
+  std::filesystem::remove_all(bbs_->WorkDir());
+  WriteHostFile(OutputPath(), "KEPT\r\n");
+  EXPECT_EQ(Export("-M1"), kExitFatalMessage);
+  EXPECT_TRUE(ScreenShows("CANNOT CREATE FILE"));
+  EXPECT_EQ(Output(), "KEPT\r\n");
 }
 
 }  // namespace
