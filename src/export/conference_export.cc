@@ -98,6 +98,9 @@ bool ChooseRange(ExportJob& job, Pass& pass) {
       pass.kind = kExplicitList;
       break;
   }
+  // Numbers below the lowest have no index record: the loop does not visit
+  // them at all (a pointer of 0 on a base that starts at 900000 costs nothing).
+  if (pass.kind <= kDateRange) pass.first = std::max<int64_t>(pass.first, pass.low);
   if (run.settings.readBackward) {
     std::swap(pass.first, pass.last);
     pass.step = -1;
