@@ -16,24 +16,24 @@ bool IsCanonicalInt16(std::string_view text, int16_t* value) {
 
 }  // namespace
 
-MessageSelection DecodeMessageSelection(std::string_view spec) {
+MessageSelection DecodeMessageSelection(std::string_view messageSpec) {
   MessageSelection selection;
-  if (spec.empty() || spec == "ALL") return selection;
-  if (spec == "S") {
+  if (messageSpec.empty() || messageSpec == "ALL") return selection;
+  if (messageSpec == "S") {
     selection.form = MessageSelection::Form::kNew;
-  } else if (spec.front() == 'L') {
+  } else if (messageSpec.front() == 'L') {
     selection.form = MessageSelection::Form::kLastN;
-    if (!IsCanonicalInt16(spec.substr(1), &selection.lastCount)) {
+    if (!IsCanonicalInt16(messageSpec.substr(1), &selection.lastCount)) {
       selection.error = "INVALID MESSAGE PARAMETER L";
     }
-  } else if (spec.front() == 'N') {
+  } else if (messageSpec.front() == 'N') {
     selection.form = MessageSelection::Form::kSinceDate;
-    if (spec.size() != 7) {
+    if (messageSpec.size() != 7) {
       selection.error = "INVALID MESSAGE PARAMETER N";
     } else {
-      selection.dateLimit = DateToJulianDay(spec.substr(1));
+      selection.dateLimit = DateToJulianDay(messageSpec.substr(1));
     }
-  } else if (spec.front() >= '0' && spec.front() <= '9') {
+  } else if (messageSpec.front() >= '0' && messageSpec.front() <= '9') {
     selection.form = MessageSelection::Form::kList;
   } else {
     selection.error = "INVALID MESSAGE PARAMETER";

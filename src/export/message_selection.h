@@ -25,7 +25,7 @@ struct MessageSelection {
 };
 
 // Decodes the text of -M (upper case; empty means "ALL").
-MessageSelection DecodeMessageSelection(std::string_view spec);
+MessageSelection DecodeMessageSelection(std::string_view messageSpec);
 
 }  // namespace quill
 

@@ -9,7 +9,7 @@ using Form = MessageSelection::Form;
 
 TEST(DecodeMessageSelectionTest, AcceptedForms) {
   struct Case {
-    const char* spec;
+    const char* messageSpec;
     Form form;
     int16_t lastCount;
   };
@@ -26,16 +26,16 @@ TEST(DecodeMessageSelectionTest, AcceptedForms) {
       {"0", Form::kList, 0},
   };
   for (const Case& c : cases) {
-    MessageSelection selection = DecodeMessageSelection(c.spec);
-    EXPECT_EQ(selection.error, "") << c.spec;
-    EXPECT_EQ(selection.form, c.form) << c.spec;
-    EXPECT_EQ(selection.lastCount, c.lastCount) << c.spec;
+    MessageSelection selection = DecodeMessageSelection(c.messageSpec);
+    EXPECT_EQ(selection.error, "") << c.messageSpec;
+    EXPECT_EQ(selection.form, c.form) << c.messageSpec;
+    EXPECT_EQ(selection.lastCount, c.lastCount) << c.messageSpec;
   }
 }
 
 TEST(DecodeMessageSelectionTest, RefusedForms) {
   struct Case {
-    const char* spec;
+    const char* messageSpec;
     const char* error;
   };
   const Case cases[] = {
@@ -48,7 +48,8 @@ TEST(DecodeMessageSelectionTest, RefusedForms) {
       {"ALLX", "INVALID MESSAGE PARAMETER"},    {"SS", "INVALID MESSAGE PARAMETER"},
       {"-5", "INVALID MESSAGE PARAMETER"},
   };
-  for (const Case& c : cases) EXPECT_EQ(DecodeMessageSelection(c.spec).error, c.error) << c.spec;
+  for (const Case& c : cases)
+    EXPECT_EQ(DecodeMessageSelection(c.messageSpec).error, c.error) << c.messageSpec;
 }
 
 TEST(DecodeMessageSelectionTest, DateIsTheDayNumberOfItsSixCharacters) {
