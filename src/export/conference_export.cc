@@ -98,9 +98,14 @@ bool ChooseRange(ExportJob& job, Pass& pass) {
       pass.kind = kExplicitList;
       break;
   }
-  // Numbers below the lowest have no index record: the loop does not visit
-  // them at all (a pointer of 0 on a base that starts at 900000 costs nothing).
-  if (pass.kind <= kDateRange) pass.first = std::max<int64_t>(pass.first, pass.low);
+  // Numbers without an index record are not visited at all: those below the
+  // lowest (a pointer of 0 on a base that starts at 900000 costs nothing) and
+  // those beyond the index's last record (a damaged highest number such as
+  // 1e30 does not make the loop run on to it).
+  if (pass.kind <= kDateRange) {
+    pass.first = std::max<int64_t>(pass.first, pass.low);
+    pass.last = std::min<int64_t>(pass.last, pass.low + pass.index->Length() / kRecordLength - 1);
+  }
   if (run.settings.readBackward) {
     std::swap(pass.first, pass.last);
     pass.step = -1;
@@ -247,7 +252,9 @@ bool ExportConference(ExportJob& job, int16_t conference, int64_t position) {
     return true;
   }
   MessageNumberRange numbers = ReadMessageRange(files, info);
-  if (numbers.highMessageNumber == 0 || numbers.lowMessageNumber == 0) return true;
+  // A base without messages, or one whose numbers are damaged (no message
+  // number is below 1), has nothing to export.
+  if (numbers.highMessageNumber <= 0 || numbers.lowMessageNumber <= 0) return true;
   Pass pass;
   // A base or index that cannot be opened is passed over, never created.
   pass.base = files.Open(info.messageBasePath, OpenMode::kRead);
