@@ -186,6 +186,21 @@ void WriteUsersSeeds(SeedWriter& seeds, const BbsTree& bbs) {
   }
 }
 
+// Every header style, selection, direction and filter over the bases of the
+// sample BBS.
+void WriteExportSeeds(SeedWriter& seeds, const BbsTree& bbs) {
+  for (int conference : {0, 1, 45}) {
+    const std::string base = ReadHostFile(bbs.MessageBaseFile(conference));
+    const std::string index = ReadHostFile(bbs.MessageIndexFile(conference));
+    for (int choice = 0; choice < 6; ++choice) {
+      const std::string selector = {static_cast<char>(choice), static_cast<char>(choice),
+                                    static_cast<char>(choice * 3), static_cast<char>(choice * 5),
+                                    static_cast<char>(choice == 5 ? 3 : 0)};
+      seeds.Write("fuzz_export", {base, index, selector});
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quill::fuzzing
 
@@ -202,5 +217,6 @@ int main(int argc, char** argv) {
   quill::fuzzing::WriteConferenceSeeds(seeds, bbs);
   quill::fuzzing::WriteBaseCheckSeeds(seeds, bbs);
   quill::fuzzing::WriteUsersSeeds(seeds, bbs);
+  quill::fuzzing::WriteExportSeeds(seeds, bbs);
   return 0;
 }
