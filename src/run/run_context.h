@@ -66,6 +66,8 @@ struct RunState {
   std::string conferenceTempPath;
   std::string messageTempPath;
   int16_t messageSelectionKind = 0;
+  // Set once the export has armed the Esc abort; it stays armed to the end.
+  bool escAbortArmed = false;
 };
 
 // One program run.

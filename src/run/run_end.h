@@ -8,10 +8,10 @@ namespace quill {
 
 // Exit statuses of the program.
 enum ExitStatus : int {
-  kExitCompleted = 0,        // run completed, or a help screen without message
-  kExitItemErrorsLogged = 1, // run completed and wrote item errors to the log
-  kExitFatalMessage = 2,     // a help screen ended the run with an error message
-  kExitAborted = 3,          // aborted by Esc or a signal
+  kExitCompleted = 0,         // run completed, or a help screen without message
+  kExitItemErrorsLogged = 1,  // run completed and wrote item errors to the log
+  kExitFatalMessage = 2,      // a help screen ended the run with an error message
+  kExitAborted = 3,           // aborted by Esc or a signal
 };
 
 struct RunEnded {

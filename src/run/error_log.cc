@@ -1,0 +1,59 @@
+#include "run/error_log.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace quill {
+namespace {
+
+constexpr std::string_view kLineBreak = "\r\n";
+
+std::string SeparatorLine() { return std::string(79, '\xCD') + std::string(kLineBreak); }
+
+std::string BlockHeader(Run& run) {
+  const DateTime now = run.host.clock.Now();
+  // mm-dd-yyyy and hh:mm:ss of the moment the header is written.
+  char moment[96];
+  std::snprintf(moment, sizeof moment, "%02d-%02d-%04d at %02d:%02d:%02d", now.month, now.day,
+                now.year, now.hour, now.minute, now.second);
+  std::string header = SeparatorLine();
+  header +=
+      "Errors encountered at QUILLPCB session " + std::string(moment) + std::string(kLineBreak);
+  header += "Syntax used: QUILLPCB " + run.argumentText + std::string(kLineBreak);
+  header += kLineBreak;
+  return header;
+}
+
+// Opens the log for appending, writes `text` and closes it again.
+bool AppendToLog(FileSystem& files, std::string_view text) {
+  std::unique_ptr<File> log = files.Open(kErrorLogName, OpenMode::kAppend);
+  return log != nullptr && log->Append(text.data(), text.size());
+}
+
+void ReportUnwritableLog(Run& run, std::string_view what) {
+  run.host.errors << "quillpcb: cannot write the error log " << kErrorLogName << ": " << what
+                  << '\n';
+}
+
+}  // namespace
+
+void LogError(Run& run, std::string_view message) {
+  bool written = true;
+  if (!run.state.errorsLogged) {
+    written = AppendToLog(run.host.files, BlockHeader(run));
+    // The run has item errors from now on, whether or not the header reached
+    // the disk: the closing notice and the exit status must say so.
+    run.state.errorsLogged = true;
+  }
+  written = AppendToLog(run.host.files, std::string(message) + std::string(kLineBreak)) && written;
+  if (!written) ReportUnwritableLog(run, message);
+}
+
+void CloseErrorLogBlock(Run& run) {
+  if (!AppendToLog(run.host.files, SeparatorLine())) {
+    ReportUnwritableLog(run, "the closing separator line");
+  }
+}
+
+}  // namespace quill

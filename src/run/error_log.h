@@ -1,0 +1,26 @@
+// The error log: item errors (one conference, one text file) are appended to
+// "quillpcb.log" in the current directory, one block per run that has any.
+#ifndef QUILLPCB_RUN_ERROR_LOG_H_
+#define QUILLPCB_RUN_ERROR_LOG_H_
+
+#include <string_view>
+
+#include "run/run_context.h"
+
+namespace quill {
+
+inline constexpr std::string_view kErrorLogName = "quillpcb.log";
+
+// Appends the message as one line; the run's first error writes the block
+// header before it (separator, date and time, the syntax used, an empty
+// line) and sets run.state.errorsLogged. The log is opened for each write
+// and closed right after. A log that cannot be written costs one line on
+// standard error; the run goes on.
+void LogError(Run& run, std::string_view message);
+
+// Closes the run's block with the separator line.
+void CloseErrorLogBlock(Run& run);
+
+}  // namespace quill
+
+#endif  // QUILLPCB_RUN_ERROR_LOG_H_

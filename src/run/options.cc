@@ -1,0 +1,183 @@
+#include "run/options.h"
+
+#include <string>
+#include <vector>
+
+#include "console/quillhlp.h"
+#include "run/probes.h"
+
+namespace quill {
+namespace {
+
+// A token as an option reads it: upper case, as typed, and whether it carries
+// the filler.
+struct Token {
+  const std::string& upper;
+  const std::string& typed;
+  bool padded;
+};
+
+// Tokens 2 and up as the options see them: one-character tokens carry the
+// filler, taken tokens are replaced by the marker (in both letter cases).
+class OptionTokens {
+ public:
+  // Appends the filler to every one-character token from token 2 on.
+  explicit OptionTokens(CommandTokens& tokens) : tokens_(tokens) {
+    padded_.assign(tokens_.tokens.size(), false);
+    for (size_t i = 1; i < tokens_.tokens.size(); ++i) {
+      if (tokens_.tokens[i].size() == 1) {
+        tokens_.tokens[i].push_back(kTokenFiller);
+        tokens_.typed[i].push_back(kTokenFiller);
+        padded_[i] = true;
+      }
+    }
+  }
+
+  // The first token from token 2 on that passes `test`, replaced by the
+  // marker once `take` has read it. False when no token passes.
+  template <typename Test, typename Take>
+  bool TakeFirst(Test test, Take take) {
+    for (size_t i = 1; i < tokens_.tokens.size(); ++i) {
+      if (!test(std::string_view(tokens_.tokens[i]))) continue;
+      take(Token{tokens_.tokens[i], tokens_.typed[i], padded_[i]});
+      tokens_.tokens[i] = kOptionMarker;
+      tokens_.typed[i] = kOptionMarker;
+      return true;
+    }
+    return false;
+  }
+
+  // An option whose value is the rest of the token after its name.
+  void Rest(std::string_view name, size_t min_length, std::string& field) {
+    TakeFirst([&](std::string_view token) { return HasPrefix(token, name, min_length); },
+              [&](const Token& token) { field = token.upper.substr(name.size()); });
+  }
+
+  // An option whose value stands between the two characters that follow the
+  // name and the last character (meant to be quotes, not verified).
+  void Quoted(std::string_view name, std::string& field, std::string* typed_field = nullptr) {
+    TakeFirst([&](std::string_view token) { return HasPrefix(token, name, name.size() + 2); },
+              [&](const Token& token) {
+                field = QuotedValue(token.upper, name);
+                if (typed_field != nullptr) *typed_field = QuotedValue(token.typed, name);
+              });
+  }
+
+  // A name filter of mode O: the quoted name, or with the bare option name
+  // `bare_value`.
+  void NameFilter(std::string_view name, std::string_view bare_value, std::string& field) {
+    TakeFirst(
+        [&](std::string_view token) {
+          return HasPrefix(token, name, name.size() + 2) || token == name;
+        },
+        [&](const Token& token) {
+          field = token.upper == name ? std::string(bare_value) : QuotedValue(token.upper, name);
+        });
+  }
+
+  // A flag taken by the first token that begins with its name.
+  bool FlagPrefix(std::string_view name) {
+    return TakeFirst([&](std::string_view token) { return token.starts_with(name); },
+                     [](const Token&) {});
+  }
+
+  // A flag taken only by the token that is exactly its name.
+  bool FlagExact(std::string_view name) {
+    return TakeFirst([&](std::string_view token) { return token == name; }, [](const Token&) {});
+  }
+
+  // The file argument: the first token that is neither an option nor taken.
+  // A one-character name is given without the filler it carried while the
+  // options were parsed.
+  void File(std::string& field, std::string* typed_field = nullptr) {
+    TakeFirst([](std::string_view token) { return token[0] != '-' && token[0] != kTokenFiller; },
+              [&](const Token& token) {
+                const size_t length = token.upper.size() - (token.padded ? 1 : 0);
+                field = token.upper.substr(0, length);
+                if (typed_field != nullptr) *typed_field = token.typed.substr(0, length);
+              });
+  }
+
+ private:
+  static bool HasPrefix(std::string_view token, std::string_view name, size_t min_length) {
+    return token.starts_with(name) && token.size() >= min_length;
+  }
+
+  // Positions name + 2 to length - 1 (1-based) of a token of at least
+  // name + 2 characters.
+  static std::string QuotedValue(const std::string& token, std::string_view name) {
+    return token.substr(name.size() + 1, token.size() - name.size() - 2);
+  }
+
+  CommandTokens& tokens_;
+  std::vector<bool> padded_;
+};
+
+void ParseImportOptions(Run& run, OptionTokens& tokens) {
+  RunSettings& s = run.settings;
+  tokens.Rest("-I", 3, s.tagline);
+  tokens.Quoted("-S", s.subject);
+  tokens.Quoted("-F", s.fromName);
+  tokens.Quoted("-T", s.toName);
+  tokens.Rest("-A", 2, s.attachFile);
+  s.receiverOnly = tokens.FlagPrefix("-R");
+  s.echo = tokens.FlagPrefix("-E");
+  s.useFileDate = tokens.FlagPrefix("-D");
+  tokens.Rest("-C", 2, s.conferenceSpec);
+  tokens.Rest("-X", 2, s.pcboardDatPath);
+  tokens.File(s.inputSpec);
+
+  if (s.inputSpec.empty()) ShowInputHelp(run, "INPUT FILE(S) PARAMETER MISSING");
+  std::string_view file = s.inputSpec;
+  if (file.starts_with('@')) file.remove_prefix(1);
+  if (!FileExistsNotEmpty(run.host.files, file)) {
+    ShowInputHelp(run, "UNABLE TO LOCATE MESSAGE INPUT FILE OR FILE EMPTY");
+  }
+}
+
+void ParseExportOptions(Run& run, OptionTokens& tokens) {
+  RunSettings& s = run.settings;
+  tokens.Rest("-C", 3, s.conferenceSpec);
+  tokens.Rest("-M", 3, s.messageSpec);
+  tokens.Quoted("-TS", s.textFilter);
+  tokens.Quoted("-U", s.userName);
+  // The bare filters take the name given with -U; -F and -T fall back to the
+  // sysop when that name is empty.
+  tokens.NameFilter("-FT", s.userName, s.fromOrToFilter);
+  const std::string bare_name = s.userName.empty() ? std::string("SYSOP") : s.userName;
+  tokens.NameFilter("-F", bare_name, s.fromFilter);
+  tokens.NameFilter("-T", bare_name, s.toFilter);
+  tokens.TakeFirst([](std::string_view token) { return token.starts_with("-SET"); },
+                   [&](const Token& token) {
+                     s.setPointers =
+                         token.upper == "-SET" ? std::string("SET") : token.upper.substr(4);
+                   });
+  s.longHeader = tokens.FlagExact("-LONG");
+  s.readBackward = tokens.FlagExact("-L");
+  tokens.Quoted("-Z", s.archiverCommand, &s.archiverCommandTyped);
+  s.appendOutput = tokens.FlagExact("-A");
+  tokens.Rest("-X", 2, s.pcboardDatPath);
+  s.noHeader = tokens.FlagExact("-NOH");
+  tokens.File(s.outputFile, &s.outputFileTyped);
+
+  if (s.outputFile.empty()) ShowOutputHelp(run, "OUTPUT FILE PARAMETER MISSING");
+  // The host creates the file under the name as typed.
+  if (!CanCreateFile(run.host.files, s.outputFileTyped)) {
+    ShowOutputHelp(run, "CANNOT CREATE FILE " + s.outputFile);
+  }
+}
+
+}  // namespace
+
+void ParseOptions(Run& run) {
+  run.settings = RunSettings{};
+  run.settings.mode = run.tokens.tokens.front();
+  OptionTokens tokens(run.tokens);
+  if (run.settings.mode == "I") {
+    ParseImportOptions(run, tokens);
+  } else {
+    ParseExportOptions(run, tokens);
+  }
+}
+
+}  // namespace quill

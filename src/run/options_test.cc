@@ -1,0 +1,220 @@
+#include "run/options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "run/run_end.h"
+#include "run/tokenizer.h"
+#include "support/current_directory.h"
+#include "support/test_host.h"
+#include "support/test_paths.h"
+
+namespace quill {
+namespace {
+
+using testing::HostFileExists;
+using testing::ReadHostFile;
+using testing::WriteHostFile;
+
+// Each test runs in a fresh current directory holding the text file FILE.TXT.
+class OptionsTest : public ::testing::Test {
+ protected:
+  OptionsTest() : cwd_(dir_.path()) { WriteHostFile(dir_.Join("FILE.TXT"), "Hello\r\n"); }
+
+  // The settings of a command line (as typed after the program name) that
+  // passes the parser.
+  const RunSettings& Parse(const std::string& typed) {
+    Tokenize(typed);
+    try {
+      ParseOptions(run_);
+    } catch (const RunEnded&) {
+      ADD_FAILURE() << typed << ": ended on a help screen: " << host_.screen.RowText(4);
+    }
+    return run_.settings;
+  }
+
+  // The exit status of a command line that the parser refuses.
+  int Refuse(const std::string& typed) {
+    Tokenize(typed);
+    try {
+      ParseOptions(run_);
+    } catch (const RunEnded& ended) {
+      return ended.status;
+    }
+    ADD_FAILURE() << typed << ": passed the parser";
+    return -1;
+  }
+
+  void Tokenize(const std::string& typed) { ASSERT_TRUE(TokenizeCommandLine(typed, run_.tokens)); }
+
+  testing::TempDir dir_;
+  testing::CurrentDirectoryScope cwd_;
+  testing::TestHost host_;
+  quill::Run run_{host_.host};
+};
+
+struct Case {
+  const char* line;
+  std::function<std::string(const RunSettings&)> field;
+  const char* value;
+};
+
+TEST_F(OptionsTest, ImportValues) {
+  const Case cases[] = {
+      {"I -S\"FIRST ONE\" -S\"SECOND\" FILE.TXT", &RunSettings::subject, "FIRST ONE"},
+      {"I -SHELLO FILE.TXT", &RunSettings::subject, "ELL"},
+      {"I -S\"\" FILE.TXT", &RunSettings::subject, ""},
+      {"I -SABCD FILE.TXT", &RunSettings::subject, "BC"},
+      {"I -S\"X\" FILE.TXT", &RunSettings::subject, "X"},
+      {"I -I\"Keep it short\" FILE.TXT", &RunSettings::tagline, "\"KEEP IT SHORT\""},
+      {"I -I@tags.txt FILE.TXT", &RunSettings::tagline, "@TAGS.TXT"},
+      {"I -I FILE.TXT", &RunSettings::tagline, ""},
+      {"I FILE.TXT", &RunSettings::fromName, "SYSOP"},
+      {"I FILE.TXT", &RunSettings::toName, "ALL"},
+      {"I -F\"John Doe\" -T\"Jane\" FILE.TXT", &RunSettings::fromName, "JOHN DOE"},
+      {"I -F\"John Doe\" -T\"Jane\" FILE.TXT", &RunSettings::toName, "JANE"},
+      {"I -Aatt.zip FILE.TXT", &RunSettings::attachFile, "ATT.ZIP"},
+      {"I -A FILE.TXT", &RunSettings::attachFile, ""},
+      {"i -c1-5 file.txt", &RunSettings::conferenceSpec, "1-5"},
+      {"i -c1 file.txt", &RunSettings::inputSpec, "FILE.TXT"},
+      {"I -XC:\\PCB\\PCBOARD.DAT FILE.TXT", &RunSettings::pcboardDatPath, "C:\\PCB\\PCBOARD.DAT"},
+      {"I -C1 FILE.TXT -C2 OTHER.TXT", &RunSettings::conferenceSpec, "1"},
+      {"I -C1 FILE.TXT -C2 OTHER.TXT", &RunSettings::inputSpec, "FILE.TXT"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.field(Parse(c.line)), c.value) << c.line;
+}
+
+TEST_F(OptionsTest, ImportFlags) {
+  const RunSettings& none = Parse("I FILE.TXT");
+  EXPECT_FALSE(none.receiverOnly || none.echo || none.useFileDate);
+  // Only the first two characters of a flag are looked at.
+  const RunSettings& all = Parse("I -RX -E -D FILE.TXT");
+  EXPECT_TRUE(all.receiverOnly);
+  EXPECT_TRUE(all.echo);
+  EXPECT_TRUE(all.useFileDate);
+}
+
+TEST_F(OptionsTest, BareConferenceOptionTakenInImportOnly) {
+  EXPECT_EQ(Parse("I -C FILE.TXT").conferenceSpec, "");
+  EXPECT_EQ(run_.tokens.tokens[1], kOptionMarker);
+  EXPECT_EQ(Parse("O -C OUT.TXT").conferenceSpec, "");
+  EXPECT_EQ(run_.tokens.tokens[1], "-C");
+}
+
+TEST_F(OptionsTest, ListFileTestedWithoutTheAt) {
+  WriteHostFile(dir_.Join("LIST.LST"), "FILE.TXT\r\n");
+  EXPECT_EQ(Parse("I -C1 @list.lst").inputSpec, "@LIST.LST");
+  EXPECT_EQ(Refuse("I -C1 @MISSING.LST"), kExitFatalMessage);
+}
+
+TEST_F(OptionsTest, OneCharacterFileArgumentWithoutFiller) {
+  WriteHostFile(dir_.Join("A"), "text\r\n");
+  EXPECT_EQ(Parse("I -C1 a").inputSpec, "A");
+  const RunSettings& settings = Parse("O -C1 a");
+  EXPECT_EQ(settings.outputFile, "A");
+  EXPECT_EQ(settings.outputFileTyped, "a");
+  EXPECT_TRUE(HostFileExists(dir_.Join("a")));
+  EXPECT_FALSE(HostFileExists(dir_.Join("a\xB0")));
+  EXPECT_EQ(run_.tokens.tokens[2], kOptionMarker);
+  // The options still see the filler: "-" alone is "-" and 0xB0, which no
+  // option takes.
+  Parse("O - OUT.TXT");
+  EXPECT_EQ(run_.tokens.tokens[1], "-\xB0");
+}
+
+TEST_F(OptionsTest, ExportValues) {
+  const Case cases[] = {
+      {"O -C1;3 -MS -U\"John Doe\" NEW.TXT", &RunSettings::conferenceSpec, "1;3"},
+      {"O -C1;3 -MS -U\"John Doe\" NEW.TXT", &RunSettings::messageSpec, "S"},
+      {"O -C1;3 -MS -U\"John Doe\" NEW.TXT", &RunSettings::userName, "JOHN DOE"},
+      {"O NEW.TXT", &RunSettings::userName, "SYSOP"},
+      {"O -M NEW.TXT", &RunSettings::messageSpec, ""},
+      {"O -TS\"needle\" NEW.TXT", &RunSettings::textFilter, "NEEDLE"},
+      {"O -U\"John Doe\" -F NEW.TXT", &RunSettings::fromFilter, "JOHN DOE"},
+      {"O -U\"John Doe\" -T NEW.TXT", &RunSettings::toFilter, "JOHN DOE"},
+      {"O -U\"John Doe\" -FT NEW.TXT", &RunSettings::fromOrToFilter, "JOHN DOE"},
+      {"O -F -T -FT NEW.TXT", &RunSettings::fromFilter, "SYSOP"},
+      {"O -F -T -FT NEW.TXT", &RunSettings::toFilter, "SYSOP"},
+      {"O -F -T -FT NEW.TXT", &RunSettings::fromOrToFilter, "SYSOP"},
+      {"O -U\"\" -F -FT NEW.TXT", &RunSettings::fromFilter, "SYSOP"},
+      {"O -U\"\" -F -FT NEW.TXT", &RunSettings::fromOrToFilter, ""},
+      {"O -F\"Ann\" -T\"Bob\" -FT\"Cy\" NEW.TXT", &RunSettings::fromFilter, "ANN"},
+      {"O -F\"Ann\" -T\"Bob\" -FT\"Cy\" NEW.TXT", &RunSettings::toFilter, "BOB"},
+      {"O -F\"Ann\" -T\"Bob\" -FT\"Cy\" NEW.TXT", &RunSettings::fromOrToFilter, "CY"},
+      {"O -FTX NEW.TXT", &RunSettings::fromOrToFilter, ""},
+      {"O -SET NEW.TXT", &RunSettings::setPointers, "SET"},
+      {"O -SETL10 NEW.TXT", &RunSettings::setPointers, "L10"},
+      {"O NEW.TXT", &RunSettings::setPointers, ""},
+      {"O -Z\"pkzip -a\" NEW.TXT", &RunSettings::archiverCommand, "PKZIP -A"},
+      {"O -Z\"pkzip -a\" NEW.TXT", &RunSettings::archiverCommandTyped, "pkzip -a"},
+      {"O -Xpcb.dat NEW.TXT", &RunSettings::pcboardDatPath, "PCB.DAT"},
+      {"O NEW.TXT SECOND.TXT", &RunSettings::outputFile, "NEW.TXT"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.field(Parse(c.line)), c.value) << c.line;
+  EXPECT_FALSE(HostFileExists(dir_.Join("SECOND.TXT")));
+}
+
+TEST_F(OptionsTest, FourCharacterFtIsTakenByTheFromRule) {
+  EXPECT_EQ(Parse("O -FTX NEW.TXT").fromFilter, "");
+  EXPECT_EQ(run_.tokens.tokens[1], kOptionMarker);
+}
+
+TEST_F(OptionsTest, ExportFlags) {
+  const RunSettings& none = Parse("O -LX -NOHX NEW.TXT");
+  EXPECT_FALSE(none.readBackward || none.longHeader || none.noHeader || none.appendOutput);
+  const RunSettings& all = Parse("O -LONG -L -NOH -A NEW.TXT");
+  EXPECT_TRUE(all.readBackward);
+  EXPECT_TRUE(all.longHeader);
+  EXPECT_TRUE(all.noHeader);
+  EXPECT_TRUE(all.appendOutput);
+  EXPECT_FALSE(Parse("O -LONG NEW.TXT").readBackward);
+}
+
+TEST_F(OptionsTest, OutputFileCreatedAsTyped) {
+  const RunSettings& settings = Parse("o -c1 New.Txt");
+  EXPECT_EQ(settings.outputFile, "NEW.TXT");
+  EXPECT_EQ(settings.outputFileTyped, "New.Txt");
+  EXPECT_TRUE(HostFileExists(dir_.Join("New.Txt")));
+  EXPECT_FALSE(HostFileExists(dir_.Join("NEW.TXT")));
+  EXPECT_EQ(ReadHostFile(dir_.Join("New.Txt")), "");
+}
+
+TEST_F(OptionsTest, ExistingOutputFileUntouched) {
+  WriteHostFile(dir_.Join("OUT.TXT"), "earlier export\r\n");
+  Parse("O -C1 OUT.TXT");
+  EXPECT_EQ(ReadHostFile(dir_.Join("OUT.TXT")), "earlier export\r\n");
+  Parse("O -C1 -A OUT.TXT");
+  EXPECT_EQ(ReadHostFile(dir_.Join("OUT.TXT")), "earlier export\r\n");
+}
+
+TEST_F(OptionsTest, FatalErrorsOnTheModeScreen) {
+  WriteHostFile(dir_.Join("EMPTY.TXT"), "");
+  struct Fatal {
+    const char* line;
+    const char* title;
+    const char* message;
+  };
+  const char* input = "   Insert text into PCBoard message base";
+  const char* output = "   Insert PCBoard message(s) into text file";
+  const Fatal cases[] = {
+      {"I -C1", input, "INPUT FILE(S) PARAMETER MISSING!"},
+      {"I -C1 -S\"NO FILE\"", input, "INPUT FILE(S) PARAMETER MISSING!"},
+      {"I -C1 MISSING.TXT", input, "UNABLE TO LOCATE MESSAGE INPUT FILE OR FILE EMPTY!"},
+      {"I -C1 EMPTY.TXT", input, "UNABLE TO LOCATE MESSAGE INPUT FILE OR FILE EMPTY!"},
+      {"O -C1 -A", output, "OUTPUT FILE PARAMETER MISSING!"},
+      {"O -C1 nodir/out.txt", output, "CANNOT CREATE FILE NODIR/OUT.TXT!"},
+  };
+  for (const Fatal& c : cases) {
+    EXPECT_EQ(Refuse(c.line), kExitFatalMessage) << c.line;
+    const std::string message_row = host_.screen.RowText(4);
+    EXPECT_EQ(message_row.substr(message_row.find_first_not_of(' '), std::string(c.message).size()),
+              c.message)
+        << c.line;
+    EXPECT_EQ(host_.screen.RowText(6).substr(0, std::string(c.title).size()), c.title) << c.line;
+  }
+}
+
+}  // namespace
+}  // namespace quill

@@ -1,0 +1,29 @@
+// The run driver: from the command line to the end of the run.
+#ifndef QUILLPCB_RUN_RUN_MAIN_H_
+#define QUILLPCB_RUN_RUN_MAIN_H_
+
+#include <string_view>
+
+#include "platform/host.h"
+#include "run/run_context.h"
+
+namespace quill {
+
+// The two mode drivers the run hands over to once the start-up checks pass.
+struct ModeDrivers {
+  void (*importMessages)(Run&);
+  void (*exportMessages)(Run&);
+};
+
+// Runs the program on the argument text rebuilt from argv: tokenizes it,
+// locates and checks PCBOARD.DAT, parses the options, reads the BBS
+// configuration, dispatches to the mode's driver and closes the run with the
+// error notice when item errors were logged. Every fatal error ends the run
+// on a help screen. Returns the exit status: 0 completed (or a help screen
+// without a message), 1 completed with item errors logged, 2 a help screen
+// with an error message, 3 aborted.
+int RunMain(Host& host, std::string_view rebuiltArgumentText, const ModeDrivers& drivers);
+
+}  // namespace quill
+
+#endif  // QUILLPCB_RUN_RUN_MAIN_H_
