@@ -1,0 +1,89 @@
+// One conference of the BBS as its two conference definition files describe
+// it, the number of conferences, and the number range of a message base.
+//
+// The main conference file is conferenceNamesFile + ".@@@": a 2-byte header,
+// then one 548-byte record per conference. The additional conference file is
+// conferenceNamesFile + ".add": one 256-byte record per conference. Neither
+// file is ever created or written.
+#ifndef QUILLPCB_BBS_CONFERENCE_H_
+#define QUILLPCB_BBS_CONFERENCE_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "bbs/bbs_config.h"
+#include "platform/file_system.h"
+
+namespace quill {
+
+struct ConferenceInfo {
+  static constexpr size_t kMainRecordLength = 548;
+  static constexpr size_t kAddRecordLength = 256;
+  static constexpr int64_t kMainHeaderLength = 2;
+
+  // Fields of the main record.
+  static constexpr size_t kNameOffset = 0;
+  static constexpr size_t kNameLength = 14;
+  static constexpr size_t kMessageBaseFieldOffset = 27;
+  static constexpr size_t kPathFieldLength = 32;
+  // Fields of the additional record.
+  static constexpr size_t kForceEchoOffset = 0;
+  static constexpr size_t kReadOnlyOffset = 1;
+  static constexpr size_t kAttachmentFieldOffset = 54;
+  static constexpr size_t kLongToNamesOffset = 125;
+  static constexpr size_t kConferenceTypeOffset = 127;
+  static constexpr size_t kNameContinuationOffset = 208;
+  static constexpr size_t kNameContinuationLength = 48;
+
+  int32_t number = 0;
+  std::array<uint8_t, kMainRecordLength> mainRecord{};
+  std::array<uint8_t, kAddRecordLength> addRecord{};
+  std::string messageBasePath;  // the message index is this + ".idx"
+  std::string attachmentDir;
+
+  // The 14 bytes of the name field as stored.
+  std::string_view name() const;
+  // A conference whose name starts with 0x00 is not defined.
+  bool defined() const { return mainRecord[kNameOffset] != 0; }
+  uint8_t forceEcho() const { return addRecord[kForceEchoOffset]; }
+  uint8_t readOnly() const { return addRecord[kReadOnlyOffset]; }
+  uint8_t longToNames() const { return addRecord[kLongToNamesOffset]; }
+  uint8_t conferenceType() const { return addRecord[kConferenceTypeOffset]; }
+  // The 48 bytes that continue the name beyond its first 13 characters.
+  std::string_view nameContinuation() const;
+};
+
+// Reads conference n from both conference files. The result is fresh for
+// every call: a record that cannot be read is all zero (so the conference
+// counts as not defined), never left over from another conference. That
+// holds for a missing file, a negative n, an n at or beyond the conference
+// count, and a record past the end of its file; bytes of a record that the
+// file cuts short read as zero. The paths are taken from their fields (cut at
+// the first 0x00, trailing blanks removed) and resolved with NormalizePath
+// against config.homeDir, the work directory by then.
+ConferenceInfo ReadConference(FileSystem& files, const BbsConfig& config, int32_t n);
+
+// The number of records of the main conference file: (length - 2) / 548,
+// rounded half to even. 0 when the file cannot be opened.
+int16_t CountConferences(FileSystem& files, const BbsConfig& config);
+
+// The first 13 characters of the name and the first 47 of its continuation,
+// cut before the first 0x00 byte: at most 60 characters.
+std::string ConferenceDisplayName(const ConferenceInfo& conference);
+
+struct MessageNumberRange {
+  int32_t highMessageNumber = 0;
+  int32_t lowMessageNumber = 0;
+};
+
+// The highest and lowest message number from the head of the conference's
+// message base. A number the file does not hold (missing or short file)
+// reads as 0.
+MessageNumberRange ReadMessageRange(FileSystem& files, const ConferenceInfo& conference);
+
+}  // namespace quill
+
+#endif  // QUILLPCB_BBS_CONFERENCE_H_

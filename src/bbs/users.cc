@@ -1,0 +1,91 @@
+#include "bbs/users.h"
+
+#include <memory>
+#include <vector>
+
+#include "bbs/field_text.h"
+#include "msgbase/quillfun.h"
+#include "platform/ascii_case.h"
+
+namespace quill {
+namespace {
+
+// Index entries read at a time.
+constexpr int64_t kWindowEntries = 2048;
+
+std::unique_ptr<File> OpenUserIndex(FileSystem& files, const BbsConfig& config,
+                                    std::string_view name) {
+  std::string file_name = UserIndexFileName(name);
+  if (auto index = files.Open(config.userIndexDir + file_name, OpenMode::kRead)) return index;
+  char& letter = file_name.back();
+  letter = static_cast<char>(letter >= 'a' ? letter - ('a' - 'A') : letter + ('a' - 'A'));
+  return files.Open(config.userIndexDir + file_name, OpenMode::kRead);
+}
+
+}  // namespace
+
+int16_t UserRecord::usersInfoRecord() const { return DecodeInt16(&bytes[kUsersInfoRecordOffset]); }
+
+std::optional<UserRecord> ReadUserRecord(File& users, int32_t r) {
+  if (r < 1) return std::nullopt;
+  UserRecord record;
+  if (users.ReadAt(UserRecord::Position(r), record.bytes.data(), record.bytes.size()) !=
+      static_cast<int64_t>(record.bytes.size())) {
+    return std::nullopt;
+  }
+  return record;
+}
+
+std::string UserIndexFileName(std::string_view name) {
+  unsigned char first = name.empty() ? 0 : static_cast<unsigned char>(name.front());
+  char letter = 'a';
+  if (first >= 'Z') {
+    letter = 'z';
+  } else if (first > 'A') {
+    letter = static_cast<char>(first);
+  }
+  return std::string("pcbndx.") + letter;
+}
+
+int16_t FindUser(FileSystem& files, const BbsConfig& config, std::string_view name) {
+  if (name == "ALL") return -1;
+  if (name == "SYSOP") return 1;
+  if (name.size() > UserIndexEntry::kIndexNameLength) return 0;
+  auto index = OpenUserIndex(files, config, name);
+  if (index == nullptr) return 0;
+
+  const int64_t length = index->Length();
+  const auto entry_length = static_cast<int64_t>(UserIndexEntry::kEncodedLength);
+  const int64_t entry_count = RoundToInt32(static_cast<double>(length) / entry_length);
+  // An entry can match only when its record number and the compared part of
+  // its name lie within the file.
+  const auto needed = static_cast<int64_t>(UserIndexEntry::kIndexNameOffset + name.size());
+  std::vector<char> window(static_cast<size_t>(kWindowEntries * entry_length));
+
+  for (int64_t first = 0; first < entry_count; first += kWindowEntries) {
+    const int64_t got = index->ReadAt(first * entry_length, window.data(), window.size());
+    for (int64_t i = 0; i < kWindowEntries && first + i < entry_count; ++i) {
+      const auto start = static_cast<size_t>(i * entry_length);
+      if (static_cast<int64_t>(start) + needed > got) return 0;
+      std::string_view entry_name(&window[start + UserIndexEntry::kIndexNameOffset], name.size());
+      if (EqualFoldingAsciiCase(entry_name, name)) {
+        return DecodeInt16(
+            reinterpret_cast<const uint8_t*>(&window[start + UserIndexEntry::kRecordNumberOffset]));
+      }
+    }
+  }
+  return 0;
+}
+
+std::string ReadSysopName(FileSystem& files, const BbsConfig& config) {
+  auto users = files.Open(config.usersFile, OpenMode::kRead);
+  if (users == nullptr) return "";
+  std::optional<UserRecord> sysop = ReadUserRecord(*users, 1);
+  if (!sysop) return "";
+  std::string_view field(
+      reinterpret_cast<const char*>(sysop->bytes.data()) + UserRecord::kUserNameOffset,
+      UserRecord::kUserNameLength);
+  return UpperAscii(FieldText(field));
+}
+
+}  // namespace quill

@@ -1,0 +1,80 @@
+// The users file and the user name index files: finding a user's record
+// number by name, and reading user records.
+//
+// The users file holds one 400-byte UserRecord per user, record r (from 1) at
+// byte 400 * (r - 1); record 1 is the sysop. The index files
+// userIndexDir + "pcbndx.<letter>" hold 27-byte UserIndexEntry records, one
+// file per initial letter. Nothing here writes a file.
+#ifndef QUILLPCB_BBS_USERS_H_
+#define QUILLPCB_BBS_USERS_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bbs/bbs_config.h"
+#include "platform/file_system.h"
+
+namespace quill {
+
+struct UserRecord {
+  static constexpr size_t kEncodedLength = 400;
+  static constexpr size_t kUserNameOffset = 0;
+  static constexpr size_t kUserNameLength = 25;
+  // Flag sets 3, 4 and 5 of conferences 0 to 39, 5 bytes each.
+  static constexpr size_t kFlagSet3LowOffset = 193;
+  static constexpr size_t kFlagSet4LowOffset = 198;
+  static constexpr size_t kFlagSet5LowOffset = 203;
+  static constexpr size_t kFlagSetLowLength = 5;
+  // Last-message-read pointers of conferences 0 to 39, MbfSingle each.
+  static constexpr size_t kLastReadLowOffset = 225;
+  static constexpr size_t kUsersInfoRecordOffset = 385;
+
+  // Byte offset of record r in the users file.
+  static int64_t Position(int32_t r) { return int64_t{kEncodedLength} * (r - 1); }
+
+  // The user's record in the users information file: the low 16 bits of the
+  // field, signed.
+  int16_t usersInfoRecord() const;
+
+  std::array<uint8_t, kEncodedLength> bytes{};
+};
+
+// Reads record r of an open users file. nullopt when r < 1 or the record does
+// not lie wholly within the file.
+std::optional<UserRecord> ReadUserRecord(File& users, int32_t r);
+
+struct UserIndexEntry {
+  static constexpr size_t kEncodedLength = 27;
+  static constexpr size_t kRecordNumberOffset = 0;  // int16, low byte first
+  static constexpr size_t kIndexNameOffset = 2;     // blank-padded
+  static constexpr size_t kIndexNameLength = 25;
+};
+
+// The index file that holds `name`, chosen by its first character: "pcbndx.a"
+// up to "A" (digits, blanks and the empty name included), "pcbndx." and the
+// character itself from "B" to "Y", "pcbndx.z" from "Z" up (lower-case
+// letters included).
+std::string UserIndexFileName(std::string_view name);
+
+// The users-file record number of `name`: -1 for "ALL" and 1 for "SYSOP"
+// (no file read), else the record number of the first index entry, in file
+// order, whose name begins with `name` (letters a to z in either case), or 0
+// when none does or the index file is missing. A name longer than the
+// 25-character name field never matches: the BBS's names are at most 25
+// characters. The index file is found whatever the case of its letter on
+// disk: when the name as chosen cannot be opened, the letter's other case is
+// tried.
+int16_t FindUser(FileSystem& files, const BbsConfig& config, std::string_view name);
+
+// The name of users-file record 1, upper case, cut before a 0x00 byte and
+// without trailing blanks. "" when the users file is missing or shorter than
+// one record.
+std::string ReadSysopName(FileSystem& files, const BbsConfig& config);
+
+}  // namespace quill
+
+#endif  // QUILLPCB_BBS_USERS_H_
