@@ -22,6 +22,11 @@ namespace {
 constexpr size_t kSubjectHeaderLength = 60;
 constexpr size_t kHeaderFieldLength = 25;
 
+std::string WorkFileFailure(const std::string& path) {
+  return "Work file " + std::string(kMessageWorkFileName) +
+         " could not be written; import ended at " + path + ".";
+}
+
 enum class FileOutcome {
   kDone,     // the file was imported, or logged and skipped
   kStopped,  // the import cannot go on; the reason is logged
@@ -94,8 +99,7 @@ FileOutcome Importer::ImportFile(const std::string& path) {
       return FileOutcome::kDone;
     }
     if (status == ComposeStatus::kWorkFileFailed) {
-      return Stop("Work file " + std::string(kMessageWorkFileName) +
-                  " could not be written; import ended at " + path + ".");
+      return Stop(WorkFileFailure(path));
     }
 
     AttachmentPlan attachment;
@@ -111,8 +115,7 @@ FileOutcome Importer::ImportFile(const std::string& path) {
     const int16_t partNumber = composer_.PartNumber();
     std::optional<uint8_t> blockCount = PadMessageText(workFile_, extendedHeaders);
     if (!blockCount) {
-      return Stop("Work file " + std::string(kMessageWorkFileName) +
-                  " could not be written; import ended at " + path + ".");
+      return Stop(WorkFileFailure(path));
     }
     MessagePart part{values,
                      partNumber,
