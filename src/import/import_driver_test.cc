@@ -633,13 +633,15 @@ TEST_F(ImportDriverTest, ProgressBarCountsTheFilesOfTheList) {
   }
 }
 
-// Two copies of the program import into the same conference at once, each
-// from its own current directory: both sets arrive whole, numbered one after
+// Two copies of the program import into the same conference at once, from
+// the same current directory: both sets arrive whole, numbered one after
 // another, with an index that matches the base.
 TEST_F(ImportDriverTest, TwoProcessesImportingAtOnce) {
-  constexpr int kFilesEach = 12;
+  constexpr int kFilesEach = 30;
   std::string lines;
   for (int i = 1; i <= 150; ++i) lines += "LINE " + std::to_string(i) + "\r\n";
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
   pid_t children[2];
   for (int p = 0; p < 2; ++p) {
     std::string list;
@@ -652,8 +654,8 @@ TEST_F(ImportDriverTest, TwoProcessesImportingAtOnce) {
     children[p] = fork();
     ASSERT_GE(children[p], 0);
     if (children[p] == 0) {
-      TempDir own;
-      CurrentDirectoryScope inside(own.path());
+      char go;
+      (void)!read(start[0], &go, 1);
       SystemClock clock;
       Host host = test_.host;
       Host real{host.files, host.console,     host.keyboard, host.signals,
@@ -666,6 +668,10 @@ TEST_F(ImportDriverTest, TwoProcessesImportingAtOnce) {
       _exit(run.state.errorsLogged ? 1 : 0);
     }
   }
+  // Both start together.
+  ASSERT_EQ(write(start[1], "GO", 2), 2);
+  close(start[0]);
+  close(start[1]);
   for (pid_t child : children) {
     int status = -1;
     waitpid(child, &status, 0);

@@ -1,18 +1,27 @@
 #include "import/work_file.h"
 
 namespace quill {
+namespace {
+
+constexpr int kCreateAttempts = 100;
+
+}  // namespace
 
 bool MessageWorkFile::Create() {
   Remove();
-  files_.Delete(kMessageWorkFileName);
-  file_ = files_.Open(kMessageWorkFileName, OpenMode::kReadWriteCreate);
-  if (file_ == nullptr) return false;
-  // A leftover file that could not be deleted is emptied instead.
-  if (file_->Length() != 0 && !file_->Truncate(0)) {
-    Remove();
-    return false;
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    files_.Delete(kMessageWorkFileName);
+    auto file = files_.Open(kMessageWorkFileName, OpenMode::kReadWriteCreate);
+    if (file == nullptr) return false;
+    // Held: another import in this directory opened the same file under the
+    // name; the next attempt deletes the name and creates a file of our own.
+    if (!file->TryLockRange(0, 1)) continue;
+    // A leftover file that could not be deleted is emptied instead.
+    if (file->Length() != 0 && !file->Truncate(0)) return false;
+    file_ = std::move(file);
+    return true;
   }
-  return true;
+  return false;
 }
 
 bool MessageWorkFile::Append(std::string_view bytes) {
@@ -30,8 +39,8 @@ bool MessageWorkFile::ReadAll(std::string* content) {
 
 void MessageWorkFile::Remove() {
   if (file_ == nullptr) return;
-  file_.reset();
   files_.Delete(kMessageWorkFileName);
+  file_.reset();
 }
 
 }  // namespace quill

@@ -2,8 +2,11 @@
 // text of one message part (lines, tagline, padding) from its composition
 // until the part has been appended to the message base.
 //
-// The file stays open from Create() to Remove(), and its content is read back
-// through the same open file, so the part's text is exactly what was written.
+// The file stays open from Create() to Remove(), holding a record lock on its
+// first byte, and its content is read back through the same open file. Two
+// imports working in the same directory thus each keep a file of their own:
+// the second one to create "temp.fgo" deletes the name and creates a new
+// file, while the first goes on with the file it has open.
 #ifndef QUILLPCB_IMPORT_WORK_FILE_H_
 #define QUILLPCB_IMPORT_WORK_FILE_H_
 
@@ -24,8 +27,8 @@ class MessageWorkFile {
   MessageWorkFile(const MessageWorkFile&) = delete;
   MessageWorkFile& operator=(const MessageWorkFile&) = delete;
 
-  // Starts an empty work file; a leftover one is deleted first. False when
-  // it cannot be created.
+  // Starts an empty work file of this import; a leftover one is deleted
+  // first. False when it cannot be created.
   bool Create();
   // Adds bytes at the end. False on a failed write or without Create().
   bool Append(std::string_view bytes);
