@@ -181,8 +181,9 @@ std::optional<ImportPlan> CheckImport(Run& run) {
 
   // The header values of the run.
   plan.subjectSetting = settings.subject;
-  if (conference.conferenceType() > 0)
+  if (conference.conferenceType() > 0) {
     plan.subjectSetting.resize(std::min(plan.subjectSetting.size(), kHeaderFieldLength));
+  }
   values.fromName = settings.fromName;
   values.toName = settings.toName;
   if (values.toName.size() > kHeaderFieldLength && conference.longToNames() != 0 &&
