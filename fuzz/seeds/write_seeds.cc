@@ -201,6 +201,29 @@ void WriteExportSeeds(SeedWriter& seeds, const BbsTree& bbs) {
   }
 }
 
+// Texts and taglines of every shape the composer meets: empty lines, long
+// lines, line ends of both kinds, the end-of-file mark, many lines.
+void WriteImportSeeds(SeedWriter& seeds) {
+  std::string many_lines;
+  for (int i = 1; i <= 40; ++i) many_lines += "LINE " + std::to_string(i) + "\r\n";
+  const std::vector<std::string> texts = {
+      "HELLO WORLD\r\n",
+      "FIRST\r\n\r\nTHIRD\nFOURTH WITHOUT LINE END",
+      many_lines,
+      std::string(700, 'X') + "\r\nSHORT\r\n",
+      "TRAILING BLANKS   \r\n\x1A",
+      "\xE3 A SEPARATOR INSIDE\r\n\xFF\x40 AN IDENT\r\n",
+  };
+  const std::vector<std::string> taglines = {"", "--- QUILLPCB\r\n", "ONE\r\nTWO\r\nTHREE\r\n"};
+  int selector = 0;
+  for (const std::string& text : texts) {
+    for (const std::string& tagline : taglines) {
+      seeds.Write("fuzz_import", {text, tagline, std::string(1, static_cast<char>(selector))});
+      selector = (selector + 37) % 256;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quill::fuzzing
 
@@ -213,6 +236,7 @@ int main(int argc, char** argv) {
   quill::fuzzing::WriteCommandLineSeeds(seeds);
   quill::fuzzing::WritePcboardDatSeeds(seeds);
   quill::fuzzing::WriteNumberListSeeds(seeds);
+  quill::fuzzing::WriteImportSeeds(seeds);
   const quill::testing::BbsTree bbs(quill::fuzzing::SampleSpec());
   quill::fuzzing::WriteConferenceSeeds(seeds, bbs);
   quill::fuzzing::WriteBaseCheckSeeds(seeds, bbs);
