@@ -50,9 +50,7 @@ class TornWriteFileSystem : public FileSystem {
     return target_.HostPath(path);
   }
   std::string CurrentDirectory() override { return target_.CurrentDirectory(); }
-  FileError LastError() const override {
-    return torn_ ? FileError::kNoSpace : target_.LastError();
-  }
+  FileError LastError() const override { return torn_ ? FileError::kNoSpace : target_.LastError(); }
 
  private:
   class TornWriteFile : public File {
@@ -168,8 +166,9 @@ class ImportFaultsTest : public ::testing::Test {
     const std::string base = ReadHostFile(Base());
     const std::string index = ReadHostFile(Index());
     DirectFileSystem files;
-    CheckMessageBase(files, Base(),
-                     [&](const std::string& problem) { ADD_FAILURE() << fault << ": " << problem; });
+    CheckMessageBase(files, Base(), [&](const std::string& problem) {
+      ADD_FAILURE() << fault << ": " << problem;
+    });
     // The header's numbers are checked against the index by the checker;
     // every other header byte is as before the run.
     EXPECT_EQ(base.substr(12, 116), base_before_.substr(12, 116)) << fault;

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace quill::testing {
 
@@ -19,6 +20,17 @@ struct ProgramOutcome {
 // process's environment, and waits for it.
 ProgramOutcome RunProgram(const std::string& command_line,
                           const std::map<std::string, std::string>& environment);
+
+// Starts the program `arguments[0]` (a path) with `arguments` as its argv,
+// `environment` added to this process's environment, in `directory`, its
+// standard input, output and error on /dev/null. The process id, or -1.
+int StartProgram(const std::vector<std::string>& arguments,
+                 const std::map<std::string, std::string>& environment,
+                 const std::string& directory);
+
+// Waits for a process started with StartProgram: its exit status, or -1 when
+// a signal ended it.
+int WaitProgram(int pid);
 
 // `text` quoted for /bin/sh.
 std::string ShellQuoted(const std::string& text);
