@@ -92,29 +92,26 @@ class BaseChecker {
     if (index == nullptr && files_.LastError() != FileError::kNotFound) {
       return Problem("the index cannot be opened");
     }
-    const int64_t index_length = index != nullptr ? index->Length() : 0;
-    if (index_length < 0) return Problem("the length of the index cannot be read");
-    const int64_t index_records = index_length / kIndexRecordLength;
-
-    const int64_t base_length = base != nullptr ? base->Length() : 0;
-    if (base_length < 0) return Problem("the length of the message base cannot be read");
-    if (base_length == 0) {
+    index_length_ = index != nullptr ? index->Length() : 0;
+    if (index_length_ < 0) return Problem("the length of the index cannot be read");
+    base_length_ = base != nullptr ? base->Length() : 0;
+    if (base_length_ < 0) return Problem("the length of the message base cannot be read");
+    if (base_length_ == 0) {
       // No base yet, or an empty one: a conference without messages.
-      if (index_length > 0) {
+      if (index_length_ > 0) {
         Problem(std::string(base_missing ? "the message base is missing"
                                          : "the message base is empty") +
-                ", but its index holds " + Decimal(index_length) + " bytes");
+                ", but its index holds " + Decimal(index_length_) + " bytes");
       }
       return;
     }
     base_ = base.get();
-    base_length_ = base_length;
-    if (base_length < kBlock) {
-      return Problem("the message base is " + Decimal(base_length) +
+    if (base_length_ < kBlock) {
+      return Problem("the message base is " + Decimal(base_length_) +
                      " bytes, shorter than its 128-byte header");
     }
-    if (base_length % kBlock != 0) {
-      Problem("the message base is " + Decimal(base_length) +
+    if (base_length_ % kBlock != 0) {
+      Problem("the message base is " + Decimal(base_length_) +
               " bytes, not a whole number of 128-byte blocks");
     }
     uint8_t block[MessageBaseHeader::kEncodedLength];
@@ -122,6 +119,27 @@ class BaseChecker {
       return Problem("the message base header cannot be read");
     }
     const MessageBaseHeader header = *MessageBaseHeader::DecodeFrom(block, sizeof block);
+    const std::optional<NumberRange> range = CheckBaseHeader(header);
+    if (!range) return;
+    if (index == nullptr) {
+      if (range->messages() > 0) Problem("the index is missing (" + range->text() + ")");
+      return;
+    }
+    CheckIndex(*index, *range);
+  }
+
+  // The base's number range, its lowest to its highest message number.
+  struct NumberRange {
+    int32_t low = 0;
+    int32_t high = 0;
+    std::optional<int32_t> activeCount;  // nullopt when the field holds no count
+    int64_t messages() const { return int64_t{high} - low + 1; }
+    std::string text() const { return Messages(low, high); }
+  };
+
+  // Checks the lock field and the numbers of the base header. The range when
+  // the base holds messages that can be checked against the index.
+  std::optional<NumberRange> CheckBaseHeader(const MessageBaseHeader& header) {
     if (std::string_view(reinterpret_cast<const char*>(header.lockField.data()),
                          header.lockField.size()) == kLockedMark) {
       Problem(
@@ -130,65 +148,69 @@ class BaseChecker {
     const std::optional<int32_t> high = CountingNumber(header.highMessageNumber);
     const std::optional<int32_t> low = CountingNumber(header.lowMessageNumber);
     const std::optional<int32_t> count = CountingNumber(header.activeMessageCount);
-    if (!high)
+    if (!high) {
       Problem("the highest message number, " + MbfText(header.highMessageNumber) +
               ", is no message number");
-    if (!low)
+    }
+    if (!low) {
       Problem("the lowest message number, " + MbfText(header.lowMessageNumber) +
               ", is no message number");
-    if (!count)
+    }
+    if (!count) {
       Problem("the active message count, " + MbfText(header.activeMessageCount) + ", is no count");
-    if (!high || !low) return;
-
+    }
+    if (!high || !low) return std::nullopt;
     if (*low == 0) {
       // Not initialised: the next message written starts the base afresh.
+      const std::string uninitialised = "the base is not initialised (lowest message number 0), ";
       if (*high != 0 || count.value_or(0) != 0) {
-        Problem(
-            "the base is not initialised (lowest message number 0), but its highest number is " +
-            Decimal(*high) + " and its active count " + MbfText(header.activeMessageCount));
+        Problem(uninitialised + "but its highest number is " + Decimal(*high) +
+                " and its active count " + MbfText(header.activeMessageCount));
       }
-      if (base_length > kBlock) {
-        Problem("the base is not initialised (lowest message number 0), but holds " +
-                Decimal(base_length - kBlock) + " bytes behind its header");
+      if (base_length_ > kBlock) {
+        Problem(uninitialised + "but holds " + Decimal(base_length_ - kBlock) +
+                " bytes behind its header");
       }
-      if (index_length > 0) {
-        Problem("the base is not initialised (lowest message number 0), but its index holds " +
-                Decimal(index_length) + " bytes");
+      if (index_length_ > 0) {
+        Problem(uninitialised + "but its index holds " + Decimal(index_length_) + " bytes");
       }
-      return;
+      return std::nullopt;
     }
     if (*high < *low - 1) {
-      return Problem("the highest message number, " + Decimal(*high) + ", is below the lowest, " +
-                     Decimal(*low));
+      Problem("the highest message number, " + Decimal(*high) + ", is below the lowest, " +
+              Decimal(*low));
+      return std::nullopt;
     }
-    const int64_t expected = int64_t{*high} - *low + 1;
-    const std::string range = Messages(*low, *high);
-    if (index == nullptr) {
-      if (expected > 0) Problem("the index is missing (" + range + ")");
-      return;
-    }
-    if (index_length % kIndexRecordLength != 0) {
-      Problem("the index is " + Decimal(index_length) +
+    return NumberRange{*low, *high, count};
+  }
+
+  // Checks the index's length against the range, every record against its
+  // message, and what the walk leaves over.
+  void CheckIndex(File& index, const NumberRange& range) {
+    const int64_t records = index_length_ / kIndexRecordLength;
+    const int64_t expected = range.messages();
+    if (index_length_ % kIndexRecordLength != 0) {
+      Problem("the index is " + Decimal(index_length_) +
               " bytes, not a whole number of 64-byte records");
     }
-    const std::string need = range + (expected == 1 ? " needs" : " need");
-    if (index_records < expected) {
-      Problem("the index holds " + Records(index_records) + ", " +
-              Decimal(expected - index_records) + " fewer than " + need + ": " +
-              Messages(*low + index_records, *high) +
-              (expected - index_records == 1 ? " has none" : " have none"));
-    } else if (index_records > expected) {
-      Problem("the index holds " + Records(index_records) + ", " +
-              Decimal(index_records - expected) + " more than " + need);
+    const std::string need = range.text() + (expected == 1 ? " needs" : " need");
+    if (records < expected) {
+      Problem("the index holds " + Records(records) + ", " + Decimal(expected - records) +
+              " fewer than " + need + ": " + Messages(range.low + records, range.high) +
+              (expected - records == 1 ? " has none" : " have none"));
+    } else if (records > expected) {
+      Problem("the index holds " + Records(records) + ", " + Decimal(records - expected) +
+              " more than " + need);
     }
-    if (!WalkIndex(*index, *low, std::min(index_records, expected))) return;
-    if (index_records < expected) return;
+    if (!WalkIndex(index, range.low, std::min(records, expected))) return;
+    // With records missing, what follows is a consequence of that.
+    if (records < expected) return;
     if (next_message_ && *next_message_ < base_length_ / kBlock * kBlock) {
       Problem("bytes " + Decimal(*next_message_) + " to " + Decimal(base_length_) +
               " at the end of the base belong to no message");
     }
-    if (count && messages_sound_ && *count != result_.activeMessages) {
-      Problem("the active message count is " + Decimal(*count) + ", but " +
+    if (range.activeCount && messages_sound_ && *range.activeCount != result_.activeMessages) {
+      Problem("the active message count is " + Decimal(*range.activeCount) + ", but " +
               Decimal(result_.activeMessages) + " messages are active");
     }
   }
@@ -317,6 +339,7 @@ class BaseChecker {
   BaseCheckResult result_;
   File* base_ = nullptr;
   int64_t base_length_ = 0;
+  int64_t index_length_ = 0;
   // Where the next message should start: messages follow one another from
   // block 1 on. Unknown after a message whose end is not known.
   std::optional<int64_t> next_message_ = kBlock;
