@@ -216,6 +216,10 @@ void WriteImportSeeds(SeedWriter& seeds) {
   };
   const std::vector<std::string> taglines = {"", "--- QUILLPCB\r\n", "ONE\r\nTWO\r\nTHREE\r\n"};
   int selector = 0;
+  // Longer than the 255 blocks of one message: split by size, not by lines.
+  std::string long_lines;
+  for (int i = 0; i < 13; ++i) long_lines += std::string(3000, static_cast<char>('A' + i)) + "\r\n";
+  seeds.Write("fuzz_import", {long_lines, "", std::string(1, '\x80')});
   for (const std::string& text : texts) {
     for (const std::string& tagline : taglines) {
       seeds.Write("fuzz_import", {text, tagline, std::string(1, static_cast<char>(selector))});
