@@ -34,6 +34,8 @@ constexpr int64_t kBlockLength = MessageHeader::kEncodedLength;
 // messages) and from an index (4096 records).
 constexpr size_t kBaseWindowBytes = 256 * 1024;
 constexpr size_t kIndexWindowBytes = 256 * 1024;
+// The message count on the status line is redrawn about ten times a second.
+constexpr int64_t kCountRedrawMs = 100;
 
 // One conference's pass: its numbers, its open files and the loop's range.
 // The loop counter runs from `first` to `last` in steps of `step`; it is a
@@ -150,6 +152,21 @@ bool BuildBackwardMatchList(ExportJob& job, Pass& pass) {
   return false;
 }
 
+// Draws the message count on the status line. While messages go by, it is
+// redrawn at most every kCountRedrawMs: a terminal that redraws it for every
+// message spends as long on that as on the whole export. With `settle` the
+// count is drawn as it stands, however recently it was drawn.
+void ShowCount(ExportJob& job, bool settle) {
+  Run& run = job.run;
+  const int32_t count = run.state.messagesProcessed;
+  if (count == job.countShown) return;
+  const int64_t now = run.host.clock.MonotonicMs();
+  if (!settle && job.countShownAtMs && now - *job.countShownAtMs < kCountRedrawMs) return;
+  ShowMessageCount(run.host.console, run.progress, count);
+  job.countShown = count;
+  job.countShownAtMs = now;
+}
+
 // True when record `record` of an explicit list was written before in this
 // conference; marks it written otherwise.
 bool ExportedBefore(ExportJob& job, int64_t record) {
@@ -209,7 +226,7 @@ bool ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
     return false;
   }
   ++run.state.messagesProcessed;
-  ShowMessageCount(run.host.console, run.progress, run.state.messagesProcessed);
+  ShowCount(job, false);
   pass.highestExported = std::max(pass.highestExported, ClampToInt32(number));
   return true;
 }
@@ -285,7 +302,9 @@ bool ExportConference(ExportJob& job, int16_t conference, int64_t position) {
       return false;
     }
   }
-  if (!RunMessageLoop(job, pass)) return false;
+  const bool looped = RunMessageLoop(job, pass);
+  ShowCount(job, true);
+  if (!looped) return false;
   pass.messageList.reset();
   pass.baseWindow.reset();
   pass.indexWindow.reset();
