@@ -4,7 +4,8 @@
 //   bench_timer STDIN STDOUT COMMAND [ARGUMENT...]
 //
 // STDIN and STDOUT name the files the command reads and writes ("-" for the
-// null device); its standard error goes to the null device. The report is one
+// null device, "tty" to leave the timer's own, a terminal); its standard
+// error goes to the null device. The report is one
 // line on standard error: seconds, peak resident kilobytes, exit status.
 //
 // The command is started from this small process rather than from the
@@ -25,6 +26,7 @@ extern char** environ;
 namespace {
 
 bool Redirect(posix_spawn_file_actions_t* actions, int fd, const char* path, int flags) {
+  if (std::strcmp(path, "tty") == 0) return true;
   const char* file = std::strcmp(path, "-") == 0 ? "/dev/null" : path;
   return posix_spawn_file_actions_addopen(actions, fd, file, flags, 0644) == 0;
 }
