@@ -1,1 +1,32 @@
-int main() { return 0; }
+// quillpcb: imports text files into, and exports messages out of, the message
+// bases of a PCBoard BBS whose drives are directories of this host.
+#include <unistd.h>
+
+#include <iostream>
+#include <memory>
+
+#include "export/export_driver.h"
+#include "import/import_driver.h"
+#include "platform/argv_text.h"
+#include "platform/host.h"
+#include "platform/posix_file_system.h"
+#include "platform/posix_shell.h"
+#include "platform/posix_signals.h"
+#include "platform/process_environment.h"
+#include "platform/stdout_console.h"
+#include "platform/system_clock.h"
+#include "platform/terminal_keyboard.h"
+#include "run/run_main.h"
+
+int main(int argc, char** argv) {
+  quill::ProcessEnvironment environment;
+  quill::PosixFileSystem files(environment, std::cerr);
+  std::unique_ptr<quill::Console> console = quill::MakeStdoutConsole();
+  quill::TerminalKeyboard keyboard(STDIN_FILENO);
+  quill::PosixSignals signals;
+  quill::SystemClock clock;
+  quill::PosixShell shell;
+  quill::Host host{files, *console, keyboard, signals, clock, environment, shell, std::cerr};
+  const quill::ModeDrivers drivers{&quill::ImportMessages, &quill::ExportMessages};
+  return quill::RunMain(host, quill::ArgumentTextFromArgv(argc, argv), drivers);
+}

@@ -33,6 +33,8 @@ class FixedText {
 
   // The field's N bytes as stored, padding included.
   std::string Raw() const { return std::string(bytes_.begin(), bytes_.end()); }
+  // The same bytes without a copy, for reading them where they stand.
+  std::string_view View() const { return {reinterpret_cast<const char*>(bytes_.data()), N}; }
 
   void EncodeTo(uint8_t* out) const { std::copy_n(bytes_.begin(), N, out); }
 

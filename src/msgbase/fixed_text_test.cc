@@ -28,6 +28,7 @@ TEST(FixedTextTest, KeepsReadBytesAsTheyStand) {
   const std::string stored = "AB\0\xE3 "s;
   auto field = FixedText<5>::DecodeFrom(testing::BytesOf(stored));
   EXPECT_EQ(field.Raw(), stored);
+  EXPECT_EQ(field.View(), stored);
   EXPECT_EQ(testing::EncodedBytes(field), stored);
 }
 

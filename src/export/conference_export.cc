@@ -1,0 +1,292 @@
+#include "export/conference_export.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "bbs/conference.h"
+#include "bbs/reading_state.h"
+#include "console/progress.h"
+#include "export/index_scan.h"
+#include "export/read_pointer.h"
+#include "msgbase/index_record.h"
+#include "msgbase/message_header.h"
+#include "run/abort.h"
+#include "run/error_log.h"
+
+namespace quill {
+namespace {
+
+// Message selection kinds, as the abort sequence reads them from the run's
+// state: for 2 and 3 the message list file is in use.
+constexpr int16_t kPlainRange = 0;
+constexpr int16_t kDateRange = 1;
+constexpr int16_t kExplicitList = 2;
+constexpr int16_t kBackwardMatches = 3;
+
+constexpr int64_t kRecordLength = IndexRecord::kEncodedLength;
+constexpr int64_t kBlockLength = MessageHeader::kEncodedLength;
+
+// One conference's pass: its numbers, its open files and the loop's range.
+// The loop counter runs from `first` to `last` in steps of `step`; it is a
+// message number for the kinds 0 and 1 and an entry of the message list for
+// the kinds 2 and 3.
+struct Pass {
+  int16_t conference = 0;
+  int64_t position = 0;
+  std::string displayName;
+  int32_t low = 0;
+  int32_t high = 0;
+  std::unique_ptr<File> base;
+  std::unique_ptr<File> index;
+  std::unique_ptr<File> messageList;
+  int16_t kind = kPlainRange;
+  int64_t first = 0;
+  int64_t last = 0;
+  int step = 1;
+  int32_t highestExported = -1;
+};
+
+std::string OutputFailure(const Run& run) {
+  return "Output file " + run.settings.outputFile + " could not be written.";
+}
+
+int32_t ClampToInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+// A user other than record 1 visits only the conferences selected for
+// scanning; a conference beyond the user's flags is not restricted.
+bool SkippedByScanFlags(const ExportJob& job, int16_t conference) {
+  return job.userRecordNumber > 1 && conference >= 0 &&
+         static_cast<size_t>(conference) < job.scanFlags.size() &&
+         job.scanFlags[static_cast<size_t>(conference)] == '0';
+}
+
+// Sets the range and kind the message selection gives. False when the
+// conference holds nothing to select (no message on or after the -MN date).
+bool ChooseRange(ExportJob& job, Pass& pass) {
+  Run& run = job.run;
+  pass.last = pass.high;
+  switch (job.selection.form) {
+    case MessageSelection::Form::kNew: {
+      int32_t pointer = ReadLastRead(run.host.files, run.config, job.userRecordNumber,
+                                     job.conferenceCount, pass.conference);
+      pass.first = int64_t{pointer} + 1;
+      break;
+    }
+    case MessageSelection::Form::kAll:
+      pass.first = pass.low;
+      break;
+    case MessageSelection::Form::kLastN:
+      pass.first = std::max<int64_t>(int64_t{pass.high} - job.selection.lastCount + 1, 1);
+      break;
+    case MessageSelection::Form::kSinceDate: {
+      int64_t record = FindFirstDatedRecord(*pass.index, job.selection.dateLimit);
+      if (record == 0) return false;
+      pass.first = pass.low + record - 1;
+      pass.kind = kDateRange;
+      break;
+    }
+    case MessageSelection::Form::kList:
+      pass.first = 1;
+      pass.last = job.messageListEntries;
+      pass.kind = kExplicitList;
+      break;
+  }
+  // Numbers below the lowest have no index record: the loop does not visit
+  // them at all (a pointer of 0 on a base that starts at 900000 costs nothing).
+  if (pass.kind <= kDateRange) pass.first = std::max<int64_t>(pass.first, pass.low);
+  if (run.settings.readBackward) {
+    std::swap(pass.first, pass.last);
+    pass.step = -1;
+  }
+  return true;
+}
+
+// Reading backward with a name filter: the scan hits from the range's lower
+// end up to the end of the index go into the message list, and the loop
+// takes them from the last (highest index position) to the first, without
+// checking them again.
+bool BuildBackwardMatchList(ExportJob& job, Pass& pass) {
+  Run& run = job.run;
+  pass.kind = kBackwardMatches;
+  run.state.messageSelectionKind = kBackwardMatches;
+  std::unique_ptr<File> list = job.lists->CreateMessageList();
+  int64_t entries = 0;
+  if (list != nullptr) {
+    BufferedWriter writer(*list);
+    IndexScan scan(*pass.index, job.nameFilters);
+    for (int64_t hit = scan.FindFrom(pass.last - pass.low + 1); hit != 0;
+         hit = scan.FindFrom(hit + 1)) {
+      CheckAbort(run);
+      std::array<uint8_t, 4> entry;
+      EncodeInt32(ClampToInt32(pass.low + hit - 1), entry.data());
+      writer.Write(std::string_view(reinterpret_cast<const char*>(entry.data()), entry.size()));
+      ++entries;
+    }
+    if (writer.Flush()) {
+      pass.first = entries;
+      pass.last = 1;
+      pass.step = -1;
+      return true;
+    }
+  }
+  job.failure = "Temporary file " + run.state.messageTempPath + " could not be written.";
+  return false;
+}
+
+// True when record `record` of an explicit list was written before in this
+// conference; marks it written otherwise.
+bool ExportedBefore(ExportJob& job, int64_t record) {
+  auto slot = static_cast<size_t>(record - 1);
+  if (slot >= job.exported.size()) job.exported.resize(slot + 1, false);
+  if (job.exported[slot]) return true;
+  job.exported[slot] = true;
+  return false;
+}
+
+// Message `number` of the conference, when it exists and passes the filters,
+// goes to the output. A number without an index record (below the lowest
+// number, beyond the index) or with a deleted one is passed over, and so is a
+// message whose 128-byte header does not lie within the base. A damaged
+// message is written with what it holds: of its text blocks, those the header
+// announces and the base holds (a block count of 0 announces none). False
+// when the output file could not be written.
+bool ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
+  Run& run = job.run;
+  int64_t record = number - pass.low + 1;
+  if (record < 1) return true;
+  std::array<uint8_t, IndexRecord::kEncodedLength> record_bytes;
+  if (pass.index->ReadAt((record - 1) * kRecordLength, record_bytes.data(), record_bytes.size()) !=
+      kRecordLength) {
+    return true;
+  }
+  IndexRecord entry = *IndexRecord::DecodeFrom(record_bytes.data(), record_bytes.size());
+  if (entry.headerOffset <= 0) return true;
+  if (pass.kind == kDateRange && entry.dateDay < job.selection.dateLimit) return true;
+  if (pass.kind != kBackwardMatches && job.nameFilters.any() &&
+      !MatchesNameFilters(job.nameFilters, entry)) {
+    return true;
+  }
+
+  std::array<uint8_t, MessageHeader::kEncodedLength> header_bytes;
+  if (pass.base->ReadAt(entry.headerOffset, header_bytes.data(), header_bytes.size()) !=
+      kBlockLength) {
+    return true;
+  }
+  MessageHeader header = *MessageHeader::DecodeFrom(header_bytes.data(), header_bytes.size());
+  size_t announced = header.blockCount == 0 ? 0 : (header.blockCount - 1) * size_t{kBlockLength};
+  int64_t got = announced == 0 ? 0
+                               : pass.base->ReadAt(entry.headerOffset + kBlockLength,
+                                                   job.body.data(), announced);
+  if (got < 0) return true;
+  std::span<const uint8_t> body(job.body.data(), static_cast<size_t>(got));
+
+  BuildHeaderLines(header, pass.conference, pass.displayName, pass.high, job.style, job.lines);
+  size_t text_offset = ApplyExtendedHeaders(body, job.lines);
+  if (!job.textFilter.empty() && !MatchesTextFilter(job.textFilter, job.lines, body, text_offset)) {
+    return true;
+  }
+  if (pass.kind == kExplicitList && ExportedBefore(job, record)) return true;
+  WriteExportedMessage(*job.output, job.lines, body, text_offset, job.style);
+  if (job.output->failed()) {
+    job.failure = OutputFailure(run);
+    return false;
+  }
+  ++run.state.messagesProcessed;
+  ShowMessageCount(run.host.console, run.progress, run.state.messagesProcessed);
+  pass.highestExported = std::max(pass.highestExported, ClampToInt32(number));
+  return true;
+}
+
+// The message loop. With a name filter and a plain or date range, the index
+// scan supplies the messages and the counter only limits how many are taken;
+// each hit is one message, and the scan goes on from the next record.
+bool RunMessageLoop(ExportJob& job, Pass& pass) {
+  Run& run = job.run;
+  std::optional<IndexScan> scan;
+  int64_t scan_record = pass.first - pass.low + 1;
+  if (pass.kind <= kDateRange && job.nameFilters.any()) scan.emplace(*pass.index, job.nameFilters);
+  const double span = static_cast<double>(std::abs(pass.last - pass.first) + 1);
+  for (int64_t i = pass.first; pass.step > 0 ? i <= pass.last : i >= pass.last; i += pass.step) {
+    CheckAbort(run);
+    std::optional<int64_t> number;
+    if (pass.messageList != nullptr) {
+      number = ReadMessageEntry(*pass.messageList, i);
+    } else if (scan) {
+      int64_t hit = scan->FindFrom(scan_record);
+      if (hit == 0) break;
+      number = pass.low + hit - 1;
+      scan_record = hit + 1;
+    } else {
+      number = i;
+    }
+    if (number && !ExportMessage(job, pass, *number)) return false;
+    double done = static_cast<double>(pass.position - 1) +
+                  static_cast<double>(std::abs(i - pass.first) + 1) / span;
+    DrawProgressBar(run.host.console, run.progress, static_cast<float>(done),
+                    static_cast<float>(job.conferenceTotal));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ExportConference(ExportJob& job, int16_t conference, int64_t position) {
+  Run& run = job.run;
+  FileSystem& files = run.host.files;
+  if (SkippedByScanFlags(job, conference)) return true;
+  ConferenceInfo info = ReadConference(files, run.config, conference);
+  if (!info.defined()) {
+    LogError(run, "Conference number " + std::to_string(conference) + " is not defined yet.");
+    return true;
+  }
+  MessageNumberRange numbers = ReadMessageRange(files, info);
+  if (numbers.highMessageNumber == 0 || numbers.lowMessageNumber == 0) return true;
+  Pass pass;
+  // A base or index that cannot be opened is passed over, never created.
+  pass.base = files.Open(info.messageBasePath, OpenMode::kRead);
+  pass.index = files.Open(info.messageBasePath + ".idx", OpenMode::kRead);
+  if (pass.base == nullptr || pass.index == nullptr) return true;
+  pass.conference = conference;
+  pass.position = position;
+  pass.displayName = ConferenceDisplayName(info);
+  pass.low = numbers.lowMessageNumber;
+  pass.high = numbers.highMessageNumber;
+
+  if (!ChooseRange(job, pass)) return true;
+  run.state.messageSelectionKind = pass.kind;
+  if (run.settings.readBackward && pass.kind != kExplicitList && job.nameFilters.any() &&
+      !BuildBackwardMatchList(job, pass)) {
+    return false;
+  }
+  if (pass.kind >= kExplicitList) {
+    job.exported.clear();
+    pass.messageList = job.lists->OpenMessageList();
+    if (pass.messageList == nullptr) {
+      job.failure = "Temporary file " + run.state.messageTempPath + " could not be read.";
+      return false;
+    }
+  }
+  if (!RunMessageLoop(job, pass)) return false;
+  pass.messageList.reset();
+  pass.base.reset();
+  pass.index.reset();
+  // The pointer moves only over messages that are in the output file.
+  if (!job.output->Flush()) {
+    job.failure = OutputFailure(run);
+    return false;
+  }
+  if (!run.settings.setPointers.empty()) {
+    UpdateReadPointer(run, job.userRecordNumber, conference, job.conferenceCount, pass.high,
+                      pass.highestExported);
+  }
+  return true;
+}
+
+}  // namespace quill

@@ -1,0 +1,53 @@
+// One conference of an export: its skip rules, the range of message numbers
+// the selection gives, the backward match list, the message loop and the
+// pointer update.
+#ifndef QUILLPCB_EXPORT_CONFERENCE_EXPORT_H_
+#define QUILLPCB_EXPORT_CONFERENCE_EXPORT_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "export/message_filter.h"
+#include "export/message_formatter.h"
+#include "export/message_selection.h"
+#include "export/temporary_lists.h"
+#include "platform/buffered_writer.h"
+#include "run/run_context.h"
+
+namespace quill {
+
+// What the export works with for the whole run, settled at its set-up, and
+// the buffers reused from message to message.
+struct ExportJob {
+  explicit ExportJob(Run& export_run) : run(export_run) {}
+
+  Run& run;
+  MessageSelection selection;
+  int16_t conferenceCount = 0;
+  int16_t userRecordNumber = 0;
+  std::string scanFlags;  // character c is "1" when the user scans conference c
+  NameFilters nameFilters;
+  std::string textFilter;  // upper case; empty when -TS is not given
+  HeaderStyle style = HeaderStyle::kShort;
+  int64_t messageListEntries = 0;  // entries of an explicit message list
+  int64_t conferenceTotal = 0;     // conferences in the conference list
+  TemporaryLists* lists = nullptr;
+  BufferedWriter* output = nullptr;
+  // Why the export stopped early: the log line for a file that could not be
+  // written. Empty while all goes well.
+  std::string failure;
+
+  std::vector<uint8_t> body;   // the text blocks of one message
+  HeaderLines lines;           // the display lines of one message
+  std::vector<bool> exported;  // explicit list: index records written in this conference
+};
+
+// Visits `conference`, the `position`-th (1-based) of the conference list.
+// False when a file could not be written: `job.failure` then tells which,
+// the conference gets no pointer update and the export stops.
+bool ExportConference(ExportJob& job, int16_t conference, int64_t position);
+
+}  // namespace quill
+
+#endif  // QUILLPCB_EXPORT_CONFERENCE_EXPORT_H_

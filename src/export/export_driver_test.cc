@@ -1,0 +1,611 @@
+#include "export/export_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bbs/conference.h"
+#include "bbs/reading_state.h"
+#include "msgbase/quillfun.h"
+#include "platform/fault_file_system.h"
+#include "run/run_end.h"
+#include "run/run_main.h"
+#include "support/bbs_tree.h"
+#include "support/current_directory.h"
+#include "support/file_edit.h"
+#include "support/test_host.h"
+#include "support/test_paths.h"
+
+namespace quill {
+namespace {
+
+using testing::BbsSpec;
+using testing::BbsTree;
+using testing::ConferenceSpec;
+using testing::HostFileExists;
+using testing::MessageSpec;
+using testing::ReadHostFile;
+using testing::UserSpec;
+using testing::WriteHostFile;
+
+void NoImport(Run&) {}
+constexpr ModeDrivers kDrivers = {NoImport, ExportMessages};
+
+const std::string kDoubleLine(79, '\xCD');
+
+// A message of one line of text, `text`.
+MessageSpec Message(const std::string& text, const std::string& from = "SYSOP",
+                    const std::string& to = "ALL") {
+  MessageSpec message;
+  message.lines = {text};
+  message.fromName = from;
+  message.toName = to;
+  return message;
+}
+
+// The text lines of a message of the one line `text`: the line and the blank
+// padding of its last block (the text and its separator fill the block from
+// the front).
+std::string TextLines(const std::string& text) {
+  size_t padding = (128 - (text.size() + 1) % 128) % 128;
+  return text + "\r\n" + std::string(padding, ' ') + "\r\n";
+}
+
+// What -NOH writes for a message of the one line `text`: its text lines, the
+// double line and the blank line.
+std::string NoHeader(const std::string& text) { return TextLines(text) + kDoubleLine + "\r\n\r\n"; }
+
+std::string NoHeaders(const std::vector<std::string>& texts) {
+  std::string output;
+  for (const std::string& text : texts) output += NoHeader(text);
+  return output;
+}
+
+// A conference whose messages are numbered from `low` and carry the texts
+// "<name> <number>".
+ConferenceSpec Conference(const std::string& name, int count, int32_t low = 1) {
+  ConferenceSpec conference;
+  conference.name = name;
+  conference.lowMessageNumber = low;
+  for (int i = 0; i < count; ++i) {
+    conference.messages.push_back(Message(name + " " + std::to_string(low + i)));
+  }
+  return conference;
+}
+
+// `text` padded with blanks to `width`.
+std::string Fit(const std::string& text, size_t width) {
+  return text + std::string(width - text.size(), ' ');
+}
+std::string Padded80(const std::string& text) { return Fit(text, 80); }
+
+// Header box lines, each followed by CR LF.
+std::string Top() { return "\xD5" + std::string(77, '\xCD') + "\xB8\r\n"; }
+std::string Bottom() { return "\xC0" + std::string(77, '\xC4') + "\xD9\r\n"; }
+std::string Side(const std::string& text) { return "\xB3" + Fit(text, 77) + "\xB3\r\n"; }
+
+// The short header box of `message`, number `number` of `high`, in the
+// conference shown as `conference`.
+std::string ShortBox(const MessageSpec& message, int32_t number, int32_t high,
+                     const std::string& conference) {
+  return Top() +
+         Side(Fit("Date: " + message.date + " (" + message.time + ")", 36) + "Number: " +
+              std::to_string(number) + " of " + std::to_string(high) + " (Refer# NONE)") +
+         Side("  To: " + Fit(message.toName, 25)) + Side("From: " + Fit(message.fromName, 25)) +
+         Side("Subj: " + Fit(message.subject, 25)) + Side("Conf: " + conference) + Bottom();
+}
+
+class ExportTest : public ::testing::Test {
+ protected:
+  ExportTest() : cwd_(dir_.path()) {}
+
+  void Build(const BbsSpec& spec) {
+    bbs_ = std::make_unique<BbsTree>(spec);
+    for (const auto& [name, value] : bbs_->environment()) test_.environment.variables[name] = value;
+  }
+  // Runs "QUILLPCB O <options> <output file>".
+  int Export(const std::string& options) {
+    return RunMain(test_.host, "O " + options + " " + OutputName(), kDrivers);
+  }
+  // The output file, named relative to the current directory (a hyphen in
+  // a temporary directory's name would split the token).
+  std::string OutputName() const { return "out.txt"; }
+  std::string OutputPath() const { return dir_.Join(OutputName()); }
+  std::string Output() const { return ReadHostFile(OutputPath()); }
+  std::string Log() const { return ReadHostFile(dir_.Join("quillpcb.log")); }
+  // The log of a run whose only item errors are `lines`.
+  std::string LogOf(const std::string& options, const std::vector<std::string>& lines) const {
+    std::string log =
+        kDoubleLine + "\r\n" + "Errors encountered at QUILLPCB session 12-12-2026 at 18:30:05\r\n" +
+        "Syntax used: QUILLPCB " + UpperAscii("O " + options + " " + OutputName()) + "\r\n\r\n";
+    for (const std::string& line : lines) log += line + "\r\n";
+    return log + kDoubleLine + "\r\n";
+  }
+  int32_t Pointer(int16_t user, int32_t conference) {
+    BbsConfig config = bbs_->config();
+    return ReadLastRead(test_.host.files, config, user, CountConferences(test_.host.files, config),
+                        conference);
+  }
+  bool TemporaryFilesGone() const {
+    return !HostFileExists(bbs_->WorkDir() + "/confffff.tmp") &&
+           !HostFileExists(bbs_->WorkDir() + "/messssss.tmp");
+  }
+  std::string StatusRow() const { return test_.screen.RowText(1); }
+  bool ScreenShows(const std::string& text) const {
+    for (int row = 1; row <= ScreenDouble::kRows; ++row) {
+      if (test_.screen.RowText(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  testing::TempDir dir_;
+  testing::CurrentDirectoryScope cwd_;
+  testing::TestHost test_;
+  std::unique_ptr<BbsTree> bbs_;
+};
+
+TEST_F(ExportTest, WithoutSelectionsEveryMessageOfEveryConferenceLowestFirst) {
+  Build({.conferences = {Conference("MAIN", 2), Conference("SUPPORT", 1, 7)},
+         .users = {{.name = "THE SYSOP"}}});
+  EXPECT_EQ(Export("-NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), NoHeaders({"MAIN 1", "MAIN 2", "SUPPORT 7"}));
+  EXPECT_EQ(StatusRow(), Padded80("Done!  Processed:  2 Conference(s) - 3 Message(s)"));
+  EXPECT_FALSE(HostFileExists(dir_.Join("quillpcb.log")));
+  EXPECT_TRUE(TemporaryFilesGone());
+}
+
+TEST_F(ExportTest, ShortHeaderBoxEndToEnd) {
+  MessageSpec message = Message("HELLO THERE", "JOHN DOE", "MARY");
+  message.subject = "GREETINGS";
+  message.date = "03-15-96";
+  message.time = "14:05";
+  ConferenceSpec conference = Conference("MAIN", 0);
+  conference.messages = {message};
+  Build({.conferences = {conference}, .users = {{.name = "THE SYSOP"}}});
+  EXPECT_EQ(Export(""), kExitCompleted);
+  std::string expected = Top() +
+                         Side(Fit("Date: 03-15-96 (14:05)", 36) + "Number: 1 of 1 (Refer# NONE)") +
+                         Side("  To: " + Fit("MARY", 25)) + Side("From: " + Fit("JOHN DOE", 25)) +
+                         Side("Subj: " + Fit("GREETINGS", 25)) + Side("Conf: MAIN (0)") + Bottom() +
+                         "HELLO THERE\r\n" + std::string(116, ' ') + "\r\n\r\n";
+  EXPECT_EQ(Output(), expected);
+}
+
+TEST_F(ExportTest, LongHeaderBoxEndToEnd) {
+  MessageSpec message = Message("TEXT");
+  message.status = '~';
+  message.echo = true;
+  message.referenceNumber = 1000000;
+  message.date = "03-15-96";
+  message.time = "14:05";
+  std::string subject60 = "A SUBJECT OF SIXTY CHARACTERS, WHICH FILLS THE EXTENDED FIEL";
+  message.extendedHeaders = {{"SUBJECT", subject60}};
+  ConferenceSpec conference = Conference("MAIN", 0, 1234567);
+  conference.messages = {message};
+  Build({.conferences = {conference}, .users = {{.name = "THE SYSOP"}}});
+  EXPECT_EQ(Export("-LONG"), kExitCompleted);
+  // Body: the extended header (72 bytes), "TEXT" and its separator, and 51
+  // blanks of padding.
+  // The number line is 43 characters: from column 38 it covers the right
+  // frame and loses its closing parenthesis.
+  std::string expected = Top() + "\xB3" + Fit("Date: 03-15-96 (14:05)", 36) +
+                         "Number: 1234567 of 1234567 (Refer# 1000000\r\n" +
+                         Side("  To: " + Fit("ALL", 25)) + Side("From: " + Fit("SYSOP", 25)) +
+                         Side("Subj: " + subject60) +
+                         Side(Fit("Read: N/A", 36) + "Status: RECIEVER ONLY (Echo)") +
+                         Side(Fit("Conf: MAIN (0)", 33) + "Read type: QUILLPCB ") + Bottom() +
+                         "TEXT\r\n" + std::string(51, ' ') + "\r\n\r\n";
+  EXPECT_EQ(Output(), expected);
+}
+
+TEST_F(ExportTest, NewMessagesStartAfterTheUsersPointer) {
+  struct Case {
+    int32_t pointer;
+    const char* options;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {1, "-MS", {"MAIN 2", "MAIN 3"}},
+      {1, "-MS -L", {"MAIN 3", "MAIN 2"}},
+      {3, "-MS", {}},  // the pointer at the high message number
+      {3, "-MS -L", {}},
+  };
+  for (const Case& c : cases) {
+    Build({.conferences = {Conference("MAIN", 3)},
+           .users = {{.name = "THE SYSOP"},
+                     {.name = "JOHN DOE", .flagSet5 = {0}, .lastRead = {{0, c.pointer}}}}});
+    EXPECT_EQ(Export(std::string(c.options) + " -NOH -U\"JOHN DOE\""), kExitCompleted);
+    EXPECT_EQ(Output(), NoHeaders(c.texts)) << c.options << " pointer " << c.pointer;
+  }
+}
+
+TEST_F(ExportTest, LastNMessages) {
+  struct Case {
+    const char* options;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"-ML2", {"MAIN 4", "MAIN 5"}},
+      {"-ML2 -L", {"MAIN 5", "MAIN 4"}},
+      {"-ML0", {}},
+      {"-ML-5", {}},
+      {"-ML9", {"MAIN 3", "MAIN 4", "MAIN 5"}},  // more than the base holds above low 3
+  };
+  for (const Case& c : cases) {
+    Build({.conferences = {Conference("MAIN", 3, 3)}, .users = {{.name = "THE SYSOP"}}});
+    EXPECT_EQ(Export(std::string(c.options) + " -NOH"), kExitCompleted) << c.options;
+    EXPECT_EQ(Output(), NoHeaders(c.texts)) << c.options;
+  }
+}
+
+TEST_F(ExportTest, RefusedMessageSelectionsEndOnTheHelpScreen) {
+  Build({.conferences = {Conference("MAIN", 3)}, .users = {{.name = "THE SYSOP"}}});
+  WriteHostFile(OutputPath(), "KEPT\r\n");
+  struct Case {
+    const char* option;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"-ML", "INVALID MESSAGE PARAMETER L!"},  {"-ML05", "INVALID MESSAGE PARAMETER L!"},
+      {"-MLX", "INVALID MESSAGE PARAMETER L!"}, {"-MN1231", "INVALID MESSAGE PARAMETER N!"},
+      {"-MX", "INVALID MESSAGE PARAMETER!"},
+  };
+  for (const Case& c : cases) {
+    test_.screen.Clear();
+    EXPECT_EQ(Export(c.option), kExitFatalMessage) << c.option;
+    EXPECT_TRUE(ScreenShows(c.message)) << c.option;
+    EXPECT_EQ(Output(), "KEPT\r\n") << c.option;  // refused before the output file is opened
+    EXPECT_TRUE(TemporaryFilesGone()) << c.option;
+  }
+}
+
+TEST_F(ExportTest, UnknownUserEndsOnTheHelpScreen) {
+  Build({.conferences = {Conference("MAIN", 1)}, .users = {{.name = "THE SYSOP"}}});
+  EXPECT_EQ(Export("-U\"NOBODY\""), kExitFatalMessage);
+  EXPECT_TRUE(ScreenShows("'NOBODY' IS INVALID USER NAME!"));
+  EXPECT_EQ(Export("-U\"ALL\""), kExitFatalMessage);
+  EXPECT_TRUE(ScreenShows("'ALL' IS INVALID USER NAME!"));
+}
+
+TEST_F(ExportTest, MessagesSinceADate) {
+  ConferenceSpec conference = Conference("MAIN", 0);
+  const char* dates[] = {"01-10-95", "01-31-95", "01-20-95", "02-01-95", "12-31-94"};
+  for (int i = 0; i < 5; ++i) {
+    MessageSpec message = Message("MAIN " + std::to_string(i + 1), "JOHN");
+    message.date = dates[i];
+    conference.messages.push_back(message);
+  }
+  Build({.conferences = {conference, Conference("OLD", 1)}, .users = {{.name = "THE SYSOP"}}});
+  // From the first record dated on or after 31 January 1995 on; later
+  // records dated earlier are passed over. OLD's message of 1997 is there too.
+  EXPECT_EQ(Export("-MN013195 -NOH -C0"), kExitCompleted);
+  EXPECT_EQ(Output(), NoHeaders({"MAIN 2", "MAIN 4"}));
+  // Reading backward with a name filter, the date only sets where the range
+  // starts: the matches are not checked against it.
+  EXPECT_EQ(Export("-MN013195 -L -F\"JOHN\" -NOH -C0"), kExitCompleted);
+  EXPECT_EQ(Output(), NoHeaders({"MAIN 5", "MAIN 4", "MAIN 3", "MAIN 2"}));
+  // A conference without a message on or after the date is skipped.
+  EXPECT_EQ(Export("-MN010198 -NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), "");
+}
+
+TEST_F(ExportTest, ExplicitMessageList) {
+  Build({.conferences = {Conference("MAIN", 8)}, .users = {{.name = "THE SYSOP"}}});
+  // Each message at most once per conference; numbers without a message
+  // are passed over.
+  EXPECT_EQ(Export("-M5-7;1;1;0;99 -NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), NoHeaders({"MAIN 5", "MAIN 6", "MAIN 7", "MAIN 1"}));
+  EXPECT_EQ(Export("-M5-7;1;1 -L -NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), NoHeaders({"MAIN 1", "MAIN 7", "MAIN 6", "MAIN 5"}));
+  EXPECT_TRUE(TemporaryFilesGone());
+}
+
+TEST_F(ExportTest, NumbersOutsideTheBaseArePassedOver) {
+  Build({.conferences = {Conference("MAIN", 3, 10)},
+         .users = {{.name = "THE SYSOP"},
+                   {.name = "JOHN DOE", .flagSet5 = {0}, .lastRead = {{0, 2}}}}});
+  EXPECT_EQ(Export("-MS -NOH -U\"JOHN DOE\""), kExitCompleted);  // pointer below low - 1
+  EXPECT_EQ(Output(), NoHeaders({"MAIN 10", "MAIN 11", "MAIN 12"}));
+  EXPECT_EQ(Export("-M1;9;11;13;2000000000 -NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), NoHeaders({"MAIN 11"}));
+  // An index shorter than the base's numbers: the numbers beyond it.
+  testing::TruncateFile(bbs_->MessageIndexFile(0), 64 + 30);
+  EXPECT_EQ(Export("-NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), NoHeaders({"MAIN 10"}));
+}
+
+TEST_F(ExportTest, ConferenceSelectionsAndScanFlags) {
+  struct Case {
+    const char* options;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"-CA -U\"JOHN DOE\"", {"C0 1", "C2 1"}},
+      {"-C0;1 -U\"JOHN DOE\"", {"C0 1"}},  // conference 1 is not selected by JOHN DOE
+      {"-CALL -U\"JOHN DOE\"", {"C0 1", "C2 1"}},
+      {"-CA", {"C1 1"}},            // the sysop's own selection
+      {"-C0;1", {"C0 1", "C1 1"}},  // the sysop is never restricted
+      {"-CALL -U\"SYSOP\"", {"C0 1", "C1 1", "C2 1"}},
+      {"-C2;0", {"C0 1", "C2 1"}},  // in ascending order
+  };
+  for (const Case& c : cases) {
+    Build({.conferences = {Conference("C0", 1), Conference("C1", 1), Conference("C2", 1)},
+           .users = {{.name = "THE SYSOP", .flagSet5 = {1}},
+                     {.name = "JOHN DOE", .flagSet5 = {0, 2, 7}}}});
+    EXPECT_EQ(Export(std::string(c.options) + " -NOH"), kExitCompleted) << c.options;
+    EXPECT_EQ(Output(), NoHeaders(c.texts)) << c.options;
+  }
+}
+
+TEST_F(ExportTest, UndefinedConferenceIsLoggedAndTheRunGoesOn) {
+  Build({.conferences = {Conference("C0", 1), {}, Conference("C2", 1)},
+         .users = {{.name = "THE SYSOP"}, {.name = "JOHN DOE", .flagSet5 = {2}}}});
+  EXPECT_EQ(Export("-C0;1;2 -NOH"), kExitItemErrorsLogged);
+  EXPECT_EQ(Output(), NoHeaders({"C0 1", "C2 1"}));
+  EXPECT_EQ(Log(), LogOf("-C0;1;2 -NOH", {"Conference number 1 is not defined yet."}));
+  // The closing line counts every conference of the list, skipped ones too.
+  EXPECT_TRUE(ScreenShows(Padded80("Done!  Processed:  3 Conference(s) - 2 Message(s)")));
+}
+
+TEST_F(ExportTest, ClosingLineCountsSkippedConferences) {
+  Build({.conferences = {Conference("C0", 2), Conference("C1", 1), Conference("EMPTY", 0)},
+         .users = {{.name = "THE SYSOP"}, {.name = "JOHN DOE", .flagSet5 = {0, 2}}}});
+  EXPECT_EQ(Export("-CALL -U\"JOHN DOE\""), kExitCompleted);
+  EXPECT_EQ(StatusRow(), Padded80("Done!  Processed:  3 Conference(s) - 2 Message(s)"));
+}
+
+// Messages with names for the name filters; the texts are their numbers.
+ConferenceSpec NamedConference() {
+  ConferenceSpec conference = Conference("NAMES", 0);
+  conference.messages = {
+      Message("1", "JOHN DOE", "ALL"),   Message("2", "MARY JO", "ALL"),
+      Message("3", "JOE", "JOHN SMITH"), Message("4", "JOHN", "MARY"),
+      Message("5", "JOHN DOE", "MARY"),  Message("6", "SYSOP", "ALL"),
+      Message("7", "THE SYSOP", "JOE"),  Message("8", "SMITH", "SMITH"),
+  };
+  return conference;
+}
+
+TEST_F(ExportTest, NameFilters) {
+  struct Case {
+    const char* options;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"-F\"JO\"", {"1", "3", "4", "5"}},  // not MARY JO
+      {"-F\"JO\" -L", {"5", "4", "3", "1"}},
+      {"-T\"JO\"", {"3", "7"}},
+      // The scan finds JOHN SMITH, which the record check rejects going
+      // forward; backward the scan's matches are taken as found.
+      {"-FT\"SMITH\"", {"8"}},
+      {"-FT\"SMITH\" -L", {"8", "3"}},
+      // Both fields in full: JOHN DOE to MARY is not a message from JOHN.
+      {"-F\"JOHN\" -T\"MARY\"", {"4"}},
+      {"-F\"SYSOP\"", {"6", "7"}},
+      {"-F\"THE SYSOP\"", {"6", "7"}},
+      {"-FT\"JOE\"", {"3", "7"}},
+      {"-T\"A NAME OF TWENTY-SIX CHARS\"", {}},
+      {"-FT\"JOHN\" -M2-5", {"3", "4", "5"}},
+  };
+  for (const Case& c : cases) {
+    Build({.conferences = {NamedConference()}, .users = {{.name = "THE SYSOP"}}});
+    EXPECT_EQ(Export(std::string(c.options) + " -NOH"), kExitCompleted) << c.options;
+    EXPECT_EQ(Output(), NoHeaders(c.texts)) << c.options;
+  }
+}
+
+TEST_F(ExportTest, TextFilter) {
+  ConferenceSpec conference = Conference("TEXTS", 0);
+  MessageSpec in_subject = Message("1");
+  in_subject.subject = "say hello";
+  MessageSpec in_text = Message("2 HeLLo");
+  MessageSpec split = Message("HEL");
+  split.lines.push_back("LO");
+  conference.messages = {in_subject, in_text, split, Message("4")};
+  Build({.conferences = {conference}, .users = {{.name = "THE SYSOP"}}});
+  EXPECT_EQ(Export("-TS\"HELLO\""), kExitCompleted);
+  EXPECT_EQ(Output(), ShortBox(in_subject, 1, 4, "TEXTS (0)") + TextLines("1") + "\r\n" +
+                          ShortBox(in_text, 2, 4, "TEXTS (0)") + TextLines("2 HeLLo") + "\r\n");
+  // Without a header box there is no subject line to search.
+  EXPECT_EQ(Export("-TS\"HELLO\" -NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), NoHeader("2 HeLLo"));
+}
+
+TEST_F(ExportTest, AppendOrReplaceTheOutputFile) {
+  Build({.conferences = {Conference("MAIN", 1)}, .users = {{.name = "THE SYSOP"}}});
+  WriteHostFile(OutputPath(), "OLD\r\n");
+  EXPECT_EQ(Export("-A -NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), "OLD\r\n" + NoHeader("MAIN 1"));
+  EXPECT_EQ(Export("-NOH -M7"), kExitCompleted);  // nothing selected: the file becomes empty
+  EXPECT_EQ(Output(), "");
+  testing::RemoveFile(OutputPath());
+  EXPECT_EQ(Export("-A -NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), NoHeader("MAIN 1"));
+}
+
+TEST_F(ExportTest, PointerUpdates) {
+  // Conference 0 numbers 141 to 150, conference 1 numbers 71 to 80; JOHN
+  // DOE's pointers start at 5.
+  struct Case {
+    const char* options;
+    int32_t pointer0;
+    int32_t pointer1;
+  };
+  const Case cases[] = {
+      {"-SET -M145;150;148", 150, 5},  // the highest written; nothing written in 1
+      {"-SET -M73;76;75 -C1", 5, 76},
+      {"-SET-5 -ML1", 150, 80},
+      {"-SET100 -M1", 100, 80},  // written whether or not a message was written
+      {"-SETL -M1", 150, 80},
+      {"-SETL10 -M1", 141, 71},
+      {"-SETL500 -M1", 0, 0},
+      {"-SETL0 -M1", 151, 81},
+      {"-SETX", 5, 5},
+      {"-SET -MS -L", 150, 80},  // backward: still the highest written
+  };
+  for (const Case& c : cases) {
+    Build({.conferences = {Conference("C0", 10, 141), Conference("C1", 10, 71)},
+           .users = {{.name = "THE SYSOP"},
+                     {.name = "JOHN DOE", .flagSet5 = {0, 1}, .lastRead = {{0, 5}, {1, 5}}}}});
+    EXPECT_EQ(Export(std::string(c.options) + " -U\"JOHN DOE\""), kExitCompleted) << c.options;
+    EXPECT_EQ(Pointer(2, 0), c.pointer0) << c.options;
+    EXPECT_EQ(Pointer(2, 1), c.pointer1) << c.options;
+  }
+}
+
+TEST_F(ExportTest, ArchiverRunsOnceWithTheOutputPath) {
+  Build({.conferences = {Conference("MAIN", 1), Conference("MORE", 1)},
+         .users = {{.name = "THE SYSOP"}}});
+  EXPECT_EQ(Export("-Z\"zip -m Arc\""), kExitCompleted);
+  ASSERT_EQ(test_.shell.commands.size(), 1u);
+  EXPECT_EQ(test_.shell.commands[0], "zip -m Arc '" + OutputName() + "'");
+  EXPECT_FALSE(test_.keyboard.watching);
+  EXPECT_TRUE(TemporaryFilesGone());
+}
+
+// Message bases damaged after the fact: a message whose header is not in
+// the base is passed over; any other is written with what the base holds.
+TEST_F(ExportTest, DamagedMessages) {
+  ConferenceSpec cut = Conference("CUT", 0);
+  MessageSpec with_extended = Message("X");
+  with_extended.extendedHeaders = {{"SUBJECT", "A LONG SUBJECT"}};
+  cut.messages = {Message("OK"), with_extended};
+  Build({.conferences = {Conference("MAIN", 4), cut, Conference("SHORT", 2)},
+         .users = {{.name = "THE SYSOP"}}});
+  std::string base = bbs_->MessageBaseFile(0);
+  // Message 1: the index points beyond the end of the base.
+  testing::OverwriteBytes(bbs_->MessageIndexFile(0), 0, std::string("\x00\x00\x10\x00", 4));
+  // Message 2: a block count of 0 announces no text.
+  testing::OverwriteBytes(base, bbs_->MessagePosition(0, 2) + 9, std::string(1, '\0'));
+  // Message 4: the base ends 10 bytes into its text.
+  testing::TruncateFile(base, bbs_->MessagePosition(0, 4) + 128 + 10);
+  // CUT message 2: the base ends inside its extended header.
+  std::string cut_base = bbs_->MessageBaseFile(1);
+  testing::TruncateFile(cut_base, bbs_->MessagePosition(1, 2) + 128 + 40);
+  std::string cut_text =
+      "\xFF\x40"
+      "SUBJECT:" +
+      Fit("A LONG SUBJECT", 30);
+  // SHORT message 2: the header itself is cut short.
+  testing::TruncateFile(bbs_->MessageBaseFile(2), bbs_->MessagePosition(2, 2) + 100);
+
+  EXPECT_EQ(Export("-NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), kDoubleLine + "\r\n\r\n" +                            // MAIN 2: no text
+                          NoHeader("MAIN 3") +                              //
+                          "MAIN 4\r\n   \r\n" + kDoubleLine + "\r\n\r\n" +  // MAIN 4: 10 bytes
+                          NoHeader("OK") +                                  //
+                          cut_text + "\r\n" + kDoubleLine + "\r\n\r\n" +    // CUT 2: as text
+                          NoHeader("SHORT 1"));                             // SHORT 2: passed over
+}
+
+TEST_F(ExportTest, ConferenceWithoutBaseOrIndexIsSkippedAndNothingIsCreated) {
+  Build({.conferences = {Conference("C0", 1), Conference("NOINDEX", 1), Conference("NOBASE", 1),
+                         Conference("C3", 1)},
+         .users = {{.name = "THE SYSOP"}}});
+  testing::RemoveFile(bbs_->MessageIndexFile(1));
+  testing::RemoveFile(bbs_->MessageBaseFile(2));
+  EXPECT_EQ(Export("-NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), NoHeaders({"C0 1", "C3 1"}));
+  EXPECT_FALSE(HostFileExists(bbs_->MessageIndexFile(1)));
+  EXPECT_FALSE(HostFileExists(bbs_->MessageBaseFile(2)));
+  EXPECT_EQ(StatusRow(), Padded80("Done!  Processed:  4 Conference(s) - 2 Message(s)"));
+}
+
+class ExportAbortTest : public ExportTest {
+ protected:
+  // Two conferences of three messages; JOHN DOE's pointers start at 0.
+  void BuildTwoConferences() {
+    Build({.conferences = {Conference("C0", 3), Conference("C1", 3)},
+           .users = {{.name = "THE SYSOP"},
+                     {.name = "JOHN DOE", .flagSet5 = {0, 1}, .lastRead = {{0, 0}, {1, 0}}}}});
+  }
+  // The keyboard is polled at the start of each conference and before each
+  // message: poll 7 comes before C1's second message.
+  static constexpr int kPollInSecondConference = 7;
+
+  void ExpectAbortedInSecondConference(int status) {
+    EXPECT_EQ(status, kExitAborted);
+    EXPECT_EQ(StatusRow(), Padded80("Aborted!  Processed:  2 Conference(s) - 4 Message(s)"));
+    EXPECT_TRUE(TemporaryFilesGone());
+    EXPECT_EQ(Output(), NoHeaders({"C0 1", "C0 2", "C0 3", "C1 1"}));
+    EXPECT_EQ(Pointer(2, 0), 3);  // the finished conference keeps its pointer
+    EXPECT_EQ(Pointer(2, 1), 0);  // the one in progress gets none
+    EXPECT_TRUE(test_.shell.commands.empty());
+    EXPECT_FALSE(HostFileExists(dir_.Join("quillpcb.log")));
+  }
+};
+
+TEST_F(ExportAbortTest, EscStopsTheExportBetweenTwoMessages) {
+  BuildTwoConferences();
+  test_.keyboard.esc_on_poll = kPollInSecondConference;
+  ExpectAbortedInSecondConference(Export("-M1-3 -SET -NOH -Z\"zip\" -U\"JOHN DOE\""));
+}
+
+TEST_F(ExportAbortTest, InterruptSignalStopsTheExportTheSameWay) {
+  BuildTwoConferences();
+  test_.keyboard.on_poll = [this](int poll) {
+    if (poll == kPollInSecondConference) test_.signals.interrupted = true;
+  };
+  ExpectAbortedInSecondConference(Export("-M1-3 -SET -NOH -Z\"zip\" -U\"JOHN DOE\""));
+}
+
+TEST_F(ExportAbortTest, EmptyBackwardMatchListIsDeletedToo) {
+  BuildTwoConferences();
+  test_.keyboard.esc_on_poll = 2;  // the start of the second conference
+  EXPECT_EQ(Export("-L -F\"NOBODY\" -NOH"), kExitAborted);
+  EXPECT_EQ(StatusRow(), Padded80("Aborted!  Processed:  2 Conference(s) - 0 Message(s)"));
+  EXPECT_TRUE(TemporaryFilesGone());
+}
+
+TEST_F(ExportTest, OutputWriteFailureStopsTheExportWithoutItsPointer) {
+  Build({.conferences = {Conference("C0", 2), Conference("C1", 2), Conference("C2", 2)},
+         .users = {{.name = "THE SYSOP"},
+                   {.name = "JOHN DOE", .flagSet5 = {0, 1, 2}, .lastRead = {{0, 0}, {1, 0}}}}});
+  FaultInjectionFileSystem faulty(test_.direct_files);
+  testing::TestHost test(&faulty);
+  test.environment.variables = test_.environment.variables;
+  // Writes: the conference list, C0's output, C0's pointer, C1's output.
+  faulty.FailNth(FileOperation::kWrite, 4, FileError::kNoSpace);
+  std::string options = "-SET -Z\"zip\" -NOH -U\"JOHN DOE\"";
+  EXPECT_EQ(RunMain(test.host, "O " + options + " " + OutputName(), kDrivers),
+            kExitItemErrorsLogged);
+  EXPECT_EQ(Output(), NoHeaders({"C0 1", "C0 2"}));
+  EXPECT_EQ(Pointer(2, 0), 2);
+  EXPECT_EQ(Pointer(2, 1), 0);
+  EXPECT_EQ(Log(),
+            LogOf(options, {"Output file " + UpperAscii(OutputName()) + " could not be written."}));
+  EXPECT_TRUE(test.shell.commands.empty());
+  EXPECT_TRUE(TemporaryFilesGone());
+}
+
+TEST_F(ExportTest, TemporaryListWriteFailureIsLogged) {
+  Build({.conferences = {Conference("C0", 2), Conference("C1", 2)},
+         .users = {{.name = "THE SYSOP"}}});
+  FaultInjectionFileSystem faulty(test_.direct_files);
+  testing::TestHost test(&faulty);
+  test.environment.variables = test_.environment.variables;
+  // Writes: the conference list, then C0's backward match list.
+  faulty.FailNth(FileOperation::kWrite, 2, FileError::kNoSpace);
+  std::string options = "-L -F\"SYSOP\" -NOH";
+  EXPECT_EQ(RunMain(test.host, "O " + options + " " + OutputName(), kDrivers),
+            kExitItemErrorsLogged);
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Log(), LogOf(options, {"Temporary file " + bbs_->config().workDir +
+                                   "messssss.tmp could not be written."}));
+  EXPECT_TRUE(TemporaryFilesGone());
+}
+
+TEST_F(ExportTest, MissingWorkDirectoryEndsOnTheHelpScreen) {
+  Build({.conferences = {Conference("C0", 1)}, .users = {{.name = "THE SYSOP"}}});
+  std::filesystem::remove_all(bbs_->WorkDir());
+  WriteHostFile(OutputPath(), "KEPT\r\n");
+  EXPECT_EQ(Export("-M1"), kExitFatalMessage);
+  EXPECT_TRUE(ScreenShows("CANNOT CREATE FILE"));
+  EXPECT_EQ(Output(), "KEPT\r\n");
+}
+
+}  // namespace
+}  // namespace quill

@@ -1,0 +1,111 @@
+#include "export/message_filter.h"
+
+#include <algorithm>
+#include <array>
+
+#include "msgbase/quillfun.h"
+#include "platform/ascii_case.h"
+
+namespace quill {
+namespace {
+
+constexpr std::string_view kSysop = "SYSOP";
+
+// The names a filter stands for (see NameFilters).
+std::vector<std::string> NamesOf(std::string_view filter, std::string_view sysopName) {
+  if (filter.empty()) return {};
+  std::string name = UpperAscii(filter);
+  if (name != kSysop && (sysopName.empty() || name != sysopName)) return {name};
+  std::vector<std::string> names{std::string(kSysop)};
+  if (!sysopName.empty() && sysopName != kSysop) names.emplace_back(sysopName);
+  return names;
+}
+
+bool BeginsWith(std::string_view field, std::string_view upperName) {
+  if (upperName.size() > field.size()) return false;
+  for (size_t i = 0; i < upperName.size(); ++i) {
+    if (UpperAsciiLetter(field[i]) != upperName[i]) return false;
+  }
+  return true;
+}
+
+bool BeginsWithAny(std::string_view field, const std::vector<std::string>& names) {
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& name) { return BeginsWith(field, name); });
+}
+
+bool ContainsFoldingCase(std::string_view text, std::string_view upperNeedle) {
+  auto equal = [](char a, char b) { return UpperAsciiLetter(a) == b; };
+  return std::search(text.begin(), text.end(), upperNeedle.begin(), upperNeedle.end(), equal) !=
+         text.end();
+}
+
+// Records read at a time from the index: within one 5000-byte window.
+constexpr size_t kRecordsPerRead = 78;
+
+}  // namespace
+
+NameFilters MakeNameFilters(const RunSettings& settings, std::string_view sysopName) {
+  NameFilters filters;
+  std::string sysop = UpperAscii(sysopName);
+  if (!settings.fromOrToFilter.empty()) {
+    filters.form = NameFilters::Form::kFromOrTo;
+    filters.fromOrToNames = NamesOf(settings.fromOrToFilter, sysop);
+    return filters;
+  }
+  filters.fromNames = NamesOf(settings.fromFilter, sysop);
+  filters.toNames = NamesOf(settings.toFilter, sysop);
+  if (!filters.fromNames.empty() && !filters.toNames.empty()) {
+    filters.form = NameFilters::Form::kFromAndTo;
+  } else if (!filters.fromNames.empty()) {
+    filters.form = NameFilters::Form::kFrom;
+  } else if (!filters.toNames.empty()) {
+    filters.form = NameFilters::Form::kTo;
+  }
+  return filters;
+}
+
+bool MatchesNameFilters(const NameFilters& filters, const IndexRecord& record) {
+  std::string_view from = record.fromName.View();
+  std::string_view to = record.toName.View();
+  if (filters.form == NameFilters::Form::kFromOrTo) {
+    return BeginsWithAny(from, filters.fromOrToNames) || BeginsWithAny(to, filters.fromOrToNames);
+  }
+  if (!filters.fromNames.empty() && !BeginsWithAny(from, filters.fromNames)) return false;
+  if (!filters.toNames.empty() && !BeginsWithAny(to, filters.toNames)) return false;
+  return true;
+}
+
+int64_t FindFirstDatedRecord(File& index, int32_t day) {
+  // The day as the index stores it: two bytes.
+  auto stored = EncodeWord16(day);
+  int32_t target = DecodeWord16(stored.data());
+  std::array<uint8_t, kRecordsPerRead * IndexRecord::kEncodedLength> buffer;
+  int64_t first_record = 1;
+  for (;;) {
+    int64_t got = index.ReadAt((first_record - 1) * int64_t{IndexRecord::kEncodedLength},
+                               buffer.data(), buffer.size());
+    if (got <= 0) return 0;
+    size_t records = static_cast<size_t>(got) / IndexRecord::kEncodedLength;
+    for (size_t i = 0; i < records; ++i) {
+      auto record = IndexRecord::DecodeFrom(buffer.data() + i * IndexRecord::kEncodedLength,
+                                            IndexRecord::kEncodedLength);
+      if (record->dateDay >= target) return first_record + static_cast<int64_t>(i);
+    }
+    if (static_cast<size_t>(got) < buffer.size()) return 0;
+    first_record += static_cast<int64_t>(records);
+  }
+}
+
+bool MatchesTextFilter(std::string_view textFilter, const HeaderLines& lines,
+                       std::span<const uint8_t> body, size_t textOffset) {
+  for (const std::string* line : {&lines.to, &lines.from, &lines.subject}) {
+    if (line->size() > 5 && ContainsFoldingCase(std::string_view(*line).substr(5), textFilter)) {
+      return true;
+    }
+  }
+  std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
+  return ContainsFoldingCase(text.substr(std::min(textOffset, text.size())), textFilter);
+}
+
+}  // namespace quill

@@ -1,0 +1,230 @@
+#include "export/message_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "export/index_scan.h"
+#include "support/test_host.h"
+#include "support/test_paths.h"
+
+namespace quill {
+namespace {
+
+using testing::TempDir;
+using testing::TestHost;
+using testing::WriteHostFile;
+using Form = NameFilters::Form;
+
+IndexRecord Record(const std::string& from, const std::string& to, uint16_t day = 0) {
+  IndexRecord record;
+  record.headerOffset = 128;
+  record.fromName.Set(from);
+  record.toName.Set(to);
+  record.dateDay = day;
+  return record;
+}
+
+std::string Encoded(const std::vector<IndexRecord>& records) {
+  std::string bytes(records.size() * IndexRecord::kEncodedLength, '\0');
+  for (size_t i = 0; i < records.size(); ++i) {
+    records[i].EncodeTo(reinterpret_cast<uint8_t*>(&bytes[i * IndexRecord::kEncodedLength]));
+  }
+  return bytes;
+}
+
+RunSettings Filters(const std::string& from_or_to, const std::string& from, const std::string& to) {
+  RunSettings settings;
+  settings.fromOrToFilter = from_or_to;
+  settings.fromFilter = from;
+  settings.toFilter = to;
+  return settings;
+}
+
+TEST(NameFiltersTest, FormsAndTheNamesOfTheSysop) {
+  struct Case {
+    RunSettings settings;
+    std::string sysop;
+    Form form;
+    std::vector<std::string> from_or_to, from, to;
+  };
+  const Case cases[] = {
+      {Filters("", "", ""), "MAIN SYSOP", Form::kNone, {}, {}, {}},
+      {Filters("SMITH", "JO", "MARY"), "MAIN SYSOP", Form::kFromOrTo, {"SMITH"}, {}, {}},
+      {Filters("", "JO", "MARY"), "MAIN SYSOP", Form::kFromAndTo, {}, {"JO"}, {"MARY"}},
+      {Filters("", "JO", ""), "MAIN SYSOP", Form::kFrom, {}, {"JO"}, {}},
+      {Filters("", "", "MARY"), "MAIN SYSOP", Form::kTo, {}, {}, {"MARY"}},
+      {Filters("SYSOP", "", ""), "MAIN SYSOP", Form::kFromOrTo, {"SYSOP", "MAIN SYSOP"}, {}, {}},
+      {Filters("", "MAIN SYSOP", "JO"),
+       "main sysop",
+       Form::kFromAndTo,
+       {},
+       {"SYSOP", "MAIN SYSOP"},
+       {"JO"}},
+      {Filters("", "", "SYSOP"), "", Form::kTo, {}, {}, {"SYSOP"}},
+      {Filters("", "", "SYSOP"), "SYSOP", Form::kTo, {}, {}, {"SYSOP"}},
+      {Filters("", "jo", ""), "", Form::kFrom, {}, {"JO"}, {}},
+  };
+  for (const Case& c : cases) {
+    NameFilters filters = MakeNameFilters(c.settings, c.sysop);
+    EXPECT_EQ(filters.form, c.form);
+    EXPECT_EQ(filters.fromOrToNames, c.from_or_to);
+    EXPECT_EQ(filters.fromNames, c.from);
+    EXPECT_EQ(filters.toNames, c.to);
+  }
+}
+
+TEST(NameFiltersTest, RecordCheckIsBeginsWithIgnoringCase) {
+  struct Case {
+    RunSettings settings;
+    IndexRecord record;
+    bool passes;
+  };
+  const std::string long_name = "A NAME OF TWENTY-SIX CHARS";
+  ASSERT_EQ(long_name.size(), 26u);
+  const Case cases[] = {
+      {Filters("", "JO", ""), Record("JOHN DOE", "ALL"), true},
+      {Filters("", "JO", ""), Record("Joe", "ALL"), true},
+      {Filters("", "JO", ""), Record("MARY JO", "ALL"), false},
+      {Filters("SMITH", "", ""), Record("JOHN SMITH", "ALL"), false},
+      {Filters("SMITH", "", ""), Record("X", "SMITHERS"), true},
+      {Filters("", "JOHN", "MARY"), Record("JOHN DOE", "MARY"), true},
+      {Filters("", "JOHN", "MARY"), Record("JOHN DOE", "ANN"), false},
+      {Filters("", "SYSOP", ""), Record("SYSOP", "ALL"), true},
+      {Filters("", "SYSOP", ""), Record("Main Sysop", "ALL"), true},
+      {Filters("", "SYSOP", ""), Record("JOHN", "SYSOP"), false},
+      {Filters("", "", long_name), Record("X", long_name), false},
+      {Filters("", "", ""), Record("ANY", "ONE"), true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MatchesNameFilters(MakeNameFilters(c.settings, "MAIN SYSOP"), c.record), c.passes)
+        << c.settings.fromOrToFilter << "/" << c.settings.fromFilter << "/" << c.settings.toFilter
+        << " " << c.record.fromName.Raw();
+  }
+}
+
+class IndexFileTest : public ::testing::Test {
+ protected:
+  File& Index(const std::string& bytes) {
+    WriteHostFile(dir_.Join("msgs.idx"), bytes);
+    file_ = test_.host.files.Open(dir_.Join("msgs.idx"), OpenMode::kRead);
+    return *file_;
+  }
+  // Every hit of a scan from record 1 on, each search going on from the
+  // record after the last hit.
+  std::vector<int64_t> Hits(File& index, const RunSettings& settings,
+                            const std::string& sysop = "MAIN SYSOP") {
+    NameFilters filters = MakeNameFilters(settings, sysop);
+    IndexScan scan(index, filters);
+    std::vector<int64_t> hits;
+    for (int64_t hit = scan.FindFrom(1); hit != 0; hit = scan.FindFrom(hit + 1)) {
+      hits.push_back(hit);
+    }
+    return hits;
+  }
+
+  TempDir dir_;
+  TestHost test_;
+  std::unique_ptr<File> file_;
+};
+
+TEST_F(IndexFileTest, FindFirstDatedRecordTakesTheFirstLateEnoughInFileOrder) {
+  File& index = Index(Encoded(
+      {Record("A", "B", 10), Record("A", "B", 12), Record("A", "B", 11), Record("A", "B", 15)}));
+  EXPECT_EQ(FindFirstDatedRecord(index, 11), 2);
+  EXPECT_EQ(FindFirstDatedRecord(index, 10), 1);
+  EXPECT_EQ(FindFirstDatedRecord(index, 15), 4);
+  EXPECT_EQ(FindFirstDatedRecord(index, 16), 0);
+  EXPECT_EQ(FindFirstDatedRecord(Index(""), 1), 0);
+}
+
+TEST_F(IndexFileTest, FindFirstDatedRecordReadsPastTheFirstWindow) {
+  std::vector<IndexRecord> records(300, Record("A", "B", 100));
+  records[199].dateDay = 200;
+  records[250].dateDay = 300;
+  File& index = Index(Encoded(records) + "\x01\x02");  // a cut-off record at the end
+  EXPECT_EQ(FindFirstDatedRecord(index, 150), 200);
+  EXPECT_EQ(FindFirstDatedRecord(index, 250), 251);
+  EXPECT_EQ(FindFirstDatedRecord(index, 301), 0);
+}
+
+TEST_F(IndexFileTest, FieldScansFindWhatTheRecordCheckAccepts) {
+  std::vector<IndexRecord> records(200, Record("NOBODY", "NOBODY"));
+  records[4] = Record("JOHN DOE", "ALL");
+  records[90] = Record("MARY JO", "JOE");  // JO inside the from field, and as the to name
+  records[150] = Record("joe", "ALL");
+  records[199] = Record("SYSOP", "JO");
+  File& index = Index(Encoded(records));
+  EXPECT_EQ(Hits(index, Filters("", "JO", "")), (std::vector<int64_t>{5, 151}));
+  EXPECT_EQ(Hits(index, Filters("", "", "JO")), (std::vector<int64_t>{91, 200}));
+  EXPECT_EQ(Hits(index, Filters("", "SYSOP", "")), (std::vector<int64_t>{200}));
+}
+
+TEST_F(IndexFileTest, FromOrToScanHitsAnywhereOncePerRecord) {
+  std::vector<IndexRecord> records(200, Record("NOBODY", "NOBODY"));
+  records[2] = Record("JOHN SMITH", "ALL");  // inside the from field
+  records[77] = Record("SMITH", "SMITH");    // twice in one record: one hit
+  records[78] = Record("X", "smith");        // the window boundary lies in this record
+  records[160] = Record("ALL", "ANN SMITHERS");
+  File& index = Index(Encoded(records));
+  EXPECT_EQ(Hits(index, Filters("SMITH", "", "")), (std::vector<int64_t>{3, 78, 79, 161}));
+}
+
+TEST_F(IndexFileTest, ByteScanFindsTextsThatStraddleWindows) {
+  // Raw bytes: "SMITH" placed across the first window's end and twice in one
+  // record further on.
+  std::string bytes(200 * 64, '\0');
+  bytes.replace(4997, 5, "SMITH");
+  bytes.replace(9985, 5, "SMITH");
+  bytes.replace(9993, 5, "SMITH");
+  bytes.replace(200 * 64 - 5, 5, "SMITH");  // the very last bytes of the file
+  File& index = Index(bytes);
+  EXPECT_EQ(Hits(index, Filters("SMITH", "", "")), (std::vector<int64_t>{79, 157, 200}));
+}
+
+TEST_F(IndexFileTest, FromAndToScanNeedsBothFieldsInFull) {
+  std::vector<IndexRecord> records(100, Record("NOBODY", "NOBODY"));
+  records[10] = Record("JOHN DOE", "MARY");  // from only begins with JOHN
+  records[20] = Record("JOHN", "MARY");
+  records[30] = Record("john", "Mary");
+  records[40] = Record("SYSOP", "MARY");
+  records[50] = Record("MAIN SYSOP", "MARY");
+  records[60] = Record("MAIN SYSOP", "MARY ANN");
+  File& index = Index(Encoded(records));
+  EXPECT_EQ(Hits(index, Filters("", "JOHN", "MARY")), (std::vector<int64_t>{21, 31}));
+  // A sysop-named sender: every combination of its names with the addressee.
+  EXPECT_EQ(Hits(index, Filters("", "SYSOP", "MARY")), (std::vector<int64_t>{41, 51}));
+  EXPECT_EQ(Hits(index, Filters("", "MAIN SYSOP", "MARY")), (std::vector<int64_t>{41, 51}));
+}
+
+TEST_F(IndexFileTest, EmptyIndexHasNoHits) {
+  File& index = Index("");
+  EXPECT_TRUE(Hits(index, Filters("SMITH", "", "")).empty());
+  EXPECT_TRUE(Hits(index, Filters("", "JO", "")).empty());
+}
+
+TEST(TextFilterTest, SearchesHeaderLinesPastTheLabelAndTheText) {
+  HeaderLines lines;
+  lines.to = "  To: ALL";
+  lines.from = "From: JOHN";
+  lines.subject = "Subj: say hello";
+  auto body = [](const std::string& text) {
+    return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  };
+  const std::string text = "XXXXFIRST HeLLo LINE\xE3SPLIT HEL\xE3LO";
+  EXPECT_TRUE(MatchesTextFilter("HELLO", lines, body(""), 0));
+  lines.subject = "Subj: NOTHING";
+  EXPECT_FALSE(MatchesTextFilter("HELLO", lines, body(""), 0));
+  EXPECT_FALSE(MatchesTextFilter("SUBJ", lines, body(""), 0));
+  EXPECT_TRUE(MatchesTextFilter("HELLO", lines, body(text), 4));
+  EXPECT_FALSE(MatchesTextFilter("HELLO", lines, body(text.substr(0, 10) + text.substr(21)), 0));
+  EXPECT_FALSE(MatchesTextFilter("XXXX", lines, body(text), 4));  // before the text start
+  EXPECT_TRUE(MatchesTextFilter("JOHN", lines, body(""), 0));
+  lines.to.clear();
+  lines.from.clear();
+  EXPECT_FALSE(MatchesTextFilter("JOHN", lines, body(""), 0));
+}
+
+}  // namespace
+}  // namespace quill

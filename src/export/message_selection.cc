@@ -1,0 +1,44 @@
+#include "export/message_selection.h"
+
+#include "msgbase/quillfun.h"
+
+namespace quill {
+namespace {
+
+// True when `text` is the canonical decimal form of a whole number that fits
+// 16 bits: no leading zeros, no plus sign, no blanks, no fraction.
+bool IsCanonicalInt16(std::string_view text, int16_t* value) {
+  double rounded = RoundHalfEven(ReadDecimal(text));
+  if (rounded < -32768.0 || rounded > 32767.0) return false;
+  *value = static_cast<int16_t>(rounded);
+  return std::to_string(*value) == text;
+}
+
+}  // namespace
+
+MessageSelection DecodeMessageSelection(std::string_view messageSpec) {
+  MessageSelection selection;
+  if (messageSpec.empty() || messageSpec == "ALL") return selection;
+  if (messageSpec == "S") {
+    selection.form = MessageSelection::Form::kNew;
+  } else if (messageSpec.front() == 'L') {
+    selection.form = MessageSelection::Form::kLastN;
+    if (!IsCanonicalInt16(messageSpec.substr(1), &selection.lastCount)) {
+      selection.error = "INVALID MESSAGE PARAMETER L";
+    }
+  } else if (messageSpec.front() == 'N') {
+    selection.form = MessageSelection::Form::kSinceDate;
+    if (messageSpec.size() != 7) {
+      selection.error = "INVALID MESSAGE PARAMETER N";
+    } else {
+      selection.dateLimit = DateToJulianDay(messageSpec.substr(1));
+    }
+  } else if (messageSpec.front() >= '0' && messageSpec.front() <= '9') {
+    selection.form = MessageSelection::Form::kList;
+  } else {
+    selection.error = "INVALID MESSAGE PARAMETER";
+  }
+  return selection;
+}
+
+}  // namespace quill

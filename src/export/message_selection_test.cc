@@ -1,0 +1,65 @@
+#include "export/message_selection.h"
+
+#include <gtest/gtest.h>
+
+namespace quill {
+namespace {
+
+using Form = MessageSelection::Form;
+
+TEST(DecodeMessageSelectionTest, AcceptedForms) {
+  struct Case {
+    const char* messageSpec;
+    Form form;
+    int16_t lastCount;
+  };
+  const Case cases[] = {
+      {"", Form::kAll, 0},
+      {"ALL", Form::kAll, 0},
+      {"S", Form::kNew, 0},
+      {"L25", Form::kLastN, 25},
+      {"L0", Form::kLastN, 0},
+      {"L-5", Form::kLastN, -5},
+      {"L32767", Form::kLastN, 32767},
+      {"L-32768", Form::kLastN, -32768},
+      {"5-7;1;1", Form::kList, 0},
+      {"0", Form::kList, 0},
+  };
+  for (const Case& c : cases) {
+    MessageSelection selection = DecodeMessageSelection(c.messageSpec);
+    EXPECT_EQ(selection.error, "") << c.messageSpec;
+    EXPECT_EQ(selection.form, c.form) << c.messageSpec;
+    EXPECT_EQ(selection.lastCount, c.lastCount) << c.messageSpec;
+  }
+}
+
+TEST(DecodeMessageSelectionTest, RefusedForms) {
+  struct Case {
+    const char* messageSpec;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"L", "INVALID MESSAGE PARAMETER L"},     {"L05", "INVALID MESSAGE PARAMETER L"},
+      {"LX", "INVALID MESSAGE PARAMETER L"},    {"L+5", "INVALID MESSAGE PARAMETER L"},
+      {"L5.5", "INVALID MESSAGE PARAMETER L"},  {"L 5", "INVALID MESSAGE PARAMETER L"},
+      {"L-0", "INVALID MESSAGE PARAMETER L"},   {"L32768", "INVALID MESSAGE PARAMETER L"},
+      {"N1231", "INVALID MESSAGE PARAMETER N"}, {"N0131950", "INVALID MESSAGE PARAMETER N"},
+      {"N", "INVALID MESSAGE PARAMETER N"},     {"A", "INVALID MESSAGE PARAMETER"},
+      {"ALLX", "INVALID MESSAGE PARAMETER"},    {"SS", "INVALID MESSAGE PARAMETER"},
+      {"-5", "INVALID MESSAGE PARAMETER"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DecodeMessageSelection(c.messageSpec).error, c.error) << c.messageSpec;
+}
+
+TEST(DecodeMessageSelectionTest, DateIsTheDayNumberOfItsSixCharacters) {
+  MessageSelection selection = DecodeMessageSelection("N013195");
+  EXPECT_EQ(selection.error, "");
+  EXPECT_EQ(selection.form, Form::kSinceDate);
+  EXPECT_EQ(selection.dateLimit, 34729);  // 31 January 1995
+  // The six characters are not checked.
+  EXPECT_EQ(DecodeMessageSelection("NXXXXXX").error, "");
+}
+
+}  // namespace
+}  // namespace quill

@@ -1,0 +1,40 @@
+#include "export/read_pointer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "bbs/reading_state.h"
+#include "msgbase/quillfun.h"
+
+namespace quill {
+
+std::optional<int32_t> NewReadPointer(std::string_view setPointers, int32_t highMessageNumber,
+                                      int32_t highestExported) {
+  if (setPointers.empty()) return std::nullopt;
+  char first = setPointers.front();
+  if (setPointers == "SET" || first == '-') {
+    if (highestExported == -1) return std::nullopt;
+    return highestExported;
+  }
+  if (first >= '0' && first <= '9') {
+    return std::min(RoundToInt32(ReadDecimal(setPointers)), highMessageNumber);
+  }
+  if (first == 'L') {
+    int64_t count = setPointers.size() == 1 ? 1 : RoundToInt32(ReadDecimal(setPointers.substr(1)));
+    int64_t value = std::max<int64_t>(int64_t{highMessageNumber} - count + 1, 0);
+    return static_cast<int32_t>(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
+  }
+  return std::nullopt;
+}
+
+void UpdateReadPointer(Run& run, int16_t userRecordNumber, int32_t conference,
+                       int16_t conferenceCount, int32_t highMessageNumber,
+                       int32_t highestExported) {
+  std::optional<int32_t> pointer =
+      NewReadPointer(run.settings.setPointers, highMessageNumber, highestExported);
+  if (!pointer) return;
+  WriteLastRead(run.host.files, run.config, userRecordNumber, conferenceCount, conference,
+                *pointer);
+}
+
+}  // namespace quill

@@ -1,0 +1,28 @@
+// Moving the exporting user's last-message-read pointer of a conference
+// after its messages have been exported (-SET).
+#ifndef QUILLPCB_EXPORT_READ_POINTER_H_
+#define QUILLPCB_EXPORT_READ_POINTER_H_
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "run/run_context.h"
+
+namespace quill {
+
+// The pointer value that `setPointers` asks for ("SET", "#", "L" or "L#"), or
+// nullopt when the pointer stays as it is. `highestExported` is -1 when no
+// message of the conference was written.
+std::optional<int32_t> NewReadPointer(std::string_view setPointers, int32_t highMessageNumber,
+                                      int32_t highestExported);
+
+// Writes the pointer of user `userRecordNumber` for `conference` when the
+// run's -SET asks for one, after the conference's messages are exported. The
+// pointer is set even when it moves back. Nothing is reported.
+void UpdateReadPointer(Run& run, int16_t userRecordNumber, int32_t conference,
+                       int16_t conferenceCount, int32_t highMessageNumber, int32_t highestExported);
+
+}  // namespace quill
+
+#endif  // QUILLPCB_EXPORT_READ_POINTER_H_

@@ -1,0 +1,47 @@
+// An attached file: its description in the ATTACH extended header and its
+// copy under a numbered name in the conference's attachment directory.
+//
+// The copy of an attached file is stored as its stem (the short name up to
+// its first "."), a "." and three digits 000 to 999, the first such name that
+// is free in the attachment directory. Every message part gets its own copy.
+#ifndef QUILLPCB_IMPORT_ATTACHMENTS_H_
+#define QUILLPCB_IMPORT_ATTACHMENTS_H_
+
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace quill {
+
+enum class AttachmentProblem {
+  kNone,
+  kUnreadable,  // the attached file is missing, empty or cannot be read
+  kNoFreeName,  // all 1000 stored names are taken
+};
+
+struct AttachmentPlan {
+  AttachmentProblem problem = AttachmentProblem::kNone;
+  std::string storedPath;   // where the copy goes
+  std::string description;  // short name, " (", size, ") ", stored name; upper case
+};
+
+// The attached file's stem, upper case: "REPORT" for C:\UP\Report.zip, "A"
+// for a.b.c, the whole short name when it has no ".".
+std::string AttachmentStem(std::string_view attachFile);
+
+// Chooses the stored name of `attachFile` in `attachmentDir` (a "\" is put
+// between them when the directory does not end in a separator) and builds
+// the ATTACH description: C:\UP\Report.zip of 980 bytes, with REPORT.000
+// taken, gives "REPORT.ZIP (980) REPORT.001". A stored name is free when no
+// file with content has it.
+AttachmentPlan MakeAttachmentDescription(FileSystem& files, std::string_view attachFile,
+                                         std::string_view attachmentDir);
+
+// Copies `attachFile` to `storedPath` with file-system calls. False when any
+// read or write fails; a partly written copy is deleted then.
+bool CopyAttachment(FileSystem& files, std::string_view attachFile, std::string_view storedPath);
+
+}  // namespace quill
+
+#endif  // QUILLPCB_IMPORT_ATTACHMENTS_H_

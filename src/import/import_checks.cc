@@ -1,0 +1,203 @@
+#include "import/import_checks.h"
+
+#include <string_view>
+
+#include "bbs/reading_state.h"
+#include "bbs/users.h"
+#include "console/quillhlp.h"
+#include "import/attachments.h"
+#include "import/message_appender.h"
+#include "import/message_composer.h"
+#include "msgbase/index_record.h"
+#include "msgbase/quillfun.h"
+#include "platform/line_reader.h"
+#include "run/error_log.h"
+#include "run/probes.h"
+
+namespace quill {
+namespace {
+
+constexpr std::string_view kInvalidConference = "INVALID CONFERENCE NUMBER";
+// The header fields of names and subjects.
+constexpr size_t kHeaderFieldLength = 25;
+// The To name as TO and TO2 carry it, and the subject as SUBJECT does.
+constexpr size_t kToHeaderLength = 60;
+constexpr size_t kMaxToHeaders = 2;
+// Conferences of this type and above carry no addressee extended headers.
+constexpr int kTypeWithoutToHeaders = 5;
+
+// True when the record of conference `number` lies wholly within the main
+// conference file: the file's record count, (length - 2) / 548 taken as an
+// exact quotient, is at least number + 1.
+bool ConferenceInFile(FileSystem& files, const BbsConfig& config, int32_t number) {
+  auto file = files.Open(config.conferenceNamesFile + ".@@@", OpenMode::kRead);
+  int64_t length = file != nullptr ? file->Length() : -1;
+  return length - ConferenceInfo::kMainHeaderLength >=
+         (int64_t{number} + 1) * int64_t{ConferenceInfo::kMainRecordLength};
+}
+
+// The input files: the one file named, or the usable files of an "@" list.
+std::vector<std::string> ListInputFiles(Run& run) {
+  FileSystem& files = run.host.files;
+  const std::string& inputSpec = run.settings.inputSpec;
+  if (!inputSpec.starts_with('@')) return {inputSpec};
+  std::string listFile = inputSpec.substr(1);
+  auto list = FileExistsNotEmpty(files, listFile) ? files.Open(listFile, OpenMode::kRead) : nullptr;
+  if (list == nullptr) {
+    ShowInputHelp(run, "CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")");
+  }
+  std::vector<std::string> inputFiles;
+  LineReader reader(*list);
+  std::string line;
+  while (reader.ReadLine(&line)) {
+    // A DOS file name has no trailing blanks.
+    line.erase(line.find_last_not_of(" \t") + 1);
+    if (FileExistsNotEmpty(files, line)) inputFiles.push_back(line);
+  }
+  if (reader.failed()) {
+    ShowInputHelp(run, "CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")");
+  }
+  if (inputFiles.empty()) ShowInputHelp(run, "INVALID MESSAGE FILE(S) SELECTED (" + listFile + ")");
+  return inputFiles;
+}
+
+// The status of every message: "~" for the sysop, "*" for another known
+// user with -R, else " ".
+char MessageStatus(int16_t addressee, bool receiverOnly) {
+  if (addressee == 1) return '~';
+  if (addressee > 1 && receiverOnly) return '*';
+  return ' ';
+}
+
+// The tagline text with its separators. A quoted tagline becomes a line of
+// four hyphens and the tagline; a tag file is taken whole, each CR LF
+// becoming one separator.
+std::string BuildTaglineText(Run& run) {
+  const std::string& tagline = run.settings.tagline;
+  const char separator = static_cast<char>(kLineSeparator);
+  if (tagline.empty()) return "";
+  if (!tagline.starts_with('@')) {
+    // The quotes that surround the value on the command line are dropped.
+    std::string_view text = tagline;
+    if (text.starts_with('"')) text.remove_prefix(1);
+    if (text.ends_with('"')) text.remove_suffix(1);
+    return std::string("----") + separator + std::string(text) + separator;
+  }
+  std::string tagFile = tagline.substr(1);
+  auto file = FileExistsNotEmpty(run.host.files, tagFile)
+                  ? run.host.files.Open(tagFile, OpenMode::kRead)
+                  : nullptr;
+  int64_t length = file != nullptr ? file->Length() : -1;
+  std::string content(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  if (length <= 0 || file->ReadAt(0, content.data(), content.size()) != length) {
+    ShowInputHelp(run, "CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")");
+  }
+  std::string text;
+  text.reserve(content.size());
+  for (size_t i = 0; i < content.size(); ++i) {
+    if (content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n') {
+      text += separator;
+      ++i;
+    } else {
+      text += content[i];
+    }
+  }
+  return text;
+}
+
+// True when the index of an initialised base already holds the most
+// records an index can: no further message could be numbered in it.
+bool IndexIsFull(FileSystem& files, const ConferenceInfo& conference) {
+  if (ReadMessageRange(files, conference).lowMessageNumber == 0) return false;
+  auto index = files.Open(IndexPath(conference.messageBasePath), OpenMode::kRead);
+  return index != nullptr &&
+         index->Length() / int64_t{IndexRecord::kEncodedLength} >= kMaxIndexRecords;
+}
+
+}  // namespace
+
+std::optional<ImportPlan> CheckImport(Run& run) {
+  const RunSettings& settings = run.settings;
+  FileSystem& files = run.host.files;
+  ImportPlan plan;
+
+  if (settings.conferenceSpec.empty()) ShowInputHelp(run, "CONFERENCE NUMBER(S) IS MISSING");
+  if (settings.tagline.starts_with('@') &&
+      !FileExistsNotEmpty(files, std::string_view(settings.tagline).substr(1))) {
+    ShowInputHelp(run, "CANNOT LOCATE TAG FILE '" + settings.tagline.substr(1) + "'OR FILE EMPTY");
+  }
+  const int32_t number = RoundToInt32(ReadDecimal(settings.conferenceSpec));
+  if (std::to_string(number) != settings.conferenceSpec) ShowInputHelp(run, kInvalidConference);
+  if (number < 0 || !ConferenceInFile(files, run.config, number)) {
+    ShowInputHelp(run, kInvalidConference);
+  }
+  plan.conferenceCount = CountConferences(files, run.config);
+  plan.inputFiles = ListInputFiles(run);
+
+  plan.addressee = FindUser(files, run.config, settings.toName);
+  MessageValues& values = plan.runValues;
+  values.status = MessageStatus(plan.addressee, settings.receiverOnly);
+  if (plan.addressee > 0) {
+    ConferenceFlagBits flags =
+        QueryConferenceFlags(files, run.config, plan.addressee, plan.conferenceCount, number);
+    if (flags.set5 == '0') ShowInputHelp(run, "USER DID NOT SELECT THIS CONFERENCE FOR SCANNING");
+    if (flags.set3 == '0' && flags.set4 == '1') {
+      ShowInputHelp(run, "USER IS LOCKED OUT FROM THIS CONFERENCE");
+    }
+  }
+
+  plan.taglineText = BuildTaglineText(run);
+  plan.taglineLines = CountLineSeparators(plan.taglineText);
+  if (plan.taglineText.size() > MaxTaglineLength()) {
+    ShowInputHelp(run, "TAGLINE TOO LONG FOR A MESSAGE");
+  }
+
+  plan.conference = ReadConference(files, run.config, number);
+  if (!plan.conference.defined()) {
+    LogError(run, "Conference number " + std::to_string(number) + " is not defined yet.");
+    return std::nullopt;
+  }
+  const ConferenceInfo& conference = plan.conference;
+  values.echo = settings.echo || conference.forceEcho() != 0;
+  if (conference.readOnly() != 0) ShowInputHelp(run, "CONFERENCE IS READ-ONLY");
+  if (conference.conferenceType() > 0 && !settings.attachFile.empty()) {
+    ShowInputHelp(run, "ATTACHED FILES ARE NOT ALLOWED IN THIS CONFERENCE");
+  }
+  if (!settings.attachFile.empty()) {
+    AttachmentPlan attachment =
+        MakeAttachmentDescription(files, settings.attachFile, conference.attachmentDir);
+    if (attachment.problem == AttachmentProblem::kUnreadable) {
+      ShowInputHelp(run, "CANNOT LOCATE ATTACHED FILE OR FILE EMPTY (" + settings.attachFile + ")");
+    }
+    if (attachment.problem == AttachmentProblem::kNoFreeName) {
+      std::string stem = AttachmentStem(settings.attachFile);
+      ShowInputHelp(run, "ALL NAMES " + stem + ".000 TO " + stem + ".999 ARE TAKEN (" +
+                             conference.attachmentDir + ")");
+    }
+  }
+  if (IndexIsFull(files, conference)) {
+    ShowInputHelp(run, "MESSAGE INDEX IS FULL (" + IndexPath(conference.messageBasePath) + ")");
+  }
+
+  // The header values of the run.
+  plan.subjectSetting = settings.subject;
+  if (conference.conferenceType() > 0) {
+    plan.subjectSetting.resize(std::min(plan.subjectSetting.size(), kHeaderFieldLength));
+  }
+  values.fromName = settings.fromName;
+  values.toName = settings.toName;
+  if (values.toName.size() > kHeaderFieldLength && conference.longToNames() != 0 &&
+      conference.conferenceType() < kTypeWithoutToHeaders) {
+    size_t toHeaders = (values.toName.size() - 1) / kToHeaderLength + 1;
+    if (toHeaders > kMaxToHeaders) {
+      toHeaders = kMaxToHeaders;
+      values.toName.resize(kMaxToHeaders * kToHeaderLength);
+    }
+    values.toHeaders = static_cast<int>(toHeaders);
+  }
+  values.attach = !settings.attachFile.empty();
+  values.useFileDate = settings.useFileDate;
+  return plan;
+}
+
+}  // namespace quill

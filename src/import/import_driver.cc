@@ -1,0 +1,188 @@
+#include "import/import_driver.h"
+
+#include <string>
+
+#include "bbs/reading_state.h"
+#include "console/progress.h"
+#include "import/attachments.h"
+#include "import/import_checks.h"
+#include "import/message_appender.h"
+#include "import/message_composer.h"
+#include "import/part_header.h"
+#include "import/short_name.h"
+#include "import/work_file.h"
+#include "run/error_log.h"
+#include "run/probes.h"
+#include "run/run_end.h"
+
+namespace quill {
+namespace {
+
+// The longest subject a SUBJECT header carries.
+constexpr size_t kSubjectHeaderLength = 60;
+constexpr size_t kHeaderFieldLength = 25;
+
+std::string WorkFileFailure(const std::string& path) {
+  return "Work file " + std::string(kMessageWorkFileName) +
+         " could not be written; import ended at " + path + ".";
+}
+
+enum class FileOutcome {
+  kDone,     // the file was imported, or logged and skipped
+  kStopped,  // the import cannot go on; the reason is logged
+};
+
+class Importer {
+ public:
+  Importer(Run& run, const ImportPlan& plan)
+      : run_(run),
+        plan_(plan),
+        files_(run.host.files),
+        composer_(files_, run.config.maxMessageLines, plan.taglineText, plan.taglineLines),
+        workFile_(files_) {}
+
+  // Imports the input files in order; false when the import stopped early.
+  bool ImportAll();
+  int32_t messagesWritten() const { return messagesWritten_; }
+
+ private:
+  FileOutcome ImportFile(const std::string& path);
+  // Logs why `path` could not be finished; the import stops.
+  FileOutcome Stop(const std::string& message);
+  // Ends the run after a signal: the Aborted line, exit status 3.
+  [[noreturn]] void Abort();
+  std::string AppendFailure(const AppendResult& result, const std::string& path) const;
+
+  Run& run_;
+  const ImportPlan& plan_;
+  FileSystem& files_;
+  MessageComposer composer_;
+  MessageWorkFile workFile_;
+  int32_t messagesWritten_ = 0;
+};
+
+bool Importer::ImportAll() {
+  const size_t total = plan_.inputFiles.size();
+  for (size_t i = 0; i < total; ++i) {
+    if (ImportFile(plan_.inputFiles[i]) == FileOutcome::kStopped) return false;
+    DrawProgressBar(run_.host.console, run_.progress, static_cast<float>(i + 1),
+                    static_cast<float>(total));
+  }
+  return true;
+}
+
+FileOutcome Importer::ImportFile(const std::string& path) {
+  MessageValues values = plan_.runValues;
+  values.subject = plan_.subjectSetting.empty() ? "Text: " + std::string(ShortFileName(path))
+                                                : plan_.subjectSetting;
+  if (values.subject.size() > kHeaderFieldLength) {
+    values.subjectHeaders = 1;
+    values.subject.resize(std::min(values.subject.size(), kSubjectHeaderLength));
+  }
+  if (values.useFileDate) values.fileDate = GetFileDateTime(files_, path);
+  if (!FileExistsNotEmpty(files_, path) || !composer_.StartFile(path)) {
+    LogError(run_, "Text file " + path + " is zero lenght or it does not exists.");
+    return FileOutcome::kDone;
+  }
+
+  const int extendedHeaders = ExtendedHeaderCount(values);
+  const ConferenceInfo& conference = plan_.conference;
+  int32_t firstPartNumber = 0;
+  int32_t partsWritten = 0;
+  ComposeStatus status = ComposeStatus::kInputRemains;
+  while (status == ComposeStatus::kInputRemains) {
+    if (run_.host.signals.InterruptRequested()) Abort();
+    status = composer_.ComposeMessageText(workFile_, extendedHeaders);
+    if (status == ComposeStatus::kInputFailed) {
+      LogError(run_, "Text file " + path + " could not be read to its end; " +
+                         std::to_string(partsWritten) + " message(s) of it were imported.");
+      return FileOutcome::kDone;
+    }
+    if (status == ComposeStatus::kWorkFileFailed) {
+      return Stop(WorkFileFailure(path));
+    }
+
+    AttachmentPlan attachment;
+    if (values.attach) {
+      attachment =
+          MakeAttachmentDescription(files_, run_.settings.attachFile, conference.attachmentDir);
+      if (attachment.problem != AttachmentProblem::kNone ||
+          !CopyAttachment(files_, run_.settings.attachFile, attachment.storedPath)) {
+        return Stop("Attached file " + run_.settings.attachFile + " could not be stored in " +
+                    conference.attachmentDir + "; import ended at " + path + ".");
+      }
+    }
+    const int16_t partNumber = composer_.PartNumber();
+    std::optional<uint8_t> blockCount = PadMessageText(workFile_, extendedHeaders);
+    if (!blockCount) {
+      return Stop(WorkFileFailure(path));
+    }
+    MessagePart part{values,
+                     partNumber,
+                     firstPartNumber,
+                     *blockCount,
+                     BuildPartExtendedHeaders(values, partNumber, attachment.description),
+                     workFile_};
+    AppendResult result = AppendMessagePart(run_.host, conference.messageBasePath, part);
+    if (result.outcome != AppendOutcome::kAppended) {
+      if (values.attach) files_.Delete(attachment.storedPath);
+      if (result.outcome == AppendOutcome::kInterrupted) Abort();
+      return Stop(AppendFailure(result, path));
+    }
+    ++messagesWritten_;
+    ++partsWritten;
+    if (firstPartNumber == 0) {
+      firstPartNumber = result.messageNumber;
+      if (plan_.addressee > 0) {
+        MarkAddressee(files_, run_.config, plan_.addressee, conference.number);
+      }
+    }
+  }
+  return FileOutcome::kDone;
+}
+
+std::string Importer::AppendFailure(const AppendResult& result, const std::string& path) const {
+  const std::string& base = plan_.conference.messageBasePath;
+  switch (result.outcome) {
+    case AppendOutcome::kLocked:
+      return "Message base " + base + " stayed locked by another program for 30 seconds; " +
+             "import ended at " + path + ".";
+    case AppendOutcome::kBaseFull:
+      return "Message base " + base + " cannot take more messages; import ended at " + path + ".";
+    default:
+      return "Message base " + base + " could not be written while importing " + path +
+             (result.restored ? "; the base and its index were left as they were"
+                              : "; the base and its index could not be put back") +
+             ", import ended.";
+  }
+}
+
+FileOutcome Importer::Stop(const std::string& message) {
+  workFile_.Remove();
+  LogError(run_, message);
+  return FileOutcome::kStopped;
+}
+
+void Importer::Abort() {
+  workFile_.Remove();
+  ReplaceStatusLine(run_.host.console, run_.progress,
+                    ProcessedLine("Aborted!", 1, messagesWritten_));
+  EndRun(kExitAborted);
+}
+
+}  // namespace
+
+void ImportMessages(Run& run) {
+  std::optional<ImportPlan> plan = CheckImport(run);
+  if (!plan) return;
+  BeginStatusLine(run.host.console, run.progress, StatusKind::kImport);
+  Importer importer(run, *plan);
+  if (importer.ImportAll()) {
+    ShowDoneLine(run.host.console, run.progress);
+  } else {
+    ReplaceStatusLine(run.host.console, run.progress,
+                      ProcessedLine("Stopped!", 1, importer.messagesWritten()));
+  }
+}
+
+}  // namespace quill

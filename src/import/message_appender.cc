@@ -1,0 +1,204 @@
+#include "import/message_appender.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+#include "import/base_lock.h"
+#include "import/part_header.h"
+#include "msgbase/block_count.h"
+#include "msgbase/index_record.h"
+#include "msgbase/message_header.h"
+#include "msgbase/quillfun.h"
+
+namespace quill {
+namespace {
+
+constexpr int64_t kHeaderBlockLength = MessageBaseHeader::kEncodedLength;
+constexpr int64_t kIndexRecordLength = IndexRecord::kEncodedLength;
+
+// The header block, extended headers and text of a part, as one run of bytes.
+std::string MessageBytes(const MessageHeader& header,
+                         const std::vector<ExtendedHeader>& extendedHeaders,
+                         const std::string& text) {
+  std::string bytes(
+      MessageHeader::kEncodedLength + extendedHeaders.size() * ExtendedHeader::kEncodedLength,
+      '\0');
+  auto* out = reinterpret_cast<uint8_t*>(bytes.data());
+  header.EncodeTo(out);
+  out += MessageHeader::kEncodedLength;
+  for (const ExtendedHeader& extended : extendedHeaders) {
+    extended.EncodeTo(out);
+    out += ExtendedHeader::kEncodedLength;
+  }
+  return bytes + text;
+}
+
+// One append under the lock: what it writes, and what it needs to undo it.
+class LockedAppend {
+ public:
+  LockedAppend(Host& host, File& base, const BaseHeaderBytes& headerRead, MessagePart& part)
+      : host_(host), base_(base), headerRead_(headerRead), part_(part) {}
+
+  AppendResult Run(std::string_view basePath, const std::string& text);
+
+ private:
+  // Puts both files back as they were before the first write. False when a
+  // step of that fails too.
+  bool Undo();
+
+  Host& host_;
+  File& base_;
+  const BaseHeaderBytes& headerRead_;
+  MessagePart& part_;
+  std::unique_ptr<File> index_;
+  int64_t baseLength_ = 0;
+  int64_t indexLength_ = 0;
+  int64_t recordOffset_ = 0;
+  std::string replacedIndexBytes_;  // the bytes the index record overwrites
+};
+
+AppendResult LockedAppend::Run(std::string_view basePath, const std::string& text) {
+  AppendResult result;
+  baseLength_ = base_.Length();
+  index_ = host_.files.Open(IndexPath(basePath), OpenMode::kReadWriteCreate);
+  if (baseLength_ < 0 || index_ == nullptr) return result;
+  indexLength_ = index_->Length();
+  if (indexLength_ < 0) return result;
+
+  MessageBaseHeader header =
+      *MessageBaseHeader::DecodeFrom(headerRead_.bytes.data(), headerRead_.bytes.size());
+  const bool initialising = header.LowMessageNumber() == 0;
+  const int64_t recordNumber = initialising ? 1 : indexLength_ / kIndexRecordLength + 1;
+  // A base shorter than its header block gets its first message behind it.
+  const int64_t position = std::max(baseLength_, kHeaderBlockLength);
+  const int64_t messageLength = static_cast<int64_t>(part_.blockCount) * kBlockLength;
+  if (!UpdateBaseHeader(header) || recordNumber > kMaxIndexRecords ||
+      position + messageLength > std::numeric_limits<int32_t>::max()) {
+    result.outcome = AppendOutcome::kBaseFull;
+    return result;
+  }
+  recordOffset_ = (recordNumber - 1) * kIndexRecordLength;
+  const int64_t replaced = std::min(indexLength_ - recordOffset_, kIndexRecordLength);
+  if (replaced > 0) {
+    replacedIndexBytes_.resize(static_cast<size_t>(replaced));
+    if (index_->ReadAt(recordOffset_, replacedIndexBytes_.data(), replacedIndexBytes_.size()) !=
+        replaced) {
+      return result;
+    }
+  }
+
+  const int32_t number = header.HighMessageNumber();
+  const MessageDateTime dateTime =
+      part_.values.useFileDate ? part_.values.fileDate : CurrentDateTime(host_.clock);
+  const PartNumbers numbers{header.highMessageNumber,
+                            part_.partNumber > 1 ? part_.firstPartNumber : number};
+  const std::string message = MessageBytes(
+      BuildMessageHeader(part_.values, part_.partNumber, numbers, part_.blockCount, dateTime),
+      part_.extendedHeaders, text);
+
+  IndexRecord record;
+  record.headerOffset = static_cast<int32_t>(position);
+  record.messageNumber = number;
+  record.toName.Set(part_.values.toName);
+  record.fromName.Set(part_.values.fromName);
+  record.status = static_cast<uint8_t>(part_.values.status);
+  record.dateDay = DateDay(dateTime.date);
+  uint8_t recordBytes[IndexRecord::kEncodedLength];
+  record.EncodeTo(recordBytes);
+
+  uint8_t headerBytes[MessageBaseHeader::kEncodedLength];
+  header.EncodeTo(headerBytes);
+
+  // The stale records of an index whose base is being initialised are cut
+  // off last, once the base header counts the new first message.
+  const bool cutStaleRecords = initialising && indexLength_ > kIndexRecordLength;
+  const bool written = base_.WriteAt(kLockFieldOffset, kLockedText.data(), kLockedText.size()) &&
+                       base_.WriteAt(position, message.data(), message.size()) &&
+                       index_->WriteAt(recordOffset_, recordBytes, sizeof recordBytes) &&
+                       base_.Sync() && index_->Sync() &&
+                       base_.WriteAt(0, headerBytes, sizeof headerBytes) &&
+                       (!cutStaleRecords || index_->Truncate(kIndexRecordLength));
+  if (!written) {
+    result.restored = Undo();
+    return result;
+  }
+  result.outcome = AppendOutcome::kAppended;
+  result.messageNumber = number;
+  return result;
+}
+
+bool LockedAppend::Undo() {
+  bool restored = true;
+  if (headerRead_.length > 0) {
+    restored &= base_.WriteAt(0, headerRead_.bytes.data(), static_cast<size_t>(headerRead_.length));
+  }
+  if (!replacedIndexBytes_.empty()) {
+    restored &=
+        index_->WriteAt(recordOffset_, replacedIndexBytes_.data(), replacedIndexBytes_.size());
+  }
+  restored &= index_->Truncate(indexLength_);
+  restored &= base_.Truncate(baseLength_);
+  return restored;
+}
+
+}  // namespace
+
+std::string IndexPath(std::string_view basePath) { return std::string(basePath) + ".idx"; }
+
+bool UpdateBaseHeader(MessageBaseHeader& header) {
+  MessageBaseHeader updated = header;
+  if (!updated.SetHighMessageNumber(header.HighMessageNumber() + 1) ||
+      !updated.SetActiveMessageCount(header.ActiveMessageCount() + 1)) {
+    return false;
+  }
+  if (updated.LowMessageNumber() == 0) {
+    updated.SetLowMessageNumber(1);
+    updated.lockField.fill(0);
+    updated.reservedArea.fill(0);
+  }
+  header = updated;
+  return true;
+}
+
+uint16_t DateDay(std::string_view date) {
+  if (date.size() != 8) return 0;
+  std::string mmddyy{date.substr(0, 2)};
+  mmddyy += date.substr(3, 2);
+  mmddyy += date.substr(6, 2);
+  double month = ReadDecimal(mmddyy.substr(0, 2));
+  if (month < 1 || month > 12) return 0;
+  return static_cast<uint16_t>(std::clamp(DateToJulianDay(mmddyy), 0, 65535));
+}
+
+AppendResult AppendMessagePart(Host& host, std::string_view basePath, MessagePart& part) {
+  AppendResult result;
+  std::string text;
+  if (!part.text.ReadAll(&text) ||
+      MessageHeader::kEncodedLength + part.extendedHeaders.size() * ExtendedHeader::kEncodedLength +
+              text.size() !=
+          static_cast<size_t>(part.blockCount) * kBlockLength) {
+    return result;
+  }
+  auto base = host.files.Open(basePath, OpenMode::kReadWriteCreate);
+  if (base == nullptr) return result;
+  BaseHeaderBytes headerRead;
+  switch (AcquireBaseLock(host, *base, &headerRead)) {
+    case LockOutcome::kAcquired:
+      break;
+    case LockOutcome::kTimedOut:
+      result.outcome = AppendOutcome::kLocked;
+      return result;
+    case LockOutcome::kInterrupted:
+      result.outcome = AppendOutcome::kInterrupted;
+      return result;
+    case LockOutcome::kFailed:
+      return result;
+  }
+  result = LockedAppend(host, *base, headerRead, part).Run(basePath, text);
+  ReleaseBaseLock(*base);
+  if (result.outcome == AppendOutcome::kAppended) part.text.Remove();
+  return result;
+}
+
+}  // namespace quill

@@ -1,0 +1,85 @@
+// The message base appender: puts one composed message part into a
+// conference's message base and index, all or nothing, under the BBS's lock.
+//
+// Under the lock (base_lock.h) the appender marks the base "LOCKED", reserves
+// the part's number (the base's highest number plus one) and position (the
+// end of the base), and writes, in this order: the message (header block,
+// extended headers, text and padding) at the end of the base, the index
+// record behind the last one, and last the base header with the new highest
+// number and count and the lock field as it was. A reader therefore never
+// finds a header or index record that points at a message not yet written.
+// When any read or write fails, both files are cut back to their lengths and
+// the header block is written back as it was read, then the lock is released.
+//
+// A base that is not initialised (lowest number 0: new, empty or missing)
+// gets the lowest number 1, a zeroed lock field and reserved area, and an
+// emptied index: its first record is written at offset 0 and the stale
+// records behind it are cut off before the base header is written. Cutting
+// instead of deleting lets a failed append write back the 64 bytes it
+// replaced and keep the index's length, like any other append.
+#ifndef QUILLPCB_IMPORT_MESSAGE_APPENDER_H_
+#define QUILLPCB_IMPORT_MESSAGE_APPENDER_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/message_values.h"
+#include "import/work_file.h"
+#include "msgbase/extended_header.h"
+#include "msgbase/message_base_header.h"
+#include "platform/host.h"
+
+namespace quill {
+
+// An index holds at most this many records: the record number is a 16-bit
+// signed quantity.
+inline constexpr int64_t kMaxIndexRecords = 32767;
+
+// The index file of a message base.
+std::string IndexPath(std::string_view basePath);
+
+// One composed part, ready to be appended.
+struct MessagePart {
+  const MessageValues& values;
+  int16_t partNumber = 0;       // PartNumber of the composer
+  int32_t firstPartNumber = 0;  // the number of the file's first part, once known
+  uint8_t blockCount = 0;
+  std::vector<ExtendedHeader> extendedHeaders;
+  MessageWorkFile& text;  // the part's text, padding included; removed once appended
+};
+
+enum class AppendOutcome {
+  kAppended,
+  kLocked,       // another writer held the base lock for the whole wait
+  kInterrupted,  // a signal arrived while waiting for the lock
+  kBaseFull,     // no further message fits: index at kMaxIndexRecords records, numbers
+                 // beyond what MBF holds exactly, or offsets beyond 2 GiB
+  kFailed,       // a read or write failed; the files were put back
+};
+
+struct AppendResult {
+  AppendOutcome outcome = AppendOutcome::kFailed;
+  int32_t messageNumber = 0;  // the part's number, when appended
+  bool restored = true;       // false when a failed append could not be undone
+};
+
+// The base header once one more message is counted: highest number and
+// active count raised by 1; an uninitialised base (lowest number 0) gets the
+// lowest number 1 and a zeroed lock field and reserved area. False when the
+// numbers would go beyond what the MBF fields hold exactly.
+bool UpdateBaseHeader(MessageBaseHeader& header);
+
+// The index record's day number of a "mm-dd-yy" date; 0 for a date without
+// a valid month, such as "00-00-00" for a file whose date is unknown.
+uint16_t DateDay(std::string_view date);
+
+// Appends `part` to the message base at `basePath` and its index. The date
+// and time are the input file's (values.useFileDate) or the system's at the
+// moment of the append.
+AppendResult AppendMessagePart(Host& host, std::string_view basePath, MessagePart& part);
+
+}  // namespace quill
+
+#endif  // QUILLPCB_IMPORT_MESSAGE_APPENDER_H_

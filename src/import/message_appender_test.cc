@@ -1,0 +1,289 @@
+#include "import/message_appender.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "import/part_header.h"
+#include "platform/fault_file_system.h"
+#include "platform/posix_file.h"
+#include "platform/system_clock.h"
+#include "support/current_directory.h"
+#include "support/test_host.h"
+#include "support/test_paths.h"
+
+namespace quill {
+namespace {
+
+using namespace std::string_literals;
+using testing::CurrentDirectoryScope;
+using testing::ReadHostFile;
+using testing::TempDir;
+using testing::TestHost;
+using testing::WriteHostFile;
+
+constexpr char kSep = '\xE3';
+
+// A clock whose waiting can change the world: `onSleep` runs after each wait.
+class HookedClock : public FakeClock {
+ public:
+  std::function<void()> onSleep;
+  void SleepMs(int milliseconds) override {
+    FakeClock::SleepMs(milliseconds);
+    if (onSleep) onSleep();
+  }
+};
+
+// The header block of a base: numbers as MBF bytes, then the other fields.
+std::string BaseHeader(const std::string& high, const std::string& low, const std::string& active,
+                       const std::string& preserved, const std::string& lock,
+                       const std::string& reserved) {
+  return high + low + active + preserved + lock + reserved;
+}
+
+class MessageAppenderTest : public ::testing::Test {
+ protected:
+  MessageAppenderTest() {
+    values_.fromName = "SYSOP";
+    values_.toName = "JOHN DOE";
+    values_.subject = "HELLO";
+  }
+
+  Host HostWith(FileSystem& files) {
+    return Host{files,  test_.screen,      test_.keyboard, test_.signals,
+                clock_, test_.environment, test_.shell,    test_.errors};
+  }
+
+  // Appends one part holding `text` (before padding) through `host`.
+  AppendResult Append(Host& host, const std::string& text) {
+    MessageWorkFile work(direct_);
+    EXPECT_TRUE(work.Create());
+    EXPECT_TRUE(work.Append(text));
+    std::optional<uint8_t> blocks = PadMessageText(work, ExtendedHeaderCount(values_));
+    EXPECT_TRUE(blocks.has_value());
+    MessagePart part{values_, 0, 0, blocks.value_or(0), BuildPartExtendedHeaders(values_, 0, ""),
+                     work};
+    return AppendMessagePart(host, base_, part);
+  }
+  AppendResult Append(const std::string& text) {
+    Host host = HostWith(direct_);
+    return Append(host, text);
+  }
+
+  std::string Base() const { return ReadHostFile(base_); }
+  std::string Index() const { return ReadHostFile(base_ + ".idx"); }
+
+  // A base of 1280 bytes whose highest number is 9, and its index of 9 records.
+  void WriteBaseOfNine() {
+    WriteHostFile(base_, BaseHeader("\x00\x00\x10\x84"s, "\x00\x00\x00\x81"s, "\x00\x00\x10\x84"s,
+                                    "\x12\x34\x56\x78"s, "      ", std::string(106, 'R')) +
+                             std::string(1152, 'm'));
+    WriteHostFile(base_ + ".idx", std::string(576, 'i'));
+  }
+
+  TempDir dir_;
+  CurrentDirectoryScope inside_{dir_.path()};
+  TestHost test_;
+  HookedClock clock_;
+  DirectFileSystem direct_;
+  std::string base_ = dir_.Join("MSGS");
+  MessageValues values_;
+};
+
+TEST_F(MessageAppenderTest, AppendsBehindA1280ByteBaseWhoseHighestNumberIs9) {
+  WriteBaseOfNine();
+  AppendResult result = Append("HELLO WORLD"s + kSep);
+  ASSERT_EQ(result.outcome, AppendOutcome::kAppended);
+  EXPECT_EQ(result.messageNumber, 10);
+
+  const std::string header = BaseHeader("\x00\x00\x20\x84"s,  // high 10
+                                        "\x00\x00\x00\x81"s,  // low 1, unchanged
+                                        "\x00\x00\x20\x84"s,  // active 10
+                                        "\x12\x34\x56\x78"s, "      ", std::string(106, 'R'));
+  const std::string message =
+      " "s                 // status
+      "\x00\x00\x20\x84"s  // messageNumber 10
+      "\x00\x00\x00\x00"s  // referenceNumber
+      "\x02"s              // blockCount: 128 + 12 bytes
+      "12-12-26"s
+      "18:30"s                           // the clock's date and time
+      "JOHN DOE                 "s       // toName
+      + std::string(10, '\0') +          // readDate, readTime, replyStatus
+      "SYSOP                    "s       // fromName
+      "HELLO                    "s       // subject
+      + std::string(12, '\0') +          // password
+      "\xE1 "s + std::string(6, '\0') +  // active, echo, reserved, flags, last
+      "HELLO WORLD\xE3"s + std::string(116, ' ');
+  EXPECT_EQ(Base(), header + std::string(1152, 'm') + message);
+  EXPECT_EQ(Index(), std::string(576, 'i') +
+                         "\x00\x05\x00\x00"s  // headerOffset 1280
+                         "\x0A\x00\x00\x00"s  // messageNumber 10
+                         "JOHN DOE                 "s
+                         "SYSOP                    "s
+                         " "s         // status
+                         "\x1F\xB5"s  // dateDay of 12-12-26: 46367
+                         "\x00\x00\x00"s);
+}
+
+TEST_F(MessageAppenderTest, MessageOfAWholeNumberOfBlocksHasNoPadding) {
+  WriteBaseOfNine();
+  const std::string text = std::string(127, 'x') + kSep;  // 128 + 128 bytes
+  ASSERT_EQ(Append(text).outcome, AppendOutcome::kAppended);
+  std::string base = Base();
+  ASSERT_EQ(base.size(), 1280u + 256u);
+  EXPECT_EQ(base[1280 + 9], '\x02');
+  EXPECT_EQ(base.substr(1280 + 128), text);
+}
+
+TEST_F(MessageAppenderTest, InitialisingABaseEmptiesItsStaleIndex) {
+  // Not initialised: lowest number 0; stale numbers and reserved bytes.
+  WriteHostFile(base_, BaseHeader("\x00\x00\x10\x84"s, std::string(4, '\0'), "\x00\x00\x10\x84"s,
+                                  "PRSV", "LOCK!!", std::string(106, 'R')));
+  WriteHostFile(base_ + ".idx", std::string(640, 'i'));
+  AppendResult result = Append("A"s + kSep);
+  ASSERT_EQ(result.outcome, AppendOutcome::kAppended);
+  EXPECT_EQ(result.messageNumber, 10);
+  EXPECT_EQ(Base().substr(0, 128),
+            BaseHeader("\x00\x00\x20\x84"s, "\x00\x00\x00\x81"s, "\x00\x00\x20\x84"s, "PRSV",
+                       std::string(6, '\0'), std::string(106, '\0')));
+  ASSERT_EQ(Index().size(), 64u);
+  EXPECT_EQ(Index().substr(0, 8), "\x80\x00\x00\x00\x0A\x00\x00\x00"s);
+}
+
+TEST_F(MessageAppenderTest, FullIndexTakesNoMessage) {
+  WriteBaseOfNine();
+  WriteHostFile(base_ + ".idx", std::string(kMaxIndexRecords * 64, 'i'));
+  const std::string before = Base();
+  EXPECT_EQ(Append("A"s + kSep).outcome, AppendOutcome::kBaseFull);
+  EXPECT_EQ(Base(), before);
+  EXPECT_EQ(Index().size(), static_cast<size_t>(kMaxIndexRecords * 64));
+}
+
+// Every failing file operation of an append leaves the base and the index
+// exactly as they were, whatever step it hits.
+TEST_F(MessageAppenderTest, AnyFailedOperationLeavesBaseAndIndexAsTheyWere) {
+  struct Setup {
+    const char* name;
+    std::function<void()> write;
+  };
+  const Setup setups[] = {
+      {"base of nine", [this] { WriteBaseOfNine(); }},
+      {"base to initialise",
+       [this] {
+         WriteHostFile(base_, BaseHeader(std::string(12, '\0'), "PRSV", "      ",
+                                         std::string(106, 'R'), "", ""));
+         WriteHostFile(base_ + ".idx", std::string(640, 'i'));
+       }},
+  };
+  const FileOperation kinds[] = {FileOperation::kWrite,    FileOperation::kSync,
+                                 FileOperation::kTruncate, FileOperation::kRead,
+                                 FileOperation::kLength,   FileOperation::kOpen};
+  for (const Setup& setup : setups) {
+    for (FileOperation kind : kinds) {
+      // A first append counts the operations of this kind.
+      setup.write();
+      FaultInjectionFileSystem counting(direct_);
+      Host countingHost = HostWith(counting);
+      ASSERT_EQ(Append(countingHost, "TEXT"s + kSep).outcome, AppendOutcome::kAppended);
+      const int64_t operations = counting.Count(kind);
+      // The writes: the lock mark, the message, the index record, the header.
+      if (kind == FileOperation::kWrite) {
+        EXPECT_EQ(operations, 4) << setup.name;
+      }
+      for (int64_t nth = 1; nth <= operations; ++nth) {
+        setup.write();
+        const std::string base = Base();
+        const std::string index = Index();
+        FaultInjectionFileSystem faulty(direct_);
+        faulty.FailNth(kind, nth, FileError::kNoSpace);
+        Host host = HostWith(faulty);
+        AppendResult result = Append(host, "TEXT"s + kSep);
+        SCOPED_TRACE(std::string(setup.name) + ", kind " + std::to_string(static_cast<int>(kind)) +
+                     ", operation " + std::to_string(nth));
+        EXPECT_EQ(result.outcome, AppendOutcome::kFailed);
+        EXPECT_TRUE(result.restored);
+        EXPECT_EQ(Base(), base);
+        EXPECT_EQ(Index(), index);
+      }
+    }
+  }
+}
+
+TEST_F(MessageAppenderTest, WaitsWhileAnotherWriterHoldsTheLockField) {
+  WriteBaseOfNine();
+  testing::WriteHostFile(base_, Base().replace(16, 6, "LOCKED"));
+  // The other writer finishes after three seconds and leaves six blanks.
+  clock_.onSleep = [this] {
+    if (clock_.slept_ms >= 3000 && Base().substr(16, 6) == "LOCKED") {
+      WriteHostFile(base_, Base().replace(16, 6, "      "));
+    }
+  };
+  ASSERT_EQ(Append("A"s + kSep).outcome, AppendOutcome::kAppended);
+  EXPECT_GE(clock_.slept_ms, 3000);
+  EXPECT_LT(clock_.slept_ms, 6000);
+  EXPECT_EQ(Base().substr(16, 6), "      ");
+  EXPECT_EQ(Base().substr(0, 4), "\x00\x00\x20\x84"s);
+}
+
+TEST_F(MessageAppenderTest, LockNeverReleasedEndsWithoutWriting) {
+  WriteBaseOfNine();
+  WriteHostFile(base_, Base().replace(16, 6, "LOCKED"));
+  const std::string base = Base();
+  EXPECT_EQ(Append("A"s + kSep).outcome, AppendOutcome::kLocked);
+  EXPECT_EQ(clock_.slept_ms, 30000);
+  EXPECT_EQ(Base(), base);
+  EXPECT_EQ(Index(), std::string(576, 'i'));
+}
+
+TEST_F(MessageAppenderTest, SignalWhileWaitingEndsWithoutWriting) {
+  WriteBaseOfNine();
+  WriteHostFile(base_, Base().replace(16, 6, "LOCKED"));
+  const std::string base = Base();
+  clock_.onSleep = [this] { test_.signals.interrupted = clock_.slept_ms >= 1000; };
+  EXPECT_EQ(Append("A"s + kSep).outcome, AppendOutcome::kInterrupted);
+  EXPECT_LT(clock_.slept_ms, 30000);
+  EXPECT_EQ(Base(), base);
+}
+
+TEST_F(MessageAppenderTest, WaitsForTheRecordLockOfAnotherProcess) {
+  WriteBaseOfNine();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FileError error;
+    auto file = PosixFile::Open(base_, OpenMode::kReadWrite, &error);
+    bool locked = file != nullptr && file->TryLockRange(16, 6);
+    char byte = locked ? 'L' : 'F';
+    (void)!write(ready[1], &byte, 1);
+    usleep(400 * 1000);
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'L');
+  SystemClock realClock;
+  Host host{direct_,   test_.screen,      test_.keyboard, test_.signals,
+            realClock, test_.environment, test_.shell,    test_.errors};
+  const int64_t start = realClock.MonotonicMs();
+  EXPECT_EQ(Append(host, "A"s + kSep).outcome, AppendOutcome::kAppended);
+  EXPECT_GE(realClock.MonotonicMs() - start, 300);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_EQ(Base().size(), 1280u + 256u);
+}
+
+TEST(DateDayTest, UnknownDateGivesZero) {
+  EXPECT_EQ(DateDay("00-00-00"), 0);
+  EXPECT_EQ(DateDay("01-15-97"), 35444);
+  EXPECT_EQ(DateDay("12-12-26"), 46367);
+}
+
+}  // namespace
+}  // namespace quill

@@ -1,0 +1,103 @@
+#include "import/message_composer.h"
+
+#include <utility>
+
+#include "msgbase/block_count.h"
+#include "msgbase/quillfun.h"
+
+namespace quill {
+namespace {
+
+// A part carries at most the SUBJECT, ATTACH, TO and TO2 headers.
+constexpr int kMaxExtendedHeaders = 4;
+// What every part needs beside its tagline: "(continued)" and one character
+// of input with its separator.
+constexpr size_t kMinimumPartText = kContinuedText.size() + 2;
+
+}  // namespace
+
+size_t MaxTaglineLength() { return MaxTextLength(kMaxExtendedHeaders) - kMinimumPartText; }
+
+MessageComposer::MessageComposer(FileSystem& files, int maxMessageLines, std::string taglineText,
+                                 int taglineLines)
+    : files_(files),
+      maxMessageLines_(maxMessageLines),
+      taglineText_(std::move(taglineText)),
+      taglineLines_(taglineLines) {}
+
+bool MessageComposer::StartFile(std::string_view inputPath) {
+  reader_.reset();
+  pending_.reset();
+  continuing_ = false;
+  readFailed_ = false;
+  partNumber_ = 0;
+  input_ = files_.Open(inputPath, OpenMode::kRead);
+  if (input_ == nullptr) return false;
+  reader_ = std::make_unique<LineReader>(*input_);
+  return true;
+}
+
+bool MessageComposer::FetchLine() {
+  if (pending_) return true;
+  std::string line;
+  if (!reader_->ReadLine(&line)) {
+    readFailed_ = reader_->failed();
+    return false;
+  }
+  pending_ = std::move(line);
+  return true;
+}
+
+ComposeStatus MessageComposer::ComposeMessageText(MessageWorkFile& workFile, int extendedHeaders) {
+  size_t textRoom = MaxTextLength(static_cast<size_t>(extendedHeaders));
+  if (reader_ == nullptr) return ComposeStatus::kInputFailed;
+  if (taglineText_.size() + kMinimumPartText > textRoom) return ComposeStatus::kWorkFileFailed;
+  // Bytes of lines this part can hold before its tagline.
+  const size_t textBudget = textRoom - taglineText_.size();
+  const int lineBudget = maxMessageLines_ - taglineLines_;
+
+  std::string text;
+  int lines = 0;
+  int inputLines = 0;
+  if (continuing_) {
+    text = kContinuedText;
+    lines = 2;
+  }
+  bool remains = false;
+  while (FetchLine()) {
+    if (inputLines > 0 && lines >= lineBudget) {
+      remains = true;
+      break;
+    }
+    if (text.size() + pending_->size() + 1 <= textBudget) {
+      text += *pending_;
+      text += static_cast<char>(kLineSeparator);
+      pending_.reset();
+      ++lines;
+      ++inputLines;
+      continue;
+    }
+    remains = true;
+    if (inputLines > 0) break;
+    // The part has no input yet and this line does not fit: it takes the
+    // piece that does, and the rest of the line opens the next part.
+    size_t piece = textBudget - text.size() - 1;
+    text.append(*pending_, 0, piece);
+    text += static_cast<char>(kLineSeparator);
+    pending_->erase(0, piece);
+    break;
+  }
+  if (readFailed_) return ComposeStatus::kInputFailed;
+
+  if (remains || continuing_) ++partNumber_;
+  continuing_ = remains;
+  if (!remains) {
+    reader_.reset();
+    input_.reset();
+  }
+  text += taglineText_;
+  if (!workFile.Create() || !workFile.Append(text)) return ComposeStatus::kWorkFileFailed;
+  return remains ? ComposeStatus::kInputRemains : ComposeStatus::kInputFinished;
+}
+
+}  // namespace quill

@@ -1,0 +1,84 @@
+// The message composer: turns one input text file into the text of one
+// message, or of several consecutive parts when the text is too long for one.
+//
+// Each part holds input lines, each followed by the line separator 0xE3, then
+// the tagline; a continuation part starts with "(continued)" and an empty
+// line. A part ends before the line that would take it past the line budget
+// (the BBS's maxMessageLines minus the tagline's lines) or past the 255
+// blocks a message can hold (counting its header, its extended headers and
+// the tagline). Every part takes at least one line, or a piece of one: a
+// line too long for any part is split into pieces, each stored as a line of
+// its own, so nothing of the input is lost and the composer always ends.
+#ifndef QUILLPCB_IMPORT_MESSAGE_COMPOSER_H_
+#define QUILLPCB_IMPORT_MESSAGE_COMPOSER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "import/work_file.h"
+#include "platform/file_system.h"
+#include "platform/line_reader.h"
+
+namespace quill {
+
+// The first two lines of a continuation part: the word, then an empty line.
+inline constexpr std::string_view kContinuedText = "(continued)\xE3\xE3";
+
+// The longest tagline that still leaves room in every part for
+// "(continued)" and one character of input with its separator, whatever
+// extended headers the part carries.
+size_t MaxTaglineLength();
+
+enum class ComposeStatus {
+  kInputRemains,    // the part is full; more parts follow
+  kInputFinished,   // the input file is used up
+  kInputFailed,     // the input file could not be read to its end
+  kWorkFileFailed,  // the work file could not be written, or the tagline is longer
+                    // than MaxTaglineLength() and leaves no room for input
+};
+
+class MessageComposer {
+ public:
+  // `maxMessageLines` is the BBS's line limit of a message; `taglineText`
+  // holds the tagline with its separators and `taglineLines` their count.
+  MessageComposer(FileSystem& files, int maxMessageLines, std::string taglineText,
+                  int taglineLines);
+
+  // Opens the next input file; PartNumber() becomes 0. False when it cannot
+  // be opened.
+  bool StartFile(std::string_view inputPath);
+
+  // Writes the next part of the input file into `workFile` (created afresh),
+  // for a part with `extendedHeaders` extended headers, and updates
+  // PartNumber(). The input file stays open while input remains.
+  ComposeStatus ComposeMessageText(MessageWorkFile& workFile, int extendedHeaders);
+
+  // 0 for a text that fits one message; 1, 2, ... for the parts of a split
+  // text, the part just composed.
+  int16_t PartNumber() const { return partNumber_; }
+
+ private:
+  // The next input line (or the rest of a split one) into pending_. False at
+  // the end of the input or on a read error (readFailed_).
+  bool FetchLine();
+
+  FileSystem& files_;
+  int maxMessageLines_;
+  std::string taglineText_;
+  int taglineLines_;
+
+  std::unique_ptr<File> input_;
+  std::unique_ptr<LineReader> reader_;
+  std::optional<std::string> pending_;  // a line read but not yet stored
+  bool continuing_ = false;             // the next part continues the file
+  bool readFailed_ = false;
+  int16_t partNumber_ = 0;
+};
+
+}  // namespace quill
+
+#endif  // QUILLPCB_IMPORT_MESSAGE_COMPOSER_H_

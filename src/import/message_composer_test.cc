@@ -1,0 +1,162 @@
+#include "import/message_composer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "msgbase/block_count.h"
+#include "platform/direct_file_system.h"
+#include "support/current_directory.h"
+#include "support/test_paths.h"
+
+namespace quill {
+namespace {
+
+using namespace std::string_literals;
+using testing::CurrentDirectoryScope;
+using testing::HostFileExists;
+using testing::TempDir;
+using testing::WriteHostFile;
+
+constexpr char kSep = '\xE3';
+
+struct Part {
+  std::string text;  // the work file's content
+  int16_t partNumber;
+};
+
+class MessageComposerTest : public ::testing::Test {
+ protected:
+  // Composes every part of `input` (file content) and returns them.
+  std::vector<Part> ComposeAll(const std::string& input, int maxLines = 99,
+                               const std::string& tagline = "", int extendedHeaders = 0) {
+    WriteHostFile(dir_.Join("INPUT.TXT"), input);
+    MessageComposer composer(files_, maxLines, tagline,
+                             std::count(tagline.begin(), tagline.end(), kSep));
+    EXPECT_TRUE(composer.StartFile("INPUT.TXT"));
+    MessageWorkFile workFile(files_);
+    std::vector<Part> parts;
+    ComposeStatus status = ComposeStatus::kInputRemains;
+    while (status == ComposeStatus::kInputRemains && parts.size() < 1000) {
+      status = composer.ComposeMessageText(workFile, extendedHeaders);
+      EXPECT_NE(status, ComposeStatus::kInputFailed);
+      EXPECT_NE(status, ComposeStatus::kWorkFileFailed);
+      std::string text;
+      EXPECT_TRUE(workFile.ReadAll(&text));
+      EXPECT_TRUE(HostFileExists(dir_.Join("temp.fgo")));
+      parts.push_back({text, composer.PartNumber()});
+    }
+    return parts;
+  }
+
+  static std::string Lines(int first, int last) {
+    std::string text;
+    for (int i = first; i <= last; ++i) text += "LINE " + std::to_string(i) + "\r\n";
+    return text;
+  }
+  static std::string Stored(int first, int last) {
+    std::string text;
+    for (int i = first; i <= last; ++i) text += "LINE " + std::to_string(i) + kSep;
+    return text;
+  }
+
+  TempDir dir_;
+  CurrentDirectoryScope inside_{dir_.path()};
+  DirectFileSystem files_;
+};
+
+TEST_F(MessageComposerTest, ShortTextIsOneMessage) {
+  std::vector<Part> parts = ComposeAll(Lines(1, 10));
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts[0].partNumber, 0);
+  EXPECT_EQ(parts[0].text, Stored(1, 10));
+}
+
+TEST_F(MessageComposerTest, LineBudgetSplitsIntoContinuedParts) {
+  const std::string tagline = "----"s + kSep + "THANKS"s + kSep;
+  std::vector<Part> parts = ComposeAll(Lines(1, 200), 99, tagline);
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[0].text, Stored(1, 97) + tagline);
+  EXPECT_EQ(parts[1].text, "(continued)"s + kSep + kSep + Stored(98, 192) + tagline);
+  EXPECT_EQ(parts[2].text, "(continued)"s + kSep + kSep + Stored(193, 200) + tagline);
+  EXPECT_EQ(parts[0].partNumber, 1);
+  EXPECT_EQ(parts[1].partNumber, 2);
+  EXPECT_EQ(parts[2].partNumber, 3);
+}
+
+TEST_F(MessageComposerTest, TextFillingTheBudgetExactlyMakesNoEmptyContinuation) {
+  const std::string tagline = "----"s + kSep + "THANKS"s + kSep;
+  std::vector<Part> parts = ComposeAll(Lines(1, 97), 99, tagline);
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts[0].partNumber, 0);
+  EXPECT_EQ(parts[0].text, Stored(1, 97) + tagline);
+}
+
+TEST_F(MessageComposerTest, EmptyLinesAndLoneLineFeeds) {
+  std::vector<Part> parts = ComposeAll("FIRST\r\n\r\nTHIRD\nLAST");
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts[0].text, "FIRST"s + kSep + kSep + "THIRD" + kSep + "LAST" + kSep);
+}
+
+TEST_F(MessageComposerTest, LineLongerThanAWholePartIsSplitNeverCut) {
+  std::string longLine;
+  for (int i = 0; i < 70000; ++i) longLine += static_cast<char>('A' + i % 26);
+  std::vector<Part> parts = ComposeAll("SHORT\r\n" + longLine + "\r\nEND\r\n", 32000, "", 2);
+  const size_t room = MaxTextLength(2);
+  const std::string continued = "(continued)"s + kSep + kSep;
+  ASSERT_EQ(parts.size(), 4u);
+  // The short line stays alone: the long one starts the next part.
+  EXPECT_EQ(parts[0].text, "SHORT"s + kSep);
+  std::string rejoined;
+  for (size_t i = 1; i < parts.size(); ++i) {
+    const std::string& text = parts[i].text;
+    EXPECT_LE(text.size(), room);
+    ASSERT_EQ(text.substr(0, continued.size()), continued);
+    EXPECT_EQ(parts[i].partNumber, static_cast<int16_t>(i + 1));
+    rejoined += text.substr(continued.size());
+  }
+  EXPECT_EQ(parts[1].text.size(), room);
+  EXPECT_EQ(parts[2].text.size(), room);
+  // Each piece is stored as a line of its own; together they are the line.
+  std::string pieces = rejoined;
+  std::erase(pieces, kSep);
+  EXPECT_EQ(pieces, longLine + "END");
+  EXPECT_EQ(std::count(rejoined.begin(), rejoined.end(), kSep), 4);
+}
+
+TEST_F(MessageComposerTest, EveryPartTakesALineWhenTheLineBudgetLeavesNone) {
+  const std::string tagline = "----"s + kSep + "T"s + kSep;
+  std::vector<Part> parts = ComposeAll(Lines(1, 3), 2, tagline);
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[0].text, Stored(1, 1) + tagline);
+  EXPECT_EQ(parts[2].text, "(continued)"s + kSep + kSep + Stored(3, 3) + tagline);
+}
+
+TEST_F(MessageComposerTest, LongestTaglineStillLeavesOneCharacterPerPart) {
+  const std::string tagline(MaxTaglineLength(), 'T');
+  std::vector<Part> parts = ComposeAll("ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n", 32000, tagline, 4);
+  // The first part holds 14 characters, every continuation one.
+  ASSERT_EQ(parts.size(), 13u);
+  EXPECT_EQ(parts[0].text, "ABCDEFGHIJKLMN"s + kSep + tagline);
+  EXPECT_EQ(parts[12].text, "(continued)"s + kSep + kSep + "Z" + kSep + tagline);
+  for (const Part& part : parts) EXPECT_EQ(part.text.size(), MaxTextLength(4));
+}
+
+TEST_F(MessageComposerTest, TaglineLargerThanAnyPartIsRefused) {
+  WriteHostFile(dir_.Join("INPUT.TXT"), "TEXT\r\n");
+  MessageComposer composer(files_, 99, std::string(MaxTaglineLength() + 1, 'T'), 0);
+  ASSERT_TRUE(composer.StartFile("INPUT.TXT"));
+  MessageWorkFile workFile(files_);
+  EXPECT_EQ(composer.ComposeMessageText(workFile, 4), ComposeStatus::kWorkFileFailed);
+}
+
+TEST_F(MessageComposerTest, LeftoverWorkFileIsReplacedAndRemovedAfterUse) {
+  WriteHostFile(dir_.Join("temp.fgo"), "LEFTOVER FROM AN EARLIER RUN");
+  std::vector<Part> parts = ComposeAll("NEW\r\n");
+  EXPECT_EQ(parts[0].text, "NEW"s + kSep);
+  EXPECT_FALSE(HostFileExists(dir_.Join("temp.fgo")));
+}
+
+}  // namespace
+}  // namespace quill

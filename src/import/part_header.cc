@@ -1,0 +1,70 @@
+#include "import/part_header.h"
+
+#include "msgbase/block_count.h"
+
+namespace quill {
+namespace {
+
+// The To name as the TO and TO2 headers split it.
+constexpr size_t kToHeaderLength = ExtendedHeader::kDescriptionLength;
+
+}  // namespace
+
+std::string PartSubject(std::string_view subject, int16_t partNumber) {
+  std::string result(subject);
+  if (partNumber > 0) result += " / " + std::to_string(partNumber);
+  return result;
+}
+
+std::vector<ExtendedHeader> BuildPartExtendedHeaders(const MessageValues& values,
+                                                     int16_t partNumber,
+                                                     std::string_view attachDescription) {
+  std::vector<ExtendedHeader> headers;
+  if (values.subjectHeaders > 0) {
+    headers.push_back(
+        BuildExtendedHeader(kExtendedSubject, PartSubject(values.subject, partNumber)));
+  }
+  if (values.attach) headers.push_back(BuildExtendedHeader(kExtendedAttach, attachDescription));
+  std::string_view toName = values.toName;
+  if (values.toHeaders > 0) {
+    headers.push_back(BuildExtendedHeader(kExtendedTo, toName.substr(0, kToHeaderLength)));
+  }
+  if (values.toHeaders > 1 && toName.size() > kToHeaderLength) {
+    headers.push_back(BuildExtendedHeader(kExtendedTo2, toName.substr(kToHeaderLength)));
+  }
+  return headers;
+}
+
+std::optional<uint8_t> PadMessageText(MessageWorkFile& workFile, int extendedHeaders) {
+  int64_t textLength = workFile.Length();
+  if (textLength < 0) return std::nullopt;
+  std::optional<MessageBlocks> blocks =
+      ComputeMessageBlocks(static_cast<size_t>(extendedHeaders), static_cast<size_t>(textLength));
+  if (!blocks || !workFile.Append(std::string(blocks->padding, ' '))) return std::nullopt;
+  return blocks->blockCount;
+}
+
+MessageHeader BuildMessageHeader(const MessageValues& values, int16_t partNumber,
+                                 const PartNumbers& numbers, uint8_t blockCount,
+                                 const MessageDateTime& dateTime) {
+  MessageHeader header;
+  header.status = static_cast<uint8_t>(values.status);
+  header.messageNumber = numbers.messageNumber;
+  if (partNumber > 1) {
+    header.referenceNumber = EncodeMbfInteger(numbers.firstPartNumber).value_or(MbfSingle{});
+  }
+  header.blockCount = blockCount;
+  header.date.Set(dateTime.date);
+  header.time.Set(dateTime.time);
+  header.toName.Set(values.toName);
+  header.fromName.Set(values.fromName);
+  header.subject.Set(PartSubject(values.subject, partNumber));
+  header.echoFlag = values.echo ? 'E' : ' ';
+  header.extendedFlags =
+      static_cast<uint8_t>((values.toHeaders > 0 ? kExtendedFlagTo : 0) |
+                           (values.subjectHeaders > 0 ? kExtendedFlagSubject : 0) |
+                           (values.attach ? kExtendedFlagAttach : 0));
+  return header;
+}
+
+}  // namespace quill
