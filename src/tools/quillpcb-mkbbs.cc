@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
               << failure.what() << "\n";
     return kExitFailed;
   }
-  std::cerr << "quillpcb-mkbbs: sample BBS built under " << root.string()
-            << " (drive C:); set the environment above to use it.\n";
+  std::cout.flush();
+  std::cerr << ("quillpcb-mkbbs: sample BBS built under " + root.string() + " (drive C:)\n");
   return 0;
 }
