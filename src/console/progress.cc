@@ -20,7 +20,11 @@ constexpr char kPartialCells[] = {'\xB0', '\xB1', '\xB2'};
 
 // A count as the closing lines show it: one blank before a value that is not
 // negative.
-std::string CountText(int32_t value) { return (value >= 0 ? " " : "") + std::to_string(value); }
+std::string CountText(int32_t value) {
+  std::string text = std::to_string(value);
+  if (value >= 0) text.insert(text.begin(), ' ');
+  return text;
+}
 
 // Draws `text` at `column` of the status row, then a line break. Only when the
 // console updates in place and a status line is there.

@@ -14,6 +14,7 @@
 #include "export/read_pointer.h"
 #include "msgbase/index_record.h"
 #include "msgbase/message_header.h"
+#include "platform/read_window.h"
 #include "run/abort.h"
 #include "run/error_log.h"
 
@@ -29,6 +30,12 @@ constexpr int16_t kBackwardMatches = 3;
 
 constexpr int64_t kRecordLength = IndexRecord::kEncodedLength;
 constexpr int64_t kBlockLength = MessageHeader::kEncodedLength;
+// The most a window reads at a time from a message base (several hundred
+// messages) and from an index (4096 records).
+constexpr size_t kBaseWindowBytes = 256 * 1024;
+constexpr size_t kIndexWindowBytes = 256 * 1024;
+// The message count on the status line is redrawn about ten times a second.
+constexpr int64_t kCountRedrawMs = 100;
 
 // One conference's pass: its numbers, its open files and the loop's range.
 // The loop counter runs from `first` to `last` in steps of `step`; it is a
@@ -42,6 +49,11 @@ struct Pass {
   int32_t high = 0;
   std::unique_ptr<File> base;
   std::unique_ptr<File> index;
+  // The messages and their index records are read through windows: a pass
+  // over a conference then costs a few reads per window, not three per
+  // message.
+  std::optional<ReadWindow> baseWindow;
+  std::optional<ReadWindow> indexWindow;
   std::unique_ptr<File> messageList;
   int16_t kind = kPlainRange;
   int64_t first = 0;
@@ -140,6 +152,21 @@ bool BuildBackwardMatchList(ExportJob& job, Pass& pass) {
   return false;
 }
 
+// Draws the message count on the status line. While messages go by, it is
+// redrawn at most every kCountRedrawMs: a terminal that redraws it for every
+// message spends as long on that as on the whole export. With `settle` the
+// count is drawn as it stands, however recently it was drawn.
+void ShowCount(ExportJob& job, bool settle) {
+  Run& run = job.run;
+  const int32_t count = run.state.messagesProcessed;
+  if (count == job.countShown) return;
+  const int64_t now = run.host.clock.MonotonicMs();
+  if (!settle && job.countShownAtMs && now - *job.countShownAtMs < kCountRedrawMs) return;
+  ShowMessageCount(run.host.console, run.progress, count);
+  job.countShown = count;
+  job.countShownAtMs = now;
+}
+
 // True when record `record` of an explicit list was written before in this
 // conference; marks it written otherwise.
 bool ExportedBefore(ExportJob& job, int64_t record) {
@@ -162,8 +189,8 @@ bool ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
   int64_t record = number - pass.low + 1;
   if (record < 1) return true;
   std::array<uint8_t, IndexRecord::kEncodedLength> record_bytes;
-  if (pass.index->ReadAt((record - 1) * kRecordLength, record_bytes.data(), record_bytes.size()) !=
-      kRecordLength) {
+  if (pass.indexWindow->ReadAt((record - 1) * kRecordLength, record_bytes.data(),
+                               record_bytes.size()) != kRecordLength) {
     return true;
   }
   IndexRecord entry = *IndexRecord::DecodeFrom(record_bytes.data(), record_bytes.size());
@@ -175,15 +202,15 @@ bool ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
   }
 
   std::array<uint8_t, MessageHeader::kEncodedLength> header_bytes;
-  if (pass.base->ReadAt(entry.headerOffset, header_bytes.data(), header_bytes.size()) !=
+  if (pass.baseWindow->ReadAt(entry.headerOffset, header_bytes.data(), header_bytes.size()) !=
       kBlockLength) {
     return true;
   }
   MessageHeader header = *MessageHeader::DecodeFrom(header_bytes.data(), header_bytes.size());
   size_t announced = header.blockCount == 0 ? 0 : (header.blockCount - 1) * size_t{kBlockLength};
   int64_t got = announced == 0 ? 0
-                               : pass.base->ReadAt(entry.headerOffset + kBlockLength,
-                                                   job.body.data(), announced);
+                               : pass.baseWindow->ReadAt(entry.headerOffset + kBlockLength,
+                                                         job.body.data(), announced);
   if (got < 0) return true;
   std::span<const uint8_t> body(job.body.data(), static_cast<size_t>(got));
 
@@ -199,7 +226,7 @@ bool ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
     return false;
   }
   ++run.state.messagesProcessed;
-  ShowMessageCount(run.host.console, run.progress, run.state.messagesProcessed);
+  ShowCount(job, false);
   pass.highestExported = std::max(pass.highestExported, ClampToInt32(number));
   return true;
 }
@@ -253,6 +280,8 @@ bool ExportConference(ExportJob& job, int16_t conference, int64_t position) {
   pass.base = files.Open(info.messageBasePath, OpenMode::kRead);
   pass.index = files.Open(info.messageBasePath + ".idx", OpenMode::kRead);
   if (pass.base == nullptr || pass.index == nullptr) return true;
+  pass.baseWindow.emplace(*pass.base, kBaseWindowBytes);
+  pass.indexWindow.emplace(*pass.index, kIndexWindowBytes);
   pass.conference = conference;
   pass.position = position;
   pass.displayName = ConferenceDisplayName(info);
@@ -273,8 +302,12 @@ bool ExportConference(ExportJob& job, int16_t conference, int64_t position) {
       return false;
     }
   }
-  if (!RunMessageLoop(job, pass)) return false;
+  const bool looped = RunMessageLoop(job, pass);
+  ShowCount(job, true);
+  if (!looped) return false;
   pass.messageList.reset();
+  pass.baseWindow.reset();
+  pass.indexWindow.reset();
   pass.base.reset();
   pass.index.reset();
   // The pointer moves only over messages that are in the output file.

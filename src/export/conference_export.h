@@ -5,6 +5,7 @@
 #define QUILLPCB_EXPORT_CONFERENCE_EXPORT_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ struct ExportJob {
   // Why the export stopped early: the log line for a file that could not be
   // written. Empty while all goes well.
   std::string failure;
+
+  // The message count last drawn on the status line, and when (monotonic
+  // milliseconds; none before the first draw).
+  int32_t countShown = 0;
+  std::optional<int64_t> countShownAtMs;
 
   std::vector<uint8_t> body;   // the text blocks of one message
   HeaderLines lines;           // the display lines of one message

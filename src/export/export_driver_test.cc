@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -558,6 +559,28 @@ TEST_F(ExportAbortTest, EmptyBackwardMatchListIsDeletedToo) {
   EXPECT_EQ(Export("-L -F\"NOBODY\" -NOH"), kExitAborted);
   EXPECT_EQ(StatusRow(), Padded80("Aborted!  Processed:  2 Conference(s) - 0 Message(s)"));
   EXPECT_TRUE(TemporaryFilesGone());
+}
+
+TEST_F(ExportTest, MessageCountIsRedrawnTenTimesASecondAndAfterEachConference) {
+  Build({.conferences = {Conference("C0", 3), Conference("C1", 3)},
+         .users = {{.name = "THE SYSOP"}}});
+  // Polls: 1 at C0's start, 2 to 4 before its messages, 5 at C1's start, 6
+  // to 8 before its messages. The count after "Msgs:" at each poll:
+  std::map<int, std::string> counts;
+  test_.keyboard.on_poll = [this, &counts](int poll) {
+    counts[poll] = StatusRow().substr(57, 2);
+    if (poll == 6) test_.clock.monotonic_ms += 100;
+  };
+  EXPECT_EQ(Export("-NOH"), kExitCompleted);
+  EXPECT_EQ(counts, (std::map<int, std::string>{{1, "0 "},
+                                                {2, "0 "},
+                                                {3, "1 "},  // the first message is drawn
+                                                {4, "1 "},  // the second one too early
+                                                {5, "3 "},  // the end of C0 settles it
+                                                {6, "3 "},
+                                                {7, "4 "},  // 100 ms after the last draw
+                                                {8, "4 "}}));
+  EXPECT_EQ(StatusRow(), Padded80("Done!  Processed:  2 Conference(s) - 6 Message(s)"));
 }
 
 TEST_F(ExportTest, OutputWriteFailureStopsTheExportWithoutItsPointer) {

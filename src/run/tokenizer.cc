@@ -53,6 +53,12 @@ bool TokenizeCommandLine(std::string_view typedArgumentText, CommandTokens& toke
       blank_seen = true;
     } else if (c == '-' && i + 1 < text.size() && IsDigit(text[i + 1])) {
       typed.back().push_back(c);
+    } else if (c == '-' && i > 1 && text[i - 1] != kBlank) {
+      // A hyphen inside a word (a path such as /srv/x-y/out.txt, a file
+      // MY-FILE.TXT) stays part of it: the host's shell hands over whole
+      // words, and splitting one would name another file. Only the mode
+      // letter may be followed directly by an option (I-C5).
+      typed.back().push_back(c);
     } else if (c == '-') {
       start_token(c);
       blank_seen = false;

@@ -34,6 +34,12 @@ TEST(TokenizerTest, SplitsAsTheBbsCommandLineIsRead) {
       {"\"I X", {"\"I", "X"}},
       {"", {}},
       {"   ", {}},
+      // A hyphen inside a word stays in it: paths and file names keep their
+      // hyphens (a hyphen after a blank, or right after the mode, still
+      // opens an option).
+      {"O -C0 /tmp/a/x-y/out.txt", {"O", "-C0", "/TMP/A/X-Y/OUT.TXT"}},
+      {"I -AC:\\UP\\MY-FILE.TXT -C1 IN-1.TXT", {"I", "-AC:\\UP\\MY-FILE.TXT", "-C1", "IN-1.TXT"}},
+      {"O OUT.TXT -L", {"O", "OUT.TXT", "-L"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Split(c.typed), c.tokens) << c.typed;
 }

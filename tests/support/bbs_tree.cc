@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "bbs/field_text.h"
@@ -69,6 +70,14 @@ std::string MbfBytes(int32_t value) {
   std::optional<MbfSingle> mbf = EncodeMbfInteger(value);
   if (!mbf) throw std::invalid_argument("no MBF form for " + std::to_string(value));
   return {reinterpret_cast<const char*>(mbf->data()), 4};
+}
+
+// The host file `host_path`, created (with missing directories) or emptied.
+std::ofstream OpenHostFile(const std::string& host_path) {
+  fs::create_directories(fs::path(host_path).parent_path());
+  std::ofstream out(host_path, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("cannot create " + host_path);
+  return out;
 }
 
 void SetBit(std::string& record, size_t offset, int32_t c) {
@@ -433,34 +442,48 @@ void BbsTree::WriteUserIndex() const {
 // ---------------------------------------------------------------------------
 // Message bases
 
+// The base and its index are written message by message, so that memory does
+// not grow with the base; block 0 goes last, once the counts are known.
 void BbsTree::WriteMessageBase(int32_t conference) {
   const ConferenceSpec& spec = spec_.conferences[static_cast<size_t>(conference)];
   if (spec.name.empty() || !spec.writeMessageBase) return;
   std::vector<int64_t>& positions = positions_[conference];
+  const std::string path = MessageBaseBbsPath(conference);
+  std::ofstream base = OpenHostFile(HostPathOf(path));
+  std::ofstream index = OpenHostFile(HostPathOf(path + ".idx"));
+  const auto write = [](std::ofstream& out, const std::string& bytes) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  };
+
   MessageBaseHeader header;
-  if (!spec.messages.empty()) {
-    const auto count = static_cast<int32_t>(spec.messages.size());
-    const auto active =
-        static_cast<int32_t>(std::count_if(spec.messages.begin(), spec.messages.end(),
-                                           [](const MessageSpec& m) { return !m.deleted; }));
+  write(base, Encoded(header));
+  int64_t position = MessageBaseHeader::kEncodedLength;
+  int32_t count = 0;
+  int32_t active = 0;
+  const auto add = [&](const MessageSpec& message) {
+    positions.push_back(position);
+    IndexRecord record;
+    const std::string bytes = EncodeMessage(message, spec.lowMessageNumber + count, record);
+    record.headerOffset = static_cast<int32_t>(message.deleted ? -position : position);
+    write(base, bytes);
+    write(index, Encoded(record));
+    position += static_cast<int64_t>(bytes.size());
+    ++count;
+    if (!message.deleted) ++active;
+  };
+  for (const MessageSpec& message : spec.messages) add(message);
+  for (int32_t k = 0; k < spec.madeMessageCount; ++k) add(spec.makeMessage(k));
+
+  if (count > 0) {
     header.highMessageNumber = Mbf(spec.lowMessageNumber + count - 1);
     header.lowMessageNumber = Mbf(spec.lowMessageNumber);
     header.activeMessageCount = Mbf(active);
+    base.seekp(0);
+    write(base, Encoded(header));
   }
-  std::string base = Encoded(header);
-  std::string index;
-  for (size_t k = 0; k < spec.messages.size(); ++k) {
-    const MessageSpec& message = spec.messages[k];
-    const auto position = static_cast<int64_t>(base.size());
-    positions.push_back(position);
-    IndexRecord record;
-    base += EncodeMessage(message, spec.lowMessageNumber + static_cast<int32_t>(k), record);
-    record.headerOffset = static_cast<int32_t>(message.deleted ? -position : position);
-    index += Encoded(record);
-  }
-  const std::string path = MessageBaseBbsPath(conference);
-  Write(path, base);
-  Write(path + ".idx", index);
+  base.close();
+  index.close();
+  if (!base || !index) throw std::runtime_error("cannot write the message base " + path);
 }
 
 int64_t BbsTree::MessagePosition(int32_t conference, int32_t number) const {

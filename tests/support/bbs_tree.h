@@ -33,6 +33,7 @@
 #define QUILLPCB_TESTS_SUPPORT_BBS_TREE_H_
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -99,6 +100,11 @@ struct ConferenceSpec {
   // defined conference without messages gets a base of one all-zero block
   // (not yet initialised) and an empty index.
   std::vector<MessageSpec> messages{};
+  // More messages after `messages`, each made only when the base is written
+  // and dropped once it is on disk, so that a base of any size is built in
+  // bounded memory: message k (from 0) of these is makeMessage(k).
+  int32_t madeMessageCount = 0;
+  std::function<MessageSpec(int32_t k)> makeMessage{};
   int32_t lowMessageNumber = 1;
   bool writeMessageBase = true;  // false: neither base nor index exists
 };

@@ -172,6 +172,30 @@ TEST(BbsTreeTest, MessageBaseAndIndex) {
   EXPECT_EQ(index.substr(64, 8), "\x80\xFE\xFF\xFF\x02\x00\x00\x00"s);  // -384: deleted
 }
 
+TEST(BbsTreeTest, MadeMessagesFollowTheListedOnes) {
+  BbsTree bbs({.conferences = {{.name = "BIG",
+                                .messages = {{.lines = {"FIRST"}}},
+                                .madeMessageCount = 2,
+                                .makeMessage =
+                                    [](int32_t k) {
+                                      return MessageSpec{.fromName = k == 0 ? "ANN" : "BOB",
+                                                         .lines = {std::string(200, 'x')},
+                                                         .deleted = k == 1};
+                                    },
+                                .lowMessageNumber = 5}}});
+  std::string base = ReadHostFile(bbs.MessageBaseFile(0));
+  // 128 + 256 (FIRST) + 2 x 384 (201 text bytes: three blocks each).
+  ASSERT_EQ(base.size(), 128u + 256 + 2 * 384);
+  // High 7 (2^2 x 1.75), low 5 (2^2 x 1.25), two active (2^1 x 1).
+  EXPECT_EQ(base.substr(0, 12), "\x00\x00\x60\x83\x00\x00\x20\x83\x00\x00\x00\x82"s);
+  EXPECT_EQ(base.substr(384 + 58, 3), "ANN");
+  EXPECT_EQ(bbs.MessagePosition(0, 7), 768);
+  std::string index = ReadHostFile(bbs.MessageIndexFile(0));
+  ASSERT_EQ(index.size(), 3u * 64);
+  EXPECT_EQ(index.substr(64, 8), "\x80\x01\x00\x00\x06\x00\x00\x00"s);
+  EXPECT_EQ(index.substr(128, 8), "\x00\xFD\xFF\xFF\x07\x00\x00\x00"s);  // -768: deleted
+}
+
 TEST(BbsTreeTest, ConferenceWithoutMessagesHasAnUninitialisedBase) {
   BbsTree bbs({.conferences = {{.name = "EMPTY"}, {.name = "NONE", .writeMessageBase = false}}});
   EXPECT_EQ(ReadHostFile(bbs.MessageBaseFile(0)), Zeros(128));

@@ -1,0 +1,102 @@
+// The message formatter and the text filter on messages of about 2 KB: the
+// work the export does for every message it writes or searches, with the
+// output going to memory (bench/run times the whole program).
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/memory_file.h"
+#include "bench/message_maker.h"
+#include "export/message_filter.h"
+#include "export/message_formatter.h"
+#include "msgbase/block_count.h"
+#include "msgbase/mbf_number.h"
+#include "msgbase/message_header.h"
+#include "msgbase/quillfun.h"
+
+namespace quill::bench {
+namespace {
+
+constexpr int32_t kMessages = 256;
+
+struct StoredMessage {
+  MessageHeader header;
+  std::vector<uint8_t> body;  // text blocks: lines, separators, padding
+};
+
+std::vector<StoredMessage> Messages() {
+  const MessageMaker maker(1);
+  std::vector<StoredMessage> messages(kMessages);
+  for (int32_t k = 0; k < kMessages; ++k) {
+    const testing::MessageSpec spec = maker.Make(k, kMessages);
+    StoredMessage& message = messages[static_cast<size_t>(k)];
+    for (const std::string& line : spec.lines) {
+      message.body.insert(message.body.end(), line.begin(), line.end());
+      message.body.push_back(kLineSeparator);
+    }
+    const std::optional<MessageBlocks> blocks = ComputeMessageBlocks(0, message.body.size());
+    message.body.resize(message.body.size() + blocks->padding, ' ');
+    MessageHeader& header = message.header;
+    header.status = static_cast<uint8_t>(spec.status);
+    SetMbfNumber(header.messageNumber, 31000 + k);
+    header.blockCount = blocks->blockCount;
+    header.date.Set(spec.date);
+    header.time.Set(spec.time);
+    header.toName.Set(spec.toName);
+    header.fromName.Set(spec.fromName);
+    header.subject.Set(spec.subject);
+    header.echoFlag = spec.echo ? 'E' : ' ';
+  }
+  return messages;
+}
+
+// Builds, applies the extended headers and writes every message, as the
+// export does for each message it selects.
+void Format(benchmark::State& state, HeaderStyle style) {
+  const std::vector<StoredMessage> messages = Messages();
+  MemoryFile output;
+  BufferedWriter out(output);
+  HeaderLines lines;
+  int64_t bytes = 0;
+  for (const StoredMessage& message : messages) bytes += static_cast<int64_t>(message.body.size());
+  for (auto _ : state) {
+    for (const StoredMessage& message : messages) {
+      BuildHeaderLines(message.header, 0, "BIG", 32000, style, lines);
+      const size_t text = ApplyExtendedHeaders(message.body, lines);
+      WriteExportedMessage(out, lines, message.body, text, style);
+    }
+  }
+  out.Flush();
+  state.SetItemsProcessed(state.iterations() * kMessages);
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void BM_FormatShort(benchmark::State& state) { Format(state, HeaderStyle::kShort); }
+BENCHMARK(BM_FormatShort);
+void BM_FormatLong(benchmark::State& state) { Format(state, HeaderStyle::kLong); }
+BENCHMARK(BM_FormatLong);
+void BM_FormatNoHeader(benchmark::State& state) { Format(state, HeaderStyle::kNone); }
+BENCHMARK(BM_FormatNoHeader);
+
+// The text filter over messages that do not hold the text: the whole body
+// is searched.
+void BM_TextFilterMiss(benchmark::State& state) {
+  const std::vector<StoredMessage> messages = Messages();
+  HeaderLines lines;
+  int64_t bytes = 0;
+  for (const StoredMessage& message : messages) bytes += static_cast<int64_t>(message.body.size());
+  for (auto _ : state) {
+    for (const StoredMessage& message : messages) {
+      BuildHeaderLines(message.header, 0, "BIG", 32000, HeaderStyle::kShort, lines);
+      const size_t text = ApplyExtendedHeaders(message.body, lines);
+      benchmark::DoNotOptimize(MatchesTextFilter("QUOKKA", lines, message.body, text));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kMessages);
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_TextFilterMiss);
+
+}  // namespace
+}  // namespace quill::bench
