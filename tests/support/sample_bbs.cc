@@ -1,6 +1,5 @@
 #include "support/sample_bbs.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -276,12 +275,12 @@ std::vector<MessageSpec> MainBoardMessages() {
                   "ask for one I'll add it. Read the NEW USER FAQ in this conference",
                   "first, it answers most questions about getting around.", "", "Dan"}),
             kMainBoardLow + 8));
-  messages.push_back(Post("MARY SMITH", "ALL", "Year 2000 - should we worry", "01-12-97", "16:20",
+  messages.push_back(Post("MARY SMITH", "ALL", "Year 2000: should we care", "01-12-97", "16:20",
                           {"My office is starting a 'Year 2000' project. Apparently lots of",
                            "programs store the year with two digits. Will our BBS still work on",
                            "1 January 2000? Seems a long way off, but I am curious.", "", "Mary"}));
   messages.push_back(
-      Reply(Post("DAN MORGAN", "MARY SMITH", "Year 2000 - should we worry", "01-13-97", "06:58",
+      Reply(Post("DAN MORGAN", "MARY SMITH", "Year 2000: should we care", "01-13-97", "06:58",
                  {"Good question, Mary. The message dates on the board have two-digit",
                   "years, so 01-01-00 will sort before 12-31-99 in a few places. I will",
                   "ask the PCBoard folks about it and post what I find in News.", "", "Dan"}),

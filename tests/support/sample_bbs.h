@@ -18,18 +18,18 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "support/bbs_tree.h"
 
 namespace quill::testing {
 
-// The sample's conference numbers.
+// The sample's conference numbers (5 is not defined).
 inline constexpr int32_t kSampleMainBoard = 0;
 inline constexpr int32_t kSampleSupport = 1;
 inline constexpr int32_t kSampleFidoSysop = 2;
 inline constexpr int32_t kSampleForSale = 3;
 inline constexpr int32_t kSampleNews = 4;
-inline constexpr int32_t kSampleUndefined = 5;
 inline constexpr int32_t kSampleProgrammers = 6;
 
 // The attached file of the Support conference, as stored in the attachment
