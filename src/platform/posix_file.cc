@@ -135,10 +135,14 @@ bool PosixFile::Append(const void* data, size_t n) {
   size_t done = 0;
   const auto* bytes = static_cast<const char*>(data);
   // Without O_APPEND (a file opened for reading and writing) the end is
-  // taken once; each write then continues where the last one stopped.
+  // taken once; each write then continues where the last one stopped. A pipe
+  // or a terminal has no end to seek: it is written in sequence.
   bool appending = (::fcntl(fd_, F_GETFL) & O_APPEND) != 0;
   off_t end = appending ? 0 : ::lseek(fd_, 0, SEEK_END);
-  if (end < 0) return false;
+  if (end < 0) {
+    if (errno != ESPIPE) return false;
+    appending = true;
+  }
   while (done < n) {
     ssize_t put = appending ? ::write(fd_, bytes + done, n - done)
                             : ::pwrite(fd_, bytes + done, n - done, end + static_cast<off_t>(done));

@@ -84,12 +84,19 @@ void SetBit(std::string& record, size_t offset, int32_t c) {
   record[offset] = static_cast<char>(static_cast<uint8_t>(record[offset]) | (1u << (c % 8)));
 }
 
+char LowerAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// `text`, a relative path with "/" separators, in the case of `name_case`.
 std::string WithCase(std::string text, NameCase name_case) {
-  if (name_case == NameCase::kUpper) return UpperAscii(text);
-  if (name_case == NameCase::kLower) {
-    for (char& c : text) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+  if (name_case == NameCase::kAsReferenced) return text;
+  bool starts_name = true;
+  for (char& c : text) {
+    const bool upper =
+        name_case == NameCase::kUpper || (name_case == NameCase::kCapitalized && starts_name);
+    c = upper ? UpperAsciiLetter(c) : LowerAsciiLetter(c);
+    starts_name = c == '/';
   }
   return text;
 }

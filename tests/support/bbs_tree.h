@@ -141,6 +141,7 @@ enum class NameCase {
   kAsReferenced,  // every name on disk exactly as the program asks for it
   kUpper,         // every name below the root in upper case ("PCB/CNAMES.ADD")
   kLower,         // every name below the root in lower case ("pcb/cnames.@@@")
+  kCapitalized,   // each name's first letter upper case, the rest lower ("Pcb/Cnames.add")
 };
 
 struct BbsSpec {

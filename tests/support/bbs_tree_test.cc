@@ -203,36 +203,46 @@ TEST(BbsTreeTest, ConferenceWithoutMessagesHasAnUninitialisedBase) {
   EXPECT_EQ(FileLength(bbs.MessageBaseFile(1)), -1);
 }
 
-TEST(BbsTreeTest, DosPathsOnAMappedDriveWithUpperCaseNames) {
-  TempDir drive;
-  BbsTree bbs(drive.path(), {.conferences = {{.name = "MAIN"}, {.name = "SUPPORT"}},
-                             .users = {{.name = "THE SYSOP"}, {.name = "MARY SMITH"}},
-                             .drive = 'C',
-                             .diskNames = NameCase::kUpper});
-  EXPECT_TRUE(HostFileExists(drive.Join("PCB/CNAMES.ADD")));
-  EXPECT_TRUE(HostFileExists(drive.Join("PCB/INDEX/PCBNDX.M")));
-  EXPECT_TRUE(HostFileExists(drive.Join("PCB/MSGS/CONF1.IDX")));
-  EXPECT_EQ(bbs.config().conferenceNamesFile, "C:\\PCB\\CNAMES");
-  EXPECT_EQ(bbs.MessageBaseBbsPath(1), "C:\\PCB\\MSGS\\CONF1");
-  EXPECT_EQ(bbs.environment().at("QUILLPCB_DRIVE_C"), drive.path());
+TEST(BbsTreeTest, DosPathsOnAMappedDriveWithTheNamesInEachCase) {
+  struct Case {
+    NameCase diskNames;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {NameCase::kUpper, {"PCB/CNAMES.ADD", "PCB/INDEX/PCBNDX.M", "PCB/MSGS/CONF1.IDX"}},
+      {NameCase::kLower, {"pcb/cnames.add", "pcb/index/pcbndx.m", "pcb/msgs/conf1.idx"}},
+      {NameCase::kCapitalized, {"Pcb/Cnames.add", "Pcb/Index/Pcbndx.m", "Pcb/Msgs/Conf1.idx"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files.front());
+    TempDir drive;
+    BbsTree bbs(drive.path(), {.conferences = {{.name = "MAIN"}, {.name = "SUPPORT"}},
+                               .users = {{.name = "THE SYSOP"}, {.name = "MARY SMITH"}},
+                               .drive = 'C',
+                               .diskNames = c.diskNames});
+    for (const std::string& file : c.files) EXPECT_TRUE(HostFileExists(drive.Join(file))) << file;
+    EXPECT_EQ(bbs.config().conferenceNamesFile, "C:\\PCB\\CNAMES");
+    EXPECT_EQ(bbs.MessageBaseBbsPath(1), "C:\\PCB\\MSGS\\CONF1");
+    EXPECT_EQ(bbs.environment().at("QUILLPCB_DRIVE_C"), drive.path());
 
-  // The real file system finds every file through the configuration.
-  FakeEnvironment environment;
-  environment.variables = bbs.environment();
-  std::ostringstream errors;
-  PosixFileSystem files(environment, errors);
-  BbsConfig config;
-  config.configPath = environment.variables.at("PCBDAT");
-  ReadConfig(files, config);
-  EXPECT_EQ(config.usersFile, "C:\\PCB\\USERS");
-  config.homeDir = config.workDir;
-  EXPECT_EQ(CountConferences(files, config), 2);
-  ConferenceInfo support = ReadConference(files, config, 1);
-  EXPECT_EQ(ConferenceDisplayName(support), "SUPPORT");
-  EXPECT_EQ(support.messageBasePath, "C:\\PCB\\MSGS\\CONF1");
-  EXPECT_EQ(FindUser(files, config, "MARY"), 2);
-  EXPECT_EQ(ReadSysopName(files, config), "THE SYSOP");
-  EXPECT_EQ(errors.str(), "");
+    // The real file system finds every file through the configuration.
+    FakeEnvironment environment;
+    environment.variables = bbs.environment();
+    std::ostringstream errors;
+    PosixFileSystem files(environment, errors);
+    BbsConfig config;
+    config.configPath = environment.variables.at("PCBDAT");
+    ReadConfig(files, config);
+    EXPECT_EQ(config.usersFile, "C:\\PCB\\USERS");
+    config.homeDir = config.workDir;
+    EXPECT_EQ(CountConferences(files, config), 2);
+    ConferenceInfo support = ReadConference(files, config, 1);
+    EXPECT_EQ(ConferenceDisplayName(support), "SUPPORT");
+    EXPECT_EQ(support.messageBasePath, "C:\\PCB\\MSGS\\CONF1");
+    EXPECT_EQ(FindUser(files, config, "MARY"), 2);
+    EXPECT_EQ(ReadSysopName(files, config), "THE SYSOP");
+    EXPECT_EQ(errors.str(), "");
+  }
 }
 
 TEST(FileEditTest, OverwriteTruncateRead) {

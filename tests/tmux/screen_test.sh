@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Runs quillpcb in a real terminal, a tmux pane of 80 x 25, and checks what
+# the screen shows.
+#
+# Usage: screen_test.sh CASE QUILLPCB QUILLPCB_MKBBS VERSION
+#   usage    "quillpcb x": the usage screen with its message, exit status 2
+#   export   an export on the sample BBS: the status line, printed below a
+#            line of the shell, is overwritten in place by the closing line
+#   escape   Esc during a long export: the status line counts the messages in
+#            place; Esc replaces it with the Aborted line, exit status 3, the
+#            temporary lists are gone and the output holds what was counted
+# Exits 77 (skipped) when tmux or a UTF-8 locale is missing.
+set -euo pipefail
+
+case_name=$1
+program=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+mkbbs=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
+version=$4
+screens=$(cd "$(dirname "$0")" && pwd)/screens
+
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+utf8_locale=$(locale -a 2>/dev/null | grep -i -m1 -E '^(C|en_US)\.utf-?8$' || true)
+[ -n "$utf8_locale" ] || { echo "no UTF-8 locale: skipped"; exit 77; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quillpcb-tmux.XXXXXX")
+tmux_() { tmux -S "$work/tmux.socket" -f "$work/tmux.conf" "$@"; }
+cleanup() {
+  tmux_ kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+echo "set -g status off" >"$work/tmux.conf"
+mkdir "$work/run"
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# The screen as text, trailing blanks and empty rows dropped.
+screen() { tmux_ capture-pane -p | sed 's/ *$//' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
+
+# Row n (from 1) of the screen, or of the text $2 when given.
+row() {
+  if [ $# -gt 1 ]; then echo "$2"; else tmux_ capture-pane -p; fi | sed -n "$1p" | sed 's/ *$//'
+}
+
+# Starts the pane: the shell lines of $1 in the run directory, then
+# "[exit N]" with the status of the last one, and the pane stays.
+start_pane() {
+  cat >"$work/pane.sh" <<EOF
+cd "$work/run"
+export LC_ALL=$utf8_locale
+$1
+echo "[exit \$?]"
+exec sleep 600
+EOF
+  tmux_ new-session -d -x 80 -y 25 "bash --norc --noprofile $work/pane.sh"
+}
+
+# Waits until the screen shows a line matching the extended regex $1; the
+# screen seen then is left in $captured.
+captured=""
+wait_for() {
+  local tries=0
+  until captured=$(tmux_ capture-pane -p) && grep -Eq "$1" <<<"$captured"; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 3000 ] || fail "the screen never showed /$1/:"$'\n'"$(screen)"
+    sleep 0.01
+  done
+}
+
+# Compares the screen with the screen file $1 (@VERSION@ stands for the
+# program's version).
+expect_screen() {
+  local expected
+  expected=$(sed "s/@VERSION@/$version/" "$screens/$1")
+  if [ "$(screen)" != "$expected" ]; then
+    diff -u <(echo "$expected") <(screen) || true
+    fail "the screen differs from $1"
+  fi
+}
+
+# The sample BBS (with $1 bulk messages) under run/c, its variables exported.
+sample_bbs() {
+  "$mkbbs" --bulk "$1" "$work/run/c" >"$work/environment" 2>/dev/null
+  sed 's/^export //' "$work/environment" | tr '\n' ' '
+}
+
+case $case_name in
+  usage)
+    start_pane "'$program' x"
+    wait_for '^\[exit '
+    expect_screen usage_error.txt
+    ;;
+
+  export)
+    variables=$(sample_bbs 0)
+    start_pane "echo 'Exporting the new messages of MARY SMITH:'
+env $variables '$program' O -CA -MS -U\"MARY SMITH\" mary.txt"
+    wait_for '^\[exit '
+    expect_screen export_done.txt
+    [ -s "$work/run/mary.txt" ] || fail "no output file"
+    ;;
+
+  escape)
+    variables=$(sample_bbs 100000)
+    total=100014
+    start_pane "env $variables '$program' O -C0 -MALL big.txt"
+    # The counters move on the status row itself.
+    status_line='^Working\.\.\. ┤[█░▒▓ ]{25}├  Cnfs:0 +Msgs:[1-9][0-9]* +\[Esc\] to cancel$'
+    wait_for 'Msgs:[1-9]'
+    [[ $(row 1 "$captured") =~ $status_line ]] || fail "status row: $(row 1 "$captured")"
+    [ -z "$(row 2 "$captured")" ] || fail "more than the status row: $captured"
+    tmux_ send-keys Escape
+    wait_for '^\[exit '
+    aborted='^Aborted!  Processed:  1 Conference\(s\) - ([0-9]+) Message\(s\)$'
+    [[ $(row 1) =~ $aborted ]] || fail "closing row: $(screen)"
+    messages=${BASH_REMATCH[1]}
+    [ "$(row 2)" = "[exit 3]" ] || fail "exit status: $(screen)"
+    if [ "$messages" -eq 0 ] || [ "$messages" -ge "$total" ]; then
+      fail "Esc did not land during the export: $messages of $total messages"
+    fi
+    [ -z "$(ls -A "$work/run/c/Pcb/Work")" ] || fail "left in the work directory: $(ls "$work/run/c/Pcb/Work")"
+    # Every message counted is in the file: one header box (0xD5 in code
+    # page 437) each.
+    boxes=$(LC_ALL=C grep -c $'^\xd5' "$work/run/big.txt" || true)
+    [ "$boxes" = "$messages" ] || fail "$messages messages counted, $boxes in the output file"
+    echo "Esc stopped the export after $messages of $total messages"
+    ;;
+
+  *)
+    fail "no such case: $case_name"
+    ;;
+esac
+echo "ok: $case_name"

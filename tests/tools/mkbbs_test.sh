@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# quillpcb-mkbbs as a shell uses it: the environment it prints can be eval'ed
+# (also for a directory whose name needs quoting), an empty or missing
+# directory is built into, a non-empty one is refused and left alone.
+#
+# Usage: mkbbs_test.sh QUILLPCB_MKBBS
+set -euo pipefail
+
+mkbbs=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+work=$(mktemp -d "${TMPDIR:-/tmp}/quillpcb-mkbbs.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# A missing directory with a quote and a blank in its name.
+dir="$work/it's a bbs"
+output=$("$mkbbs" "$dir" 2>stderr) || fail "exit status $? for a new directory"
+[ "$(wc -l <<<"$output")" = 2 ] || fail "expected two lines: $output"
+(
+  eval "$output"
+  [ "$QUILLPCB_DRIVE_C" = "$dir" ] || fail "QUILLPCB_DRIVE_C is '$QUILLPCB_DRIVE_C'"
+  [ "$PCBDAT" = 'C:\PCB\PCBOARD.DAT' ] || fail "PCBDAT is '$PCBDAT'"
+)
+[ -s "$dir/Pcb/Pcboard.dat" ] || fail "no Pcb/Pcboard.dat"
+[ -s "$dir/Pcb/Attach/Modems.000" ] || fail "no attached file"
+
+# A second run into the same directory changes nothing.
+before=$(find "$dir" -type f -exec md5sum {} + | sort)
+status=0
+"$mkbbs" "$dir" >stdout 2>stderr || status=$?
+[ "$status" = 1 ] || fail "exit status $status for a non-empty directory"
+[ ! -s stdout ] || fail "printed an environment for a refused directory"
+grep -q "is not empty" stderr || fail "no reason given: $(cat stderr)"
+[ "$(find "$dir" -type f -exec md5sum {} + | sort)" = "$before" ] || fail "files changed"
+
+# An empty directory, given relative, is built into; the mapping is absolute.
+mkdir empty
+output=$("$mkbbs" empty 2>/dev/null) || fail "exit status $? for an empty directory"
+grep -qx "export QUILLPCB_DRIVE_C='$work/empty'" <<<"$output" || fail "mapping: $output"
+
+# Usage errors.
+for arguments in "" "--bulk" "--bulk x other" "--bulk -3 other" "a b"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$mkbbs" $arguments >/dev/null 2>&1 || status=$?
+  [ "$status" = 2 ] || fail "exit status $status for arguments '$arguments'"
+done
+echo "ok"
