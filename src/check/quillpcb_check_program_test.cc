@@ -1,11 +1,14 @@
 // quillpcb-check as a sysop runs it: the output lines and the exit status.
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "gtest/gtest.h"
 #include "support/bbs_tree.h"
 #include "support/built_program.h"
 #include "support/file_edit.h"
+#include "support/sample_bbs.h"
+#include "support/test_paths.h"
 
 namespace quill {
 namespace {
@@ -23,6 +26,26 @@ TEST(QuillpcbCheckProgramTest, CleanBbsExitsWithZero) {
   testing::ProgramOutcome outcome = RunProgram(Check(), bbs.environment());
   EXPECT_EQ(outcome.exitStatus, 0);
   EXPECT_EQ(outcome.output, "");
+}
+
+TEST(QuillpcbCheckProgramTest, SampleBbsBeforeAndAfterAnImport) {
+  testing::TempDir drive;
+  testing::TempDir work;
+  std::unique_ptr<BbsTree> bbs = testing::BuildSampleBbs(drive.path());
+  testing::ProgramOutcome outcome = RunProgram(Check(), bbs->environment());
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_EQ(outcome.output, "");
+
+  testing::WriteHostFile(work.Join("NOTICE.TXT"), "THE BOARD IS DOWN ON SUNDAY.\r\n");
+  outcome = RunProgram("sh -c " + testing::ShellQuoted("cd " + testing::ShellQuoted(work.path()) +
+                                                       " && " + BuiltProgramPath("quillpcb") +
+                                                       " I -C1 NOTICE.TXT >/dev/null"),
+                       bbs->environment());
+  ASSERT_EQ(outcome.exitStatus, 0);
+  outcome = RunProgram(Check("-v 1"), bbs->environment());
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_EQ(outcome.output,
+            "conference 1 (C:\\PCB\\MAIN\\SUPPORT): 9 active, 0 killed, 0 problems\n");
 }
 
 TEST(QuillpcbCheckProgramTest, ExitStatusCountsProblemsUpTo255) {
