@@ -4,12 +4,14 @@
 // reach deep into each reader instead of being refused at the first byte.
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bbs/users.h"
 #include "support/bbs_tree.h"
 #include "support/fuzz_input.h"
+#include "support/sample_bbs.h"
 #include "support/test_paths.h"
 
 namespace quill::fuzzing {
@@ -201,6 +203,24 @@ void WriteExportSeeds(SeedWriter& seeds, const BbsTree& bbs) {
   }
 }
 
+// The files of the sample BBS that quillpcb-mkbbs builds: a configuration,
+// conference files and bases as a sysop's system holds them.
+void WriteSampleBbsSeeds(SeedWriter& seeds) {
+  quill::testing::TempDir drive;
+  const std::unique_ptr<BbsTree> bbs = quill::testing::BuildSampleBbs(drive.path());
+  seeds.Write("fuzz_pcboard_dat", {ReadHostFile(bbs->ConfigFile()), "", ""});
+  const std::string main = ReadHostFile(bbs->MainConferenceFile());
+  const std::string add = ReadHostFile(bbs->AddConferenceFile());
+  for (int32_t conference : {quill::testing::kSampleMainBoard, quill::testing::kSampleSupport,
+                             quill::testing::kSampleFidoSysop}) {
+    const std::string base = ReadHostFile(bbs->MessageBaseFile(conference));
+    const std::string index = ReadHostFile(bbs->MessageIndexFile(conference));
+    seeds.Write("fuzz_conference", {main, add, base.substr(0, 128), Count(conference)});
+    seeds.Write("fuzz_base_check", {base, index});
+    seeds.Write("fuzz_export", {base, index, std::string("\x01\x00\x02\x00\x00", 5)});
+  }
+}
+
 // Texts and taglines of every shape the composer meets: empty lines, long
 // lines, line ends of both kinds, the end-of-file mark, many lines.
 void WriteImportSeeds(SeedWriter& seeds) {
@@ -246,5 +266,6 @@ int main(int argc, char** argv) {
   quill::fuzzing::WriteBaseCheckSeeds(seeds, bbs);
   quill::fuzzing::WriteUsersSeeds(seeds, bbs);
   quill::fuzzing::WriteExportSeeds(seeds, bbs);
+  quill::fuzzing::WriteSampleBbsSeeds(seeds);
   return 0;
 }
