@@ -246,6 +246,14 @@ void DrawOutputHelp(Console& console, std::string_view message) {
   DrawModeHelp(console, kOutputHelp, message);
 }
 
+namespace {
+
+// The mode screens end right after their last row; as the program ends there,
+// a line break keeps the shell's prompt off that row.
+void EndModeHelpLine(Console& console) { console.WriteLine(""); }
+
+}  // namespace
+
 void ShowUsageScreen(Run& run, std::string_view message) {
   DrawUsageScreen(run.host.console, message);
   EndAfterScreen(message);
@@ -253,11 +261,13 @@ void ShowUsageScreen(Run& run, std::string_view message) {
 
 void ShowInputHelp(Run& run, std::string_view message) {
   DrawInputHelp(run.host.console, message);
+  EndModeHelpLine(run.host.console);
   EndAfterScreen(message);
 }
 
 void ShowOutputHelp(Run& run, std::string_view message) {
   DrawOutputHelp(run.host.console, message);
+  EndModeHelpLine(run.host.console);
   EndAfterScreen(message);
 }
 
