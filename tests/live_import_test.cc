@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -156,6 +157,12 @@ TEST_F(LiveImportTest, SignalsLeaveWholeMessages) {
     testing::WriteHostFile(Base() + ".idx", index_before_);
     const int import = StartImport();
     ASSERT_GT(import, 0);
+    // The signal is meant for a running import: wait until its first message
+    // is in the base (its handlers are in place long before), then a while.
+    for (int waited = 0;
+         waited < 10000 && std::filesystem::file_size(Base()) <= base_before_.size(); ++waited) {
+      usleep(1000);
+    }
     usleep(static_cast<useconds_t>(interruption.afterMs * 1000));
     kill(import, interruption.signal);
     const int status = testing::WaitProgram(import);
