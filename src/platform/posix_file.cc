@@ -9,6 +9,20 @@
 #include <vector>
 
 namespace quill {
+namespace {
+
+// Sets (F_WRLCK) or releases (F_UNLCK) a record lock on a byte range,
+// without waiting.
+bool SetRecordLock(int fd, short type, int64_t offset, int64_t length) {
+  struct flock lock = {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(offset);
+  lock.l_len = static_cast<off_t>(length);
+  return ::fcntl(fd, F_SETLK, &lock) == 0;
+}
+
+}  // namespace
 
 FileError FileErrorFromErrno(int error_number) {
   switch (error_number) {
@@ -169,21 +183,11 @@ bool PosixFile::Truncate(int64_t length) {
 bool PosixFile::Sync() { return ::fsync(fd_) == 0; }
 
 bool PosixFile::TryLockRange(int64_t offset, int64_t length) {
-  struct flock lock = {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = static_cast<off_t>(offset);
-  lock.l_len = static_cast<off_t>(length);
-  return ::fcntl(fd_, F_SETLK, &lock) == 0;
+  return SetRecordLock(fd_, F_WRLCK, offset, length);
 }
 
 void PosixFile::UnlockRange(int64_t offset, int64_t length) {
-  struct flock lock = {};
-  lock.l_type = F_UNLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = static_cast<off_t>(offset);
-  lock.l_len = static_cast<off_t>(length);
-  ::fcntl(fd_, F_SETLK, &lock);
+  SetRecordLock(fd_, F_UNLCK, offset, length);
 }
 
 }  // namespace quill
