@@ -43,6 +43,8 @@ class Importer {
 
   // Imports the input files in order; false when the import stopped early.
   bool ImportAll();
+  // Forces what the run appended to the disk; a failure is logged.
+  void Flush();
   int32_t messagesWritten() const { return messagesWritten_; }
 
  private:
@@ -163,8 +165,18 @@ FileOutcome Importer::Stop(const std::string& message) {
   return FileOutcome::kStopped;
 }
 
+void Importer::Flush() {
+  if (messagesWritten_ == 0) return;
+  const std::string& base = plan_.conference.messageBasePath;
+  if (!FlushMessageBase(run_.host, base)) {
+    LogError(run_, "Message base " + base + " and its index could not be forced to the disk; " +
+                       "the messages of this import may not survive a power failure.");
+  }
+}
+
 void Importer::Abort() {
   workFile_.Remove();
+  Flush();
   ReplaceStatusLine(run_.host.console, run_.progress,
                     ProcessedLine("Aborted!", 1, messagesWritten_));
   EndRun(kExitAborted);
@@ -177,7 +189,9 @@ void ImportMessages(Run& run) {
   if (!plan) return;
   BeginStatusLine(run.host.console, run.progress, StatusKind::kImport);
   Importer importer(run, *plan);
-  if (importer.ImportAll()) {
+  const bool completed = importer.ImportAll();
+  importer.Flush();
+  if (completed) {
     ShowDoneLine(run.host.console, run.progress);
   } else {
     ReplaceStatusLine(run.host.console, run.progress,

@@ -553,6 +553,37 @@ TEST_F(ImportDriverTest, FailedWriteIsLoggedWithTheBaseAndEndsTheImport) {
   EXPECT_FALSE(HostFileExists(dir_.Join("temp.fgo")));
 }
 
+// The parts are not forced to the disk one by one: the base and its index
+// are forced once, when the import ends; a failure of that is logged and the
+// messages stay.
+TEST_F(ImportDriverTest, BaseAndIndexAreForcedToTheDiskOnceAtTheEnd) {
+  run_.settings.inputSpec = "@" + Input("LIST.LST", Input("ONE.TXT", "1\r\n") + "\r\n" +
+                                                        Input("TWO.TXT", "2\r\n") + "\r\n");
+  size_t imported = 0;
+  for (const bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "failing" : "counting");
+    FaultInjectionFileSystem faulty(test_.direct_files);
+    if (failing) faulty.FailNth(FileOperation::kSync, 2, FileError::kIo);
+    Host host = test_.host;
+    Host counted{faulty,     host.console,     host.keyboard, host.signals,
+                 host.clock, host.environment, host.shell,    host.errors};
+    quill::Run run(counted);
+    run.config = run_.config;
+    run.settings = run_.settings;
+    ImportMessages(run);
+    EXPECT_EQ(faulty.Count(FileOperation::kSync), 2);
+    imported += 2;
+    EXPECT_EQ(NewMessages().size(), imported);
+    EXPECT_EQ(run.state.errorsLogged, failing);
+    EXPECT_EQ(Log().find("Message base " + bbs_->MessageBaseBbsPath(0) +
+                         " and its index could not be forced to the disk; the messages of this "
+                         "import may not survive a power failure.\r\n") != std::string::npos,
+              failing)
+        << Log();
+    EXPECT_TRUE(test_.screen.RowText(run.progress.statusRow).starts_with("Done!"));
+  }
+}
+
 // Signals that arrive once the run has asked `quiet` times.
 class LateSignals : public Signals {
  public:

@@ -116,7 +116,6 @@ AppendResult LockedAppend::Run(std::string_view basePath, const std::string& tex
   const bool written = base_.WriteAt(kLockFieldOffset, kLockedText.data(), kLockedText.size()) &&
                        base_.WriteAt(position, message.data(), message.size()) &&
                        index_->WriteAt(recordOffset_, recordBytes, sizeof recordBytes) &&
-                       base_.Sync() && index_->Sync() &&
                        base_.WriteAt(0, headerBytes, sizeof headerBytes) &&
                        (!cutStaleRecords || index_->Truncate(kIndexRecordLength));
   if (!written) {
@@ -169,6 +168,12 @@ uint16_t DateDay(std::string_view date) {
   double month = ReadDecimal(mmddyy.substr(0, 2));
   if (month < 1 || month > 12) return 0;
   return static_cast<uint16_t>(std::clamp(DateToJulianDay(mmddyy), 0, 65535));
+}
+
+bool FlushMessageBase(Host& host, std::string_view basePath) {
+  auto base = host.files.Open(basePath, OpenMode::kReadWrite);
+  auto index = host.files.Open(IndexPath(basePath), OpenMode::kReadWrite);
+  return base != nullptr && index != nullptr && base->Sync() && index->Sync();
 }
 
 AppendResult AppendMessagePart(Host& host, std::string_view basePath, MessagePart& part) {

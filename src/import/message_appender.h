@@ -8,6 +8,10 @@
 // record behind the last one, and last the base header with the new highest
 // number and count and the lock field as it was. A reader therefore never
 // finds a header or index record that points at a message not yet written.
+// The appender does not force each part to the disk: other programs (the
+// BBS) see the writes in this order through the operating system, and the
+// import forces the base and its index to the disk once, when it ends
+// (FlushMessageBase).
 // When any read or write fails, both files are cut back to their lengths and
 // the header block is written back as it was read, then the lock is released.
 //
@@ -79,6 +83,11 @@ uint16_t DateDay(std::string_view date);
 // and time are the input file's (values.useFileDate) or the system's at the
 // moment of the append.
 AppendResult AppendMessagePart(Host& host, std::string_view basePath, MessagePart& part);
+
+// Forces the message base at `basePath` and its index to the disk, so that
+// the messages appended so far survive a power loss once the run has ended.
+// False when either file cannot be opened or forced.
+bool FlushMessageBase(Host& host, std::string_view basePath);
 
 }  // namespace quill
 

@@ -178,9 +178,9 @@ TEST_F(MessageAppenderTest, AnyFailedOperationLeavesBaseAndIndexAsTheyWere) {
          WriteHostFile(base_ + ".idx", std::string(640, 'i'));
        }},
   };
-  const FileOperation kinds[] = {FileOperation::kWrite,    FileOperation::kSync,
-                                 FileOperation::kTruncate, FileOperation::kRead,
-                                 FileOperation::kLength,   FileOperation::kOpen};
+  const FileOperation kinds[] = {FileOperation::kWrite, FileOperation::kTruncate,
+                                 FileOperation::kRead, FileOperation::kLength,
+                                 FileOperation::kOpen};
   for (const Setup& setup : setups) {
     for (FileOperation kind : kinds) {
       // A first append counts the operations of this kind.
