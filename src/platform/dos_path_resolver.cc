@@ -106,8 +106,20 @@ DosPathResolver::Result DosPathResolver::Resolve(std::string_view dos_path) cons
     relative = true;
   }
 
+  // A path that exists exactly as given needs no lookup: every component
+  // of it then exists under its own name, which the lookup would pick first.
+  std::string as_given = JoinComponents(host_path, rest, relative, false);
+  struct stat info;
+  if (::lstat(LookupDirectory(as_given, relative).c_str(), &info) == 0) {
+    return Result{std::move(as_given), 0};
+  }
+  return Result{JoinComponents(std::move(host_path), rest, relative, true), 0};
+}
+
+std::string DosPathResolver::JoinComponents(std::string host_path, std::string_view rest,
+                                            bool relative, bool look_up) const {
   // Once a component is missing, nothing below it can exist.
-  bool looking_up = true;
+  bool looking_up = look_up;
   size_t start = 0;
   while (start < rest.size()) {
     size_t end = start;
@@ -128,7 +140,7 @@ DosPathResolver::Result DosPathResolver::Resolve(std::string_view dos_path) cons
     host_path += name;
   }
   if (!relative && host_path.empty()) host_path.push_back('/');
-  return Result{std::move(host_path), 0};
+  return host_path;
 }
 
 }  // namespace quill

@@ -47,6 +47,10 @@ class DosPathResolver {
   Result Resolve(std::string_view dos_path) const;
 
  private:
+  // `host_path` followed by the components of the DOS path `rest`; with
+  // `look_up`, each existing component in the case it has on disk.
+  std::string JoinComponents(std::string host_path, std::string_view rest, bool relative,
+                             bool look_up) const;
   // The directory in which the components after `host_path` are looked up.
   std::string LookupDirectory(const std::string& host_path, bool relative) const;
 
