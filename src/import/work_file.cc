@@ -19,22 +19,24 @@ bool MessageWorkFile::Create() {
     // A leftover file that could not be deleted is emptied instead.
     if (file->Length() != 0 && !file->Truncate(0)) return false;
     file_ = std::move(file);
+    length_ = 0;
     return true;
   }
   return false;
 }
 
 bool MessageWorkFile::Append(std::string_view bytes) {
-  return file_ != nullptr && file_->Append(bytes.data(), bytes.size());
+  if (file_ == nullptr || !file_->WriteAt(length_, bytes.data(), bytes.size())) return false;
+  length_ += static_cast<int64_t>(bytes.size());
+  return true;
 }
 
-int64_t MessageWorkFile::Length() { return file_ != nullptr ? file_->Length() : -1; }
+int64_t MessageWorkFile::Length() { return file_ != nullptr ? length_ : -1; }
 
 bool MessageWorkFile::ReadAll(std::string* content) {
-  int64_t length = Length();
-  if (length < 0) return false;
-  content->resize(static_cast<size_t>(length));
-  return file_->ReadAt(0, content->data(), content->size()) == length;
+  if (file_ == nullptr) return false;
+  content->resize(static_cast<size_t>(length_));
+  return file_->ReadAt(0, content->data(), content->size()) == length_;
 }
 
 void MessageWorkFile::Remove() {

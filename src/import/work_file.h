@@ -42,6 +42,9 @@ class MessageWorkFile {
  private:
   FileSystem& files_;
   std::unique_ptr<File> file_;
+  // The bytes written since Create(): the file is locked and written by this
+  // object alone, so its end is known without asking the file system.
+  int64_t length_ = 0;
 };
 
 }  // namespace quill

@@ -43,9 +43,13 @@ bool IsInside(const std::string& path, const std::string& directory) {
 
 // The name under which `name` exists in `directory`: the exact name when it
 // exists, else the first entry in byte order equal to it with a to z folded.
-std::optional<std::string> FindEntry(const std::string& directory, std::string_view name) {
+// `exact_missing`: the exact name is already known not to exist.
+std::optional<std::string> FindEntry(const std::string& directory, std::string_view name,
+                                     bool exact_missing) {
   struct stat info;
-  if (::lstat(JoinHostPath(directory, name).c_str(), &info) == 0) return std::string(name);
+  if (!exact_missing && ::lstat(JoinHostPath(directory, name).c_str(), &info) == 0) {
+    return std::string(name);
+  }
   DIR* listing = ::opendir(directory.c_str());
   if (listing == nullptr) return std::nullopt;
   std::optional<std::string> found;
@@ -120,16 +124,23 @@ std::string DosPathResolver::JoinComponents(std::string host_path, std::string_v
                                             bool relative, bool look_up) const {
   // Once a component is missing, nothing below it can exist.
   bool looking_up = look_up;
+  // Every component so far exists under its own name: the path as given was
+  // looked up before this walk, so if the last component is reached this
+  // way, its exact name is known to be missing.
+  bool all_exact = true;
   size_t start = 0;
   while (start < rest.size()) {
     size_t end = start;
     while (end < rest.size() && !IsSeparator(rest[end])) ++end;
     std::string_view component = rest.substr(start, end - start);
+    const bool last = rest.find_first_not_of("\\/", end) == std::string_view::npos;
     start = end + 1;
     if (component.empty()) continue;
     std::string name(component);
     if (looking_up && component != "." && component != "..") {
-      std::optional<std::string> found = FindEntry(LookupDirectory(host_path, relative), component);
+      std::optional<std::string> found =
+          FindEntry(LookupDirectory(host_path, relative), component, all_exact && last);
+      if (found && *found != component) all_exact = false;
       if (found) {
         name = std::move(*found);
       } else {

@@ -45,6 +45,11 @@ TEST_F(DosPathResolverTest, DriveLettersMapAndEveryComponentIsFoundWhateverItsCa
   EXPECT_EQ(HostPathOf("c:/pcb/users"), users);
   EXPECT_EQ(HostPathOf("C:\\pcb/USERS"), users);
   EXPECT_EQ(HostPathOf("C:\\PCB\\MAIN\\msgs"), drive_c() + "/Pcb/Main/MSGS");
+  // Exact up to the last component (or to one before a trailing separator),
+  // or exact as a whole.
+  EXPECT_EQ(HostPathOf("C:\\Pcb\\USERS"), users);
+  EXPECT_EQ(HostPathOf("C:\\Pcb\\Main\\msgs\\"), drive_c() + "/Pcb/Main/MSGS");
+  EXPECT_EQ(HostPathOf("C:\\Pcb\\Users"), users);
   // Doubled separators from the BBS's path joining, a trailing one, and a
   // drive without root (taken from the drive's root).
   EXPECT_EQ(HostPathOf("C:\\PCB\\\\USERS"), users);

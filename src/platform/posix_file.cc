@@ -33,6 +33,7 @@ FileError FileErrorFromErrno(int error_number) {
     case EDQUOT:
       return FileError::kNoSpace;
     case EACCES:
+    case EISDIR:
     case EPERM:
     case EROFS:
       return FileError::kAccess;
@@ -101,14 +102,16 @@ std::unique_ptr<PosixFile> PosixFile::Open(const std::string& host_path, OpenMod
     *error = FileErrorFromErrno(errno);
     return nullptr;
   }
+  // A directory opens only for reading (with write access the open itself
+  // fails), and is no file of ours.
   struct stat info;
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (mode == OpenMode::kRead && (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
     ::close(fd);
     *error = FileError::kAccess;
     return nullptr;
   }
   *error = FileError::kNone;
-  return std::unique_ptr<PosixFile>(new PosixFile(fd));
+  return std::unique_ptr<PosixFile>(new PosixFile(fd, mode == OpenMode::kAppend));
 }
 
 PosixFile::~PosixFile() { ::close(fd_); }
@@ -151,7 +154,7 @@ bool PosixFile::Append(const void* data, size_t n) {
   // Without O_APPEND (a file opened for reading and writing) the end is
   // taken once; each write then continues where the last one stopped. A pipe
   // or a terminal has no end to seek: it is written in sequence.
-  bool appending = (::fcntl(fd_, F_GETFL) & O_APPEND) != 0;
+  bool appending = appending_;
   off_t end = appending ? 0 : ::lseek(fd_, 0, SEEK_END);
   if (end < 0) {
     if (errno != ESPIPE) return false;

@@ -28,8 +28,9 @@ class PosixFile : public File {
   void UnlockRange(int64_t offset, int64_t length) override;
 
  private:
-  explicit PosixFile(int fd) : fd_(fd) {}
+  PosixFile(int fd, bool appending) : fd_(fd), appending_(appending) {}
   int fd_;
+  bool appending_;  // opened with O_APPEND: every write goes to the end
 };
 
 // The FileError for an errno value.

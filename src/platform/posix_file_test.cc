@@ -37,5 +37,37 @@ TEST(PosixFileTest, AppendsToAPipeInSequence) {
   EXPECT_EQ(received, first + second);
 }
 
+// A directory is no file: refused in every mode, and the same way.
+TEST(PosixFileTest, DirectoryOpensInNoMode) {
+  testing::TempDir dir;
+  for (OpenMode mode : {OpenMode::kRead, OpenMode::kReadWrite, OpenMode::kReadWriteCreate,
+                        OpenMode::kWriteTruncate, OpenMode::kAppend}) {
+    FileError error = FileError::kNone;
+    EXPECT_EQ(PosixFile::Open(dir.path(), mode, &error), nullptr) << static_cast<int>(mode);
+    EXPECT_EQ(error, FileError::kAccess) << static_cast<int>(mode);
+  }
+}
+
+// Each append goes to the file's end at that moment, also when another
+// writer has made the file longer in between.
+TEST(PosixFileTest, AppendFollowsTheEndMovedByAnotherWriter) {
+  testing::TempDir dir;
+  const std::string path = dir.Join("log.txt");
+  FileError error;
+  for (OpenMode mode : {OpenMode::kReadWriteCreate, OpenMode::kAppend}) {
+    ::unlink(path.c_str());
+    auto ours = PosixFile::Open(path, mode, &error);
+    auto other = PosixFile::Open(path, OpenMode::kReadWrite, &error);
+    ASSERT_NE(ours, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(ours->Append("ab", 2));
+    EXPECT_TRUE(other->WriteAt(2, "XYZ", 3));
+    EXPECT_TRUE(ours->Append("c", 1));
+    char content[8] = {};
+    EXPECT_EQ(other->ReadAt(0, content, sizeof content), 6);
+    EXPECT_EQ(std::string(content, 6), "abXYZc") << static_cast<int>(mode);
+  }
+}
+
 }  // namespace
 }  // namespace quill
