@@ -12,7 +12,6 @@
 #include "import/short_name.h"
 #include "import/work_file.h"
 #include "run/error_log.h"
-#include "run/probes.h"
 #include "run/run_end.h"
 
 namespace quill {
@@ -82,7 +81,9 @@ FileOutcome Importer::ImportFile(const std::string& path) {
     values.subject.resize(std::min(values.subject.size(), kSubjectHeaderLength));
   }
   if (values.useFileDate) values.fileDate = GetFileDateTime(files_, path);
-  if (!FileExistsNotEmpty(files_, path) || !composer_.StartFile(path)) {
+  // Opening the file for composing also tells whether it still exists and
+  // holds a byte.
+  if (!composer_.StartFile(path)) {
     LogError(run_, "Text file " + path + " is zero lenght or it does not exists.");
     return FileOutcome::kDone;
   }

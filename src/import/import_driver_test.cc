@@ -376,34 +376,49 @@ TEST_F(ImportDriverTest, ListFileProblemsAreRefused) {
   EXPECT_TRUE(ScreenShows("INVALID MESSAGE FILE(S) SELECTED ("));
 }
 
-// A console on which printing the status line makes an input file vanish.
+// A console on which printing the status line makes an input file vanish,
+// or empties it.
 class VanishingScreen : public ScreenDouble {
  public:
   std::string victim;
+  bool empty = false;
   void WriteLine(std::string_view text) override {
-    if (text.starts_with("Working")) testing::RemoveFile(victim);
+    if (text.starts_with("Working")) {
+      if (empty) {
+        testing::WriteHostFile(victim, "");
+      } else {
+        testing::RemoveFile(victim);
+      }
+    }
     ScreenDouble::WriteLine(text);
   }
 };
 
 TEST_F(ImportDriverTest, FileVanishedAfterTheListWasReadIsLoggedAndSkipped) {
-  VanishingScreen screen;
-  Host host = test_.host;
-  Host vanishing{host.files, screen,           host.keyboard, host.signals,
-                 host.clock, host.environment, host.shell,    host.errors};
-  quill::Run run(vanishing);
-  run.config = run_.config;
-  run.settings = run_.settings;
-  screen.victim = Input("TWO.TXT", "2\r\n");
-  run.settings.inputSpec =
-      "@" + Input("LIST.LST", Input("ONE.TXT", "1\r\n") + "\r\n" + screen.victim + "\r\n" +
-                                  Input("THREE.TXT", "3\r\n") + "\r\n");
-  ImportMessages(run);
-  EXPECT_EQ(NewMessages().size(), 2u);
-  EXPECT_TRUE(run.state.errorsLogged);
-  EXPECT_NE(Log().find("Text file " + screen.victim + " is zero lenght or it does not exists.\r\n"),
-            std::string::npos);
-  EXPECT_EQ(screen.RowText(run.progress.statusRow).substr(0, 5), "Done!");
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "emptied" : "deleted");
+    Build(StandardBbs());
+    VanishingScreen screen;
+    screen.empty = empty;
+    Host host = test_.host;
+    Host vanishing{host.files, screen,           host.keyboard, host.signals,
+                   host.clock, host.environment, host.shell,    host.errors};
+    quill::Run run(vanishing);
+    run.config = run_.config;
+    run.settings = run_.settings;
+    screen.victim = Input("TWO.TXT", "2\r\n");
+    run.settings.inputSpec =
+        "@" + Input("LIST.LST", Input("ONE.TXT", "1\r\n") + "\r\n" + screen.victim + "\r\n" +
+                                    Input("THREE.TXT", "3\r\n") + "\r\n");
+    ImportMessages(run);
+    EXPECT_EQ(NewMessages().size(), 2u);
+    EXPECT_TRUE(run.state.errorsLogged);
+    EXPECT_NE(
+        Log().find("Text file " + screen.victim + " is zero lenght or it does not exists.\r\n"),
+        std::string::npos);
+    EXPECT_EQ(screen.RowText(run.progress.statusRow).substr(0, 5), "Done!");
+    testing::RemoveFile(dir_.Join("quillpcb.log"));
+  }
 }
 
 TEST_F(ImportDriverTest, TaglineFromTheCommandLineOrATagFile) {

@@ -34,7 +34,7 @@ bool MessageComposer::StartFile(std::string_view inputPath) {
   input_ = files_.Open(inputPath, OpenMode::kRead);
   if (input_ == nullptr) return false;
   reader_ = std::make_unique<LineReader>(*input_);
-  return true;
+  return !reader_->HoldsNoByte();
 }
 
 bool MessageComposer::FetchLine() {

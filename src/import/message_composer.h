@@ -49,7 +49,8 @@ class MessageComposer {
                   int taglineLines);
 
   // Opens the next input file; PartNumber() becomes 0. False when it cannot
-  // be opened.
+  // be opened or holds no byte (the file is then skipped as missing or
+  // empty).
   bool StartFile(std::string_view inputPath);
 
   // Writes the next part of the input file into `workFile` (created afresh),

@@ -19,7 +19,8 @@ bool LineReader::Fill() {
     start_ = 0;
   }
   if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-  int64_t got = file_.ReadAt(offset_, buffer_.data() + end_, buffer_.size() - end_);
+  const size_t room = buffer_.size() - end_;
+  int64_t got = file_.ReadAt(offset_, buffer_.data() + end_, room);
   if (got < 0) {
     failed_ = true;
     return false;
@@ -30,7 +31,15 @@ bool LineReader::Fill() {
   }
   offset_ += got;
   end_ += static_cast<size_t>(got);
+  // ReadAt fills the buffer unless the file ends first: a short read has
+  // reached the end, which needs no further read to be known.
+  if (static_cast<size_t>(got) < room) eof_ = true;
   return true;
+}
+
+bool LineReader::HoldsNoByte() {
+  if (offset_ == 0) Fill();
+  return offset_ == 0;
 }
 
 bool LineReader::AtEnd() {

@@ -23,6 +23,8 @@ class LineReader {
   bool ReadLine(std::string* line);
   // True once no further line can be read.
   bool AtEnd();
+  // True when the file holds no byte at all, or cannot be read.
+  bool HoldsNoByte();
   bool failed() const { return failed_; }
 
  private:

@@ -32,6 +32,28 @@ TEST(LineReaderTest, LineEnds) {
   EXPECT_EQ(Lines("trailing  \r\n"), (V{"trailing  "}));
 }
 
+// An empty file holds no byte; a lone end-of-file mark is a byte, though no
+// line. Asking does not take the first line away.
+TEST(LineReaderTest, HoldsNoByte) {
+  testing::TempDir dir;
+  DirectFileSystem files;
+  const struct {
+    std::string content;
+    bool noByte;
+    size_t lines;
+  } cases[] = {{"", true, 0}, {"\x1A", false, 0}, {"A\r\nB", false, 2}};
+  for (const auto& c : cases) {
+    testing::WriteHostFile(dir.Join("t.txt"), c.content);
+    auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
+    LineReader reader(*file);
+    EXPECT_EQ(reader.HoldsNoByte(), c.noByte) << c.content;
+    size_t lines = 0;
+    std::string line;
+    while (reader.ReadLine(&line)) ++lines;
+    EXPECT_EQ(lines, c.lines) << c.content;
+  }
+}
+
 TEST(LineReaderTest, LinesLongerThanTheBuffer) {
   std::string long_line(200000, 'x');
   auto lines = Lines(long_line + "\r\nshort\r\n" + long_line);
