@@ -1,5 +1,6 @@
 #include "platform/terminal_keyboard.h"
 
+#include <errno.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -14,6 +15,7 @@ namespace {
 // skip destructors: exit() and the signals that end it.
 int g_watched_fd = -1;
 termios g_saved_mode{};
+termios g_key_mode{};
 volatile sig_atomic_t g_mode_saved = 0;
 
 // Signals whose default action ends the program. While watching, those still
@@ -57,6 +59,77 @@ void RemoveEndingHandlers() {
   }
 }
 
+// Job control. Ctrl-Z (SIGTSTP) gives the terminal back in the user's own
+// mode while the program is stopped, so the shell is not left without echo;
+// when the program is continued in the foreground (SIGCONT after fg) the key
+// mode comes back, so Esc works again without Enter. Continued in the
+// background (bg), the terminal is left to the shell until a later fg.
+extern "C" void SuspendInLineMode(int signal_number);
+
+void SetSuspendHandler() {
+  struct sigaction suspend {};
+  suspend.sa_handler = SuspendInLineMode;
+  sigemptyset(&suspend.sa_mask);
+  sigaction(SIGTSTP, &suspend, nullptr);
+}
+
+extern "C" void SuspendInLineMode(int signal_number) {
+  const int saved_errno = errno;
+  if (g_mode_saved != 0) RestoreTerminalMode(g_watched_fd, g_saved_mode);
+  // Stop as the default action would: the signal raised again stays
+  // pending while this handler blocks it, and stops the program as soon as
+  // it is unblocked.
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(signal_number, &stop, nullptr);
+  raise(signal_number);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, signal_number);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  // Continued; ResumeInKeyMode has run for the SIGCONT.
+  SetSuspendHandler();
+  errno = saved_errno;
+}
+
+extern "C" void ResumeInKeyMode(int) {
+  if (g_mode_saved != 0 && InForeground(g_watched_fd)) {
+    const int saved_errno = errno;
+    tcsetattr(g_watched_fd, TCSANOW, &g_key_mode);
+    errno = saved_errno;
+  }
+}
+
+// Installed only where the disposition is still the default.
+void InstallJobControlHandlers() {
+  struct sigaction current {};
+  if (sigaction(SIGTSTP, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+      current.sa_handler == SIG_DFL) {
+    SetSuspendHandler();
+  }
+  if (sigaction(SIGCONT, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+      current.sa_handler == SIG_DFL) {
+    struct sigaction resume {};
+    resume.sa_handler = ResumeInKeyMode;
+    sigemptyset(&resume.sa_mask);
+    resume.sa_flags = SA_RESTART;
+    sigaction(SIGCONT, &resume, nullptr);
+  }
+}
+
+void RemoveJobControlHandlers() {
+  struct sigaction current {};
+  if (sigaction(SIGTSTP, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+      current.sa_handler == SuspendInLineMode) {
+    signal(SIGTSTP, SIG_DFL);
+  }
+  if (sigaction(SIGCONT, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+      current.sa_handler == ResumeInKeyMode) {
+    signal(SIGCONT, SIG_DFL);
+  }
+}
+
 }  // namespace
 
 TerminalKeyboard::TerminalKeyboard(int input_fd) : fd_(input_fd) {}
@@ -71,8 +144,10 @@ void TerminalKeyboard::StartWatching() {
   if (!exit_hook_registered) exit_hook_registered = atexit(RestoreSavedMode) == 0;
   g_watched_fd = fd_;
   g_saved_mode = *saved;
+  if (tcgetattr(fd_, &g_key_mode) != 0) g_key_mode = *saved;
   g_mode_saved = 1;
   InstallEndingHandlers();
+  InstallJobControlHandlers();
   watching_ = true;
   esc_pressed_ = false;
   parser_ = EscParser();
@@ -83,6 +158,7 @@ void TerminalKeyboard::StopWatching() {
   if (!watching_) return;
   watching_ = false;
   RemoveEndingHandlers();
+  RemoveJobControlHandlers();
   RestoreSavedMode();
 }
 
@@ -91,7 +167,10 @@ bool TerminalKeyboard::EscPressed() {
   bool input_waiting = true;
   while (input_waiting) {
     pollfd ready{fd_, POLLIN, 0};
-    input_waiting = poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0;
+    // Input waiting while the program runs in the background (after Ctrl-Z
+    // and bg) is the shell's: reading it would stop the program.
+    input_waiting =
+        poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0 && InForeground(fd_);
     const SteadyClock::time_point now = SteadyClock::now();
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(now - last_byte_).count();

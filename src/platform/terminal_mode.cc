@@ -1,16 +1,21 @@
 #include "platform/terminal_mode.h"
 
 #include <errno.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace quill {
 
-bool IsUsableTerminal(int fd) {
-  if (isatty(fd) != 1) return false;
+bool InForeground(int fd) {
+  const int saved_errno = errno;
   const pid_t foreground = tcgetpgrp(fd);
-  if (foreground == -1) return errno == ENOTTY;  // not the controlling terminal
-  return foreground == getpgrp();
+  // ENOTTY: a terminal, but not the controlling one; job control leaves it be.
+  const bool result = foreground == -1 ? errno == ENOTTY : foreground == getpgrp();
+  errno = saved_errno;
+  return result;
 }
+
+bool IsUsableTerminal(int fd) { return isatty(fd) == 1 && InForeground(fd); }
 
 std::optional<termios> EnterKeyMode(int fd) {
   termios saved{};
@@ -23,6 +28,16 @@ std::optional<termios> EnterKeyMode(int fd) {
   return saved;
 }
 
-void RestoreTerminalMode(int fd, const termios& saved) { tcsetattr(fd, TCSANOW, &saved); }
+void RestoreTerminalMode(int fd, const termios& saved) {
+  const int saved_errno = errno;
+  sigset_t stop_on_output;
+  sigset_t previous;
+  sigemptyset(&stop_on_output);
+  sigaddset(&stop_on_output, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &stop_on_output, &previous);
+  tcsetattr(fd, TCSANOW, &saved);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  errno = saved_errno;
+}
 
 }  // namespace quill

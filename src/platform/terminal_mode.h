@@ -15,14 +15,20 @@ namespace quill {
 // one.
 bool IsUsableTerminal(int fd);
 
+// The part of IsUsableTerminal that job control changes, for a descriptor
+// known to be a terminal: false while the program runs in the background of
+// its controlling terminal. Safe to call from a signal handler; keeps errno.
+bool InForeground(int fd);
+
 // Puts the terminal `fd` into key mode: non-canonical, no echo, reads return
 // at once with whatever is there. Ctrl-C and the other signal keys keep
 // working. Returns the settings to restore, or nullopt when the mode could not
 // be read or changed (nothing was changed then).
 std::optional<termios> EnterKeyMode(int fd);
 
-// Puts back settings returned by EnterKeyMode. Safe to call from a signal
-// handler.
+// Puts back settings returned by EnterKeyMode, also from the background (the
+// job-control stop that would hold the program then is blocked for the
+// call). Safe to call from a signal handler; keeps errno.
 void RestoreTerminalMode(int fd, const termios& saved);
 
 }  // namespace quill

@@ -9,6 +9,8 @@
 #   escape   Esc during a long export: the status line counts the messages in
 #            place; Esc replaces it with the Aborted line, exit status 3, the
 #            temporary lists are gone and the output holds what was counted
+#   suspend  Ctrl-Z during a long export gives the shell a terminal with echo
+#            and line editing; after fg, Esc alone (no Enter) cancels the export
 # Exits 77 (skipped) when tmux or a UTF-8 locale is missing.
 set -euo pipefail
 
@@ -127,6 +129,37 @@ env $variables '$program' O -CA -MS -U\"MARY SMITH\" mary.txt"
     boxes=$(LC_ALL=C grep -c $'^\xd5' "$work/run/big.txt" || true)
     [ "$boxes" = "$messages" ] || fail "$messages messages counted, $boxes in the output file"
     echo "Esc stopped the export after $messages of $total messages"
+    ;;
+
+  suspend)
+    variables=$(sample_bbs 100000)
+    # Job control as at an interactive shell; the shell waits for the file
+    # "go" before fg, so that the test can type while the export is stopped.
+    start_pane "set -m
+env $variables '$program' O -C0 -MALL big.txt
+status=\$?
+printf '\\030\\n'
+echo \"[stopped \$status]\"
+echo \"[mode \$(stty -a | grep -Eo '(^| )-?(icanon|echo)( |\$)' | tr -d ' ' | tr '\\n' ' ')]\"
+until [ -e go ]; do sleep 0.05; done
+fg >/dev/null"
+    wait_for 'Msgs:[1-9]'
+    tmux_ send-keys C-z
+    # A write to the terminal cut short by the stop may leave an escape
+    # sequence open: the shell's CAN (0x18) closes it before its lines.
+    wait_for '^\[mode '
+    grep -q '^\[stopped 148\]' <<<"$captured" || fail "not stopped by Ctrl-Z: $(screen)"
+    mode=$(grep '^\[mode ' <<<"$captured")
+    [ "$mode" = "[mode icanon echo ]" ] || fail "terminal while stopped: $mode"
+    # Typed while stopped, the Esc waits in the terminal's line; once the
+    # export is back in the foreground in key mode, it reads it.
+    tmux_ send-keys Escape
+    touch "$work/run/go"
+    wait_for '^\[exit '
+    [[ $captured =~ Aborted!\ \ Processed:\ \ 1\ Conference\(s\)\ -\ ([0-9]+)\ Message\(s\) ]] ||
+      fail "Esc after fg did not cancel the export: $(screen)"
+    grep -q '^\[exit 3\]' <<<"$captured" || fail "exit status: $(screen)"
+    echo "Esc after Ctrl-Z and fg stopped the export after ${BASH_REMATCH[1]} messages"
     ;;
 
   *)
