@@ -73,6 +73,8 @@ bool CopyAttachment(FileSystem& files, std::string_view attachFile, std::string_
     }
     offset += got;
   }
+  // The copy reaches the disk before the message that names it is appended.
+  copied = copied && copy->Sync();
   copy.reset();
   if (!copied) files.Delete(storedPath);
   return copied;

@@ -38,8 +38,9 @@ std::string AttachmentStem(std::string_view attachFile);
 AttachmentPlan MakeAttachmentDescription(FileSystem& files, std::string_view attachFile,
                                          std::string_view attachmentDir);
 
-// Copies `attachFile` to `storedPath` with file-system calls. False when any
-// read or write fails; a partly written copy is deleted then.
+// Copies `attachFile` to `storedPath` with file-system calls and forces the
+// copy to the disk. False when any read, write or the forcing fails; a partly
+// written copy is deleted then.
 bool CopyAttachment(FileSystem& files, std::string_view attachFile, std::string_view storedPath);
 
 }  // namespace quill

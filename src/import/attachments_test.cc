@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/direct_file_system.h"
+#include "platform/fault_file_system.h"
 #include "support/test_paths.h"
 
 namespace quill {
@@ -107,6 +108,13 @@ TEST_F(AttachmentsTest, FailedCopyLeavesNoFile) {
   EXPECT_FALSE(HostFileExists(AttachDir() + "NONE.000"));
   std::string file = Upload("A.BIN", "abc");
   EXPECT_FALSE(CopyAttachment(files_, file, dir_.Join("NO/SUCH/DIR/A.000")));
+  // A copy that cannot be forced to the disk counts as failed.
+  WriteHostFile(AttachDir() + "OTHER.000", "x");
+  FaultInjectionFileSystem faulty(files_);
+  faulty.FailNth(FileOperation::kSync, 1, FileError::kIo);
+  EXPECT_FALSE(CopyAttachment(faulty, file, AttachDir() + "A.000"));
+  EXPECT_EQ(faulty.Count(FileOperation::kSync), 1);
+  EXPECT_FALSE(HostFileExists(AttachDir() + "A.000"));
 }
 
 }  // namespace
