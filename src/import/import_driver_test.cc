@@ -151,6 +151,33 @@ class ImportDriverTest : public ::testing::Test {
   }
   std::string Log() const { return ReadHostFile(dir_.Join("quillpcb.log")); }
 
+  // The test's host with some of its parts replaced.
+  struct HostParts {
+    FileSystem* files = nullptr;
+    Console* console = nullptr;
+    Signals* signals = nullptr;
+    Clock* clock = nullptr;
+  };
+  Host HostWith(HostParts parts) {
+    const Host& host = test_.host;
+    return Host{parts.files != nullptr ? *parts.files : host.files,
+                parts.console != nullptr ? *parts.console : host.console,
+                host.keyboard,
+                parts.signals != nullptr ? *parts.signals : host.signals,
+                parts.clock != nullptr ? *parts.clock : host.clock,
+                host.environment,
+                host.shell,
+                host.errors};
+  }
+  // A run on `host` (which must outlive its use) with the test's
+  // configuration and settings.
+  quill::Run& RunOn(Host& host) {
+    auto& run = runs_.emplace_back(std::make_unique<quill::Run>(host));
+    run->config = run_.config;
+    run->settings = run_.settings;
+    return *run;
+  }
+
   std::vector<StoredMessage> Messages(int conference) const {
     return ReadMessages(bbs_->MessageBaseFile(conference));
   }
@@ -165,6 +192,7 @@ class ImportDriverTest : public ::testing::Test {
   TestHost test_;
   quill::Run run_{test_.host};
   std::unique_ptr<BbsTree> bbs_;
+  std::vector<std::unique_ptr<quill::Run>> runs_;
 };
 
 TEST_F(ImportDriverTest, FirstMessageIntoAMissingBase) {
@@ -400,12 +428,8 @@ TEST_F(ImportDriverTest, FileVanishedAfterTheListWasReadIsLoggedAndSkipped) {
     Build(StandardBbs());
     VanishingScreen screen;
     screen.empty = empty;
-    Host host = test_.host;
-    Host vanishing{host.files, screen,           host.keyboard, host.signals,
-                   host.clock, host.environment, host.shell,    host.errors};
-    quill::Run run(vanishing);
-    run.config = run_.config;
-    run.settings = run_.settings;
+    Host vanishing = HostWith({.console = &screen});
+    quill::Run& run = RunOn(vanishing);
     screen.victim = Input("TWO.TXT", "2\r\n");
     run.settings.inputSpec =
         "@" + Input("LIST.LST", Input("ONE.TXT", "1\r\n") + "\r\n" + screen.victim + "\r\n" +
@@ -544,12 +568,8 @@ TEST_F(ImportDriverTest, FailedWriteIsLoggedWithTheBaseAndEndsTheImport) {
   run_.settings.inputSpec = "@" + Input("LIST.LST", Input("ONE.TXT", "1\r\n") + "\r\n" +
                                                         Input("TWO.TXT", "2\r\n") + "\r\n");
   FaultInjectionFileSystem faulty(test_.direct_files);
-  Host host = test_.host;
-  Host failing{faulty,     host.console,     host.keyboard, host.signals,
-               host.clock, host.environment, host.shell,    host.errors};
-  quill::Run run(failing);
-  run.config = run_.config;
-  run.settings = run_.settings;
+  Host failing = HostWith({.files = &faulty});
+  quill::Run& run = RunOn(failing);
   // The message of the second file: writes of the first file's part are the
   // work file's two and the append's four.
   faulty.FailNth(FileOperation::kWrite, 6 + 3, FileError::kNoSpace);
@@ -579,12 +599,8 @@ TEST_F(ImportDriverTest, BaseAndIndexAreForcedToTheDiskOnceAtTheEnd) {
     SCOPED_TRACE(failing ? "failing" : "counting");
     FaultInjectionFileSystem faulty(test_.direct_files);
     if (failing) faulty.FailNth(FileOperation::kSync, 2, FileError::kIo);
-    Host host = test_.host;
-    Host counted{faulty,     host.console,     host.keyboard, host.signals,
-                 host.clock, host.environment, host.shell,    host.errors};
-    quill::Run run(counted);
-    run.config = run_.config;
-    run.settings = run_.settings;
+    Host counted = HostWith({.files = &faulty});
+    quill::Run& run = RunOn(counted);
     ImportMessages(run);
     EXPECT_EQ(faulty.Count(FileOperation::kSync), 2);
     imported += 2;
@@ -613,12 +629,8 @@ TEST_F(ImportDriverTest, SignalBetweenPartsEndsTheRunWithWholeParts) {
   ImportFile("LONG.TXT", text);
   LateSignals signals;
   signals.quiet = 1;  // the first part is written, the second is not begun
-  Host host = test_.host;
-  Host signalled{host.files, host.console,     host.keyboard, signals,
-                 host.clock, host.environment, host.shell,    host.errors};
-  quill::Run run(signalled);
-  run.config = run_.config;
-  run.settings = run_.settings;
+  Host signalled = HostWith({.signals = &signals});
+  quill::Run& run = RunOn(signalled);
   int status = kReturned;
   try {
     ImportMessages(run);
@@ -657,12 +669,8 @@ TEST_F(ImportDriverTest, ProgressBarCountsTheFilesOfTheList) {
   }
   run_.settings.inputSpec = "@" + Input("LIST.LST", list);
   RowRecordingScreen screen;
-  Host host = test_.host;
-  Host recorded{host.files, screen,           host.keyboard, host.signals,
-                host.clock, host.environment, host.shell,    host.errors};
-  quill::Run run(recorded);
-  run.config = run_.config;
-  run.settings = run_.settings;
+  Host recorded = HostWith({.console = &screen});
+  quill::Run& run = RunOn(recorded);
   ImportMessages(run);
   // The status line, the bar after each file (33, 67 and 100 percent), "Done!".
   const std::string frame = "Working... \xB4";
@@ -703,12 +711,8 @@ TEST_F(ImportDriverTest, TwoProcessesImportingAtOnce) {
       char go;
       (void)!read(start[0], &go, 1);
       SystemClock clock;
-      Host host = test_.host;
-      Host real{host.files, host.console,     host.keyboard, host.signals,
-                clock,      host.environment, host.shell,    host.errors};
-      quill::Run run(real);
-      run.config = run_.config;
-      run.settings = run_.settings;
+      Host real = HostWith({.clock = &clock});
+      quill::Run& run = RunOn(real);
       run.settings.inputSpec = "@" + listPath;
       ImportMessages(run);
       _exit(run.state.errorsLogged ? 1 : 0);
