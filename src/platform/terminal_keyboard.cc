@@ -36,26 +36,30 @@ extern "C" void RestoreModeAndEnd(int signal_number) {
   raise(signal_number);
 }
 
-void InstallEndingHandlers() {
-  for (int signal_number : kEndingSignals) {
-    struct sigaction current {};
-    if (sigaction(signal_number, nullptr, &current) != 0) continue;
-    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
-    struct sigaction restore {};
-    restore.sa_handler = RestoreModeAndEnd;
-    sigemptyset(&restore.sa_mask);
-    restore.sa_flags = SA_RESETHAND;
-    sigaction(signal_number, &restore, nullptr);
-  }
+// Sets `handler` for `signal_number`.
+void SetHandler(int signal_number, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signal_number, &action, nullptr);
 }
 
-void RemoveEndingHandlers() {
-  for (int signal_number : kEndingSignals) {
-    struct sigaction current {};
-    if (sigaction(signal_number, nullptr, &current) != 0) continue;
-    if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == RestoreModeAndEnd) {
-      signal(signal_number, SIG_DFL);
-    }
+// Sets `handler` only where the signal is still left at its default action:
+// a disposition the program's caller chose stays.
+void SetHandlerOverDefault(int signal_number, void (*handler)(int), int flags) {
+  struct sigaction current {};
+  if (sigaction(signal_number, nullptr, &current) != 0) return;
+  if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) return;
+  SetHandler(signal_number, handler, flags);
+}
+
+// Puts the default action back where `handler` is set.
+void RemoveHandler(int signal_number, void (*handler)(int)) {
+  struct sigaction current {};
+  if (sigaction(signal_number, nullptr, &current) != 0) return;
+  if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == handler) {
+    signal(signal_number, SIG_DFL);
   }
 }
 
@@ -64,32 +68,20 @@ void RemoveEndingHandlers() {
 // when the program is continued in the foreground (SIGCONT after fg) the key
 // mode comes back, so Esc works again without Enter. Continued in the
 // background (bg), the terminal is left to the shell until a later fg.
-extern "C" void SuspendInLineMode(int signal_number);
-
-void SetSuspendHandler() {
-  struct sigaction suspend {};
-  suspend.sa_handler = SuspendInLineMode;
-  sigemptyset(&suspend.sa_mask);
-  sigaction(SIGTSTP, &suspend, nullptr);
-}
-
 extern "C" void SuspendInLineMode(int signal_number) {
   const int saved_errno = errno;
   if (g_mode_saved != 0) RestoreTerminalMode(g_watched_fd, g_saved_mode);
   // Stop as the default action would: the signal raised again stays
   // pending while this handler blocks it, and stops the program as soon as
   // it is unblocked.
-  struct sigaction stop {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  sigaction(signal_number, &stop, nullptr);
+  SetHandler(signal_number, SIG_DFL, 0);
   raise(signal_number);
   sigset_t unblock;
   sigemptyset(&unblock);
   sigaddset(&unblock, signal_number);
   sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
   // Continued; ResumeInKeyMode has run for the SIGCONT.
-  SetSuspendHandler();
+  SetHandler(signal_number, SuspendInLineMode, 0);
   errno = saved_errno;
 }
 
@@ -101,33 +93,18 @@ extern "C" void ResumeInKeyMode(int) {
   }
 }
 
-// Installed only where the disposition is still the default.
-void InstallJobControlHandlers() {
-  struct sigaction current {};
-  if (sigaction(SIGTSTP, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
-      current.sa_handler == SIG_DFL) {
-    SetSuspendHandler();
+void InstallHandlers() {
+  for (int signal_number : kEndingSignals) {
+    SetHandlerOverDefault(signal_number, RestoreModeAndEnd, SA_RESETHAND);
   }
-  if (sigaction(SIGCONT, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
-      current.sa_handler == SIG_DFL) {
-    struct sigaction resume {};
-    resume.sa_handler = ResumeInKeyMode;
-    sigemptyset(&resume.sa_mask);
-    resume.sa_flags = SA_RESTART;
-    sigaction(SIGCONT, &resume, nullptr);
-  }
+  SetHandlerOverDefault(SIGTSTP, SuspendInLineMode, 0);
+  SetHandlerOverDefault(SIGCONT, ResumeInKeyMode, SA_RESTART);
 }
 
-void RemoveJobControlHandlers() {
-  struct sigaction current {};
-  if (sigaction(SIGTSTP, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
-      current.sa_handler == SuspendInLineMode) {
-    signal(SIGTSTP, SIG_DFL);
-  }
-  if (sigaction(SIGCONT, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
-      current.sa_handler == ResumeInKeyMode) {
-    signal(SIGCONT, SIG_DFL);
-  }
+void RemoveHandlers() {
+  for (int signal_number : kEndingSignals) RemoveHandler(signal_number, RestoreModeAndEnd);
+  RemoveHandler(SIGTSTP, SuspendInLineMode);
+  RemoveHandler(SIGCONT, ResumeInKeyMode);
 }
 
 }  // namespace
@@ -146,8 +123,7 @@ void TerminalKeyboard::StartWatching() {
   g_saved_mode = *saved;
   if (tcgetattr(fd_, &g_key_mode) != 0) g_key_mode = *saved;
   g_mode_saved = 1;
-  InstallEndingHandlers();
-  InstallJobControlHandlers();
+  InstallHandlers();
   watching_ = true;
   esc_pressed_ = false;
   parser_ = EscParser();
@@ -157,8 +133,7 @@ void TerminalKeyboard::StartWatching() {
 void TerminalKeyboard::StopWatching() {
   if (!watching_) return;
   watching_ = false;
-  RemoveEndingHandlers();
-  RemoveJobControlHandlers();
+  RemoveHandlers();
   RestoreSavedMode();
 }
 
@@ -169,8 +144,7 @@ bool TerminalKeyboard::EscPressed() {
     pollfd ready{fd_, POLLIN, 0};
     // Input waiting while the program runs in the background (after Ctrl-Z
     // and bg) is the shell's: reading it would stop the program.
-    input_waiting =
-        poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0 && InForeground(fd_);
+    input_waiting = poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0 && InForeground(fd_);
     const SteadyClock::time_point now = SteadyClock::now();
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(now - last_byte_).count();
