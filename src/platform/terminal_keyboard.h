@@ -14,7 +14,9 @@ namespace quill {
 // While watching, the terminal is in key mode (non-canonical, no echo; Ctrl-C
 // still raises SIGINT). Its own settings come back on StopWatching(), on
 // destruction, at exit() and when a signal that ends the program arrives, so
-// the user's shell never inherits a terminal without echo. Input that is not
+// the user's shell never inherits a terminal without echo; Ctrl-Z stops the
+// program with the terminal in its own settings too, and continued in the
+// foreground (fg) it is in key mode again. Input that is not
 // a terminal the program may use (IsUsableTerminal) is never touched and never
 // reports Esc. One keyboard watches at a time.
 class TerminalKeyboard : public Keyboard {
