@@ -63,7 +63,7 @@ std::vector<std::string> ListInputFiles(Run& run) {
 
 // The status of every message: "~" for the sysop, "*" for another known
 // user with -R, else " ".
-char MessageStatus(int16_t addressee, bool receiverOnly) {
+char MessageStatus(int32_t addressee, bool receiverOnly) {
   if (addressee == 1) return '~';
   if (addressee > 1 && receiverOnly) return '*';
   return ' ';
