@@ -1,8 +1,8 @@
 #include "bbs/conference.h"
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "platform/direct_file_system.h"
 #include "support/bbs_tree.h"
@@ -148,10 +148,10 @@ TEST_F(ConferenceTest, RecordLengthFromTheHeader) {
     int16_t count;
   };
   const Case cases[] = {
-      {59, 59, 3, 3},     // the shortest that holds both fields
-      {100, 100, 3, 3},   // (2 + 300 - 2) / 100
-      {600, 600, 2, 2},   // longer than 548: the first 548 bytes are kept
-      {58, 548, 2, 2},    // too short to hold the fields: 548
+      {59, 59, 3, 3},    // the shortest that holds both fields
+      {100, 100, 3, 3},  // (2 + 300 - 2) / 100
+      {600, 600, 2, 2},  // longer than 548: the first 548 bytes are kept
+      {58, 548, 2, 2},   // too short to hold the fields: 548
       {0, 548, 2, 2},
   };
   for (const Case& c : cases) {

@@ -214,9 +214,9 @@ UserWriteResult UpdateAreaBytes(Host& host, const BbsConfig& config, int32_t r,
     return NotWritten(infoName + " holds no record " + std::to_string(infoRecord) +
                       " for users-file record " + std::to_string(r));
   }
-  return UpdateUnderRecordLock(host, *located.file, infoName + " record " +
-                               std::to_string(infoRecord), header->RecordStart(infoRecord),
-                               header->recordSize, *position, width, change);
+  return UpdateUnderRecordLock(
+      host, *located.file, infoName + " record " + std::to_string(infoRecord),
+      header->RecordStart(infoRecord), header->recordSize, *position, width, change);
 }
 
 }  // namespace
@@ -230,8 +230,8 @@ int64_t ConferenceAreaSize(int32_t conferenceCount) {
   return 2 * n + 3 * (n - 5) + 4 * std::max<int64_t>(0, conferenceCount - kUsersFileConferences);
 }
 
-int32_t ReadLastRead(FileSystem& files, const BbsConfig& config, int32_t r,
-                     int32_t conferenceCount, int32_t c) {
+int32_t ReadLastRead(FileSystem& files, const BbsConfig& config, int32_t r, int32_t conferenceCount,
+                     int32_t c) {
   if (c < 0) return 0;
   std::optional<UserRecord> user = ReadUser(files, config, r);
   if (!user) return 0;
@@ -270,8 +270,7 @@ UserWriteResult WriteLastRead(Host& host, const BbsConfig& config, int32_t r,
   if (r < 1) return {UserWriteResult::Outcome::kNoUser, ""};
   auto users = host.files.Open(config.usersFile, OpenMode::kReadWrite);
   if (users == nullptr) {
-    return NotWritten(
-        CannotOpen(host.files, "users file", config.usersFile, OpenMode::kReadWrite));
+    return NotWritten(CannotOpen(host.files, "users file", config.usersFile, OpenMode::kReadWrite));
   }
   if (!ReadUserRecord(*users, r)) {
     return NotWritten("users file " + config.usersFile + " holds no record " + std::to_string(r));

@@ -76,13 +76,15 @@ struct UserWriteResult {
   Outcome outcome = Outcome::kWritten;
   std::string problem;  // for the error log: "users file C:\PCB\USERS holds no record 7"
 
-  bool failed() const { return outcome == Outcome::kNotWritten || outcome == Outcome::kInterrupted; }
+  bool failed() const {
+    return outcome == Outcome::kNotWritten || outcome == Outcome::kInterrupted;
+  }
 };
 
 // The last-message-read pointer of user r for conference c; 0 when it cannot
 // be read (r below 1 opens no file).
-int32_t ReadLastRead(FileSystem& files, const BbsConfig& config, int32_t r,
-                     int32_t conferenceCount, int32_t c);
+int32_t ReadLastRead(FileSystem& files, const BbsConfig& config, int32_t r, int32_t conferenceCount,
+                     int32_t c);
 
 // Stores `value` as the pointer of user r for conference c: the 4 bytes of
 // the pointer in the users file (below conference 40) or in the users

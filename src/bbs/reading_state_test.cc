@@ -1,12 +1,11 @@
 #include "bbs/reading_state.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
-
-#include <gtest/gtest.h>
 
 #include "platform/direct_file_system.h"
 #include "platform/fault_file_system.h"
@@ -62,8 +61,8 @@ class ReadingStateTest : public ::testing::Test {
   FaultInjectionFileSystem files_{direct_};
   testing::TestHost test_{&files_};
   HookClock clock_;
-  Host host_{files_,         test_.screen, test_.keyboard, test_.signals, clock_,
-             test_.environment, test_.shell, test_.errors};
+  Host host_{files_, test_.screen,      test_.keyboard, test_.signals,
+             clock_, test_.environment, test_.shell,    test_.errors};
 };
 
 TEST(FlagSetWidthTest, RoundsUpToWholeBytesAndAtLeastFive) {
@@ -74,8 +73,12 @@ TEST(FlagSetWidthTest, RoundsUpToWholeBytesAndAtLeastFive) {
 
 TEST(ConferenceAreaSizeTest, FlagSetsAndPointersFromForty) {
   // 2n + 3(n - 5) + 4 per conference from 40 on.
-  const std::pair<int32_t, int64_t> cases[] = {
-      {0, 10}, {30, 10}, {40, 10}, {41, 12 + 3 + 4}, {100, 26 + 24 + 240}, {1000, 250 + 360 + 3840}};
+  const std::pair<int32_t, int64_t> cases[] = {{0, 10},
+                                               {30, 10},
+                                               {40, 10},
+                                               {41, 12 + 3 + 4},
+                                               {100, 26 + 24 + 240},
+                                               {1000, 250 + 360 + 3840}};
   for (const auto& [count, size] : cases) EXPECT_EQ(ConferenceAreaSize(count), size) << count;
 }
 
@@ -291,7 +294,8 @@ TEST_F(ReadingStateTest, FilesThatCannotBeWrittenAreReported) {
   };
   const Case cases[] = {
       {FileOperation::kOpen, 1, FileError::kAccess, "users file " + config.usersFile},
-      {FileOperation::kOpen, 2, FileError::kAccess, "users information file " + config.usersInfoFile},
+      {FileOperation::kOpen, 2, FileError::kAccess,
+       "users information file " + config.usersInfoFile},
       {FileOperation::kWrite, 1, FileError::kIo, " could not be written"},
   };
   for (const Case& c : cases) {

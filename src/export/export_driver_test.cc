@@ -463,9 +463,9 @@ TEST_F(ExportTest, PointerThatCannotBeWrittenIsLoggedOnce) {
   std::vector<ConferenceSpec> conferences(40, {.name = "C"});
   conferences.push_back(Conference("C40", 2));
   conferences.push_back(Conference("C41", 2));
-  const BbsSpec spec = {.conferences = conferences,
-                        .users = {{.name = "THE SYSOP"},
-                                  {.name = "JOHN DOE", .flagSet5 = {40, 41}}}};
+  const BbsSpec spec = {
+      .conferences = conferences,
+      .users = {{.name = "THE SYSOP"}, {.name = "JOHN DOE", .flagSet5 = {40, 41}}}};
   const std::string options = "-SETL -M1 -C40;41 -U\"JOHN DOE\"";
   Build(spec);
   EXPECT_EQ(Export(options), kExitCompleted);

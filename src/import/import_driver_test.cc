@@ -298,8 +298,9 @@ TEST_F(ImportDriverTest, MailFlagThatCannotBeSetIsLoggedOnce) {
     std::string problem;
   };
   const Case cases[] = {
-      {"area size", "gives 11 bytes of conference area where 10 conferences take 10; "
-                    "no user record of it is written"},
+      {"area size",
+       "gives 11 bytes of conference area where 10 conferences take 10; "
+       "no user record of it is written"},
       {"missing", "is missing"},
   };
   for (const Case& c : cases) {
