@@ -170,13 +170,12 @@ UserWriteResult UpdateUnderRecordLock(Host& host, File& file, const std::string&
 }
 
 // Writes into the conference area of the users information file record of
-// users-file record r, `width` bytes at `areaOffset` of the area laid out for
-// `layoutOf(count)`; see UpdateUnderRecordLock.
+// users-file record r, for conference c: `width` bytes at areaOffsetOf(the
+// area's layout); see UpdateUnderRecordLock.
 UserWriteResult UpdateAreaBytes(Host& host, const BbsConfig& config, int32_t r,
-                                int32_t conferenceCount,
+                                int32_t conferenceCount, int32_t c,
                                 const std::function<int64_t(const AreaLayout&)>& areaOffsetOf,
-                                const std::function<bool(const AreaLayout&)>& holds, size_t width,
-                                const std::function<void(uint8_t* bytes)>& change) {
+                                size_t width, const std::function<void(uint8_t* bytes)>& change) {
   if (r < 1) return {UserWriteResult::Outcome::kNoUser, ""};
   FileSystem& files = host.files;
   auto users = files.Open(config.usersFile, OpenMode::kRead);
@@ -206,7 +205,9 @@ UserWriteResult UpdateAreaBytes(Host& host, const BbsConfig& config, int32_t r,
                       "; no user record of it is written");
   }
   const AreaLayout area(header->LayoutCount(conferenceCount));
-  if (!holds(area)) return NotWritten(infoName + " has no place for this conference");
+  if (!area.Holds(c)) {
+    return NotWritten(infoName + " has no place for conference " + std::to_string(c));
+  }
   InfoFile located{std::move(info), *header};
   auto position =
       LocateAreaBytes(located, infoRecord, areaOffsetOf(area), static_cast<int64_t>(width));
@@ -251,6 +252,8 @@ int32_t ReadLastRead(FileSystem& files, const BbsConfig& config, int32_t r, int3
 
 UserWriteResult WriteLastRead(Host& host, const BbsConfig& config, int32_t r,
                               int32_t conferenceCount, int32_t c, int32_t value) {
+  if (r < 1) return {UserWriteResult::Outcome::kNoUser, ""};
+  if (c < 0) return NotWritten("conference " + std::to_string(c) + " does not exist");
   std::array<uint8_t, 4> pointer;
   if (c < kUsersFileConferences) {
     std::optional<MbfSingle> encoded = EncodeMbfInteger(value);
@@ -260,14 +263,11 @@ UserWriteResult WriteLastRead(Host& host, const BbsConfig& config, int32_t r,
     EncodeInt32(value, pointer.data());
   }
   auto store = [&pointer](uint8_t* bytes) { std::copy(pointer.begin(), pointer.end(), bytes); };
-  if (c < 0) return NotWritten("conference " + std::to_string(c) + " does not exist");
   if (c >= kUsersFileConferences) {
     return UpdateAreaBytes(
-        host, config, r, conferenceCount, [c](const AreaLayout& area) { return area.Pointer(c); },
-        [c](const AreaLayout& area) { return area.Holds(c); }, pointer.size(), store);
+        host, config, r, conferenceCount, c,
+        [c](const AreaLayout& area) { return area.Pointer(c); }, pointer.size(), store);
   }
-
-  if (r < 1) return {UserWriteResult::Outcome::kNoUser, ""};
   auto users = host.files.Open(config.usersFile, OpenMode::kReadWrite);
   if (users == nullptr) {
     return NotWritten(CannotOpen(host.files, "users file", config.usersFile, OpenMode::kReadWrite));
@@ -326,10 +326,10 @@ ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& conf
 
 UserWriteResult MarkAddressee(Host& host, const BbsConfig& config, int32_t r,
                               int32_t conferenceCount, int32_t c) {
+  if (r < 1) return {UserWriteResult::Outcome::kNoUser, ""};
   if (c < 0) return NotWritten("conference " + std::to_string(c) + " does not exist");
   return UpdateAreaBytes(
-      host, config, r, conferenceCount, [c](const AreaLayout&) { return int64_t{c / 8}; },
-      [c](const AreaLayout& area) { return area.Holds(c); }, 1,
+      host, config, r, conferenceCount, c, [c](const AreaLayout&) { return int64_t{c / 8}; }, 1,
       [c](uint8_t* byte) { *byte = static_cast<uint8_t>(*byte | (1u << (c % 8))); });
 }
 
