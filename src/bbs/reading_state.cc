@@ -151,7 +151,8 @@ UserWriteResult UpdateUnderRecordLock(Host& host, File& file, const std::string&
     case RangeLockOutcome::kAcquired:
       break;
     case RangeLockOutcome::kTimedOut:
-      return NotWritten(recordName + " stayed locked by another program for 30 seconds");
+      return NotWritten(recordName + " stayed locked by another program for " +
+                        std::to_string(kUserLockWaitLimitMs / 1000) + " seconds");
     case RangeLockOutcome::kInterrupted:
       return {UserWriteResult::Outcome::kInterrupted,
               "the run was ended while waiting for the lock on " + recordName};
