@@ -595,6 +595,22 @@ TEST_F(ImportDriverTest, ConferenceSettingsReadOnlyEchoAndUndefined) {
   EXPECT_FALSE(ScreenShows("Done!"));
 }
 
+// A main conference file of 100-byte records, as its header says: the last
+// conference is found where its record stands.
+TEST_F(ImportDriverTest, ConferenceFileWithShorterRecords) {
+  const std::string main = ReadHostFile(bbs_->MainConferenceFile());
+  std::string shorter = "\x64\x00"s;
+  for (size_t at = 2; at + 548 <= main.size(); at += 548) shorter += main.substr(at, 100);
+  WriteHostFile(bbs_->MainConferenceFile(), shorter);
+  run_.settings.conferenceSpec = "9";
+  ImportFile("A.TXT", "A\r\n");
+  ASSERT_EQ(Import(), kReturned);
+  EXPECT_EQ(Messages(9).back().text, "A"s + kSep);
+  run_.settings.conferenceSpec = "10";
+  EXPECT_EQ(Import(), kExitFatalMessage);
+  EXPECT_TRUE(ScreenShows("INVALID CONFERENCE NUMBER!"));
+}
+
 TEST_F(ImportDriverTest, FullIndexIsRefused) {
   ImportFile("A.TXT", "A\r\n");
   testing::TruncateFile(bbs_->MessageIndexFile(0), 32767 * 64);
