@@ -324,7 +324,7 @@ bool ExportConference(ExportJob& job, int16_t conference, int64_t position) {
   }
   if (!run.settings.setPointers.empty()) {
     UpdateReadPointer(run, job.userRecordNumber, conference, job.conferenceCount, pass.high,
-                      pass.highestExported);
+                      pass.highestExported, job.pointerProblemLogged);
   }
   return true;
 }

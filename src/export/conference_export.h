@@ -26,8 +26,9 @@ struct ExportJob {
   Run& run;
   MessageSelection selection;
   int16_t conferenceCount = 0;
-  int16_t userRecordNumber = 0;
-  std::string scanFlags;  // character c is "1" when the user scans conference c
+  int32_t userRecordNumber = 0;
+  std::string pointerProblemLogged;  // the last reason a pointer was not set, logged once
+  std::string scanFlags;             // character c is "1" when the user scans conference c
   NameFilters nameFilters;
   std::string textFilter;  // upper case; empty when -TS is not given
   HeaderStyle style = HeaderStyle::kShort;

@@ -457,6 +457,34 @@ TEST_F(ExportTest, PointerUpdates) {
   }
 }
 
+// The pointers of conferences 40 and up live in the users information file;
+// one that cannot be written is logged once for the run, exit status 1.
+TEST_F(ExportTest, PointerThatCannotBeWrittenIsLoggedOnce) {
+  std::vector<ConferenceSpec> conferences(40, {.name = "C"});
+  conferences.push_back(Conference("C40", 2));
+  conferences.push_back(Conference("C41", 2));
+  const BbsSpec spec = {
+      .conferences = conferences,
+      .users = {{.name = "THE SYSOP"}, {.name = "JOHN DOE", .flagSet5 = {40, 41}}}};
+  const std::string options = "-SETL -M1 -C40;41 -U\"JOHN DOE\"";
+  Build(spec);
+  EXPECT_EQ(Export(options), kExitCompleted);
+  EXPECT_EQ(Pointer(2, 40), 2);
+  EXPECT_EQ(Pointer(2, 41), 2);
+
+  // 42 conferences take 2 * 6 + 3 * 1 + 4 * 2 = 23 bytes of area, not 24.
+  Build(spec);
+  testing::OverwriteBytes(bbs_->UsersInfoFile(), 6, std::string("\x18\x00\x00\x00", 4));
+  const std::string info = ReadHostFile(bbs_->UsersInfoFile());
+  EXPECT_EQ(Export(options), kExitItemErrorsLogged);
+  EXPECT_EQ(ReadHostFile(bbs_->UsersInfoFile()), info);
+  EXPECT_EQ(Log(), LogOf(options, {"Last message read pointer of JOHN DOE for conference 40 "
+                                   "not set: users information file " +
+                                   bbs_->config().usersInfoFile +
+                                   " gives 24 bytes of conference area where 42 conferences "
+                                   "take 23; no user record of it is written."}));
+}
+
 TEST_F(ExportTest, ArchiverRunsOnceWithTheOutputPath) {
   Build({.conferences = {Conference("MAIN", 1), Conference("MORE", 1)},
          .users = {{.name = "THE SYSOP"}}});

@@ -27,13 +27,14 @@ constexpr size_t kMaxToHeaders = 2;
 constexpr int kTypeWithoutToHeaders = 5;
 
 // True when the record of conference `number` lies wholly within the main
-// conference file: the file's record count, (length - 2) / 548 taken as an
-// exact quotient, is at least number + 1.
+// conference file: the file's record count, (length - 2) divided by the
+// record length taken as an exact quotient, is at least number + 1.
 bool ConferenceInFile(FileSystem& files, const BbsConfig& config, int32_t number) {
   auto file = files.Open(config.conferenceNamesFile + ".@@@", OpenMode::kRead);
-  int64_t length = file != nullptr ? file->Length() : -1;
+  if (file == nullptr) return false;
+  const int64_t length = file->Length();
   return length - ConferenceInfo::kMainHeaderLength >=
-         (int64_t{number} + 1) * int64_t{ConferenceInfo::kMainRecordLength};
+         (int64_t{number} + 1) * MainRecordLength(*file);
 }
 
 // The input files: the one file named, or the usable files of an "@" list.
@@ -63,7 +64,7 @@ std::vector<std::string> ListInputFiles(Run& run) {
 
 // The status of every message: "~" for the sysop, "*" for another known
 // user with -R, else " ".
-char MessageStatus(int16_t addressee, bool receiverOnly) {
+char MessageStatus(int32_t addressee, bool receiverOnly) {
   if (addressee == 1) return '~';
   if (addressee > 1 && receiverOnly) return '*';
   return ' ';

@@ -53,6 +53,9 @@ class Importer {
   // Ends the run after a signal: the Aborted line, exit status 3.
   [[noreturn]] void Abort();
   std::string AppendFailure(const AppendResult& result, const std::string& path) const;
+  // Sets the addressee's mail-waiting flag for the conference; a flag that
+  // cannot be set is logged, the same reason once per run.
+  void MarkAddresseeOf(const std::string& path);
 
   Run& run_;
   const ImportPlan& plan_;
@@ -60,6 +63,7 @@ class Importer {
   MessageComposer composer_;
   MessageWorkFile workFile_;
   int32_t messagesWritten_ = 0;
+  std::string markProblemLogged_;
 };
 
 bool Importer::ImportAll() {
@@ -136,12 +140,23 @@ FileOutcome Importer::ImportFile(const std::string& path) {
     ++partsWritten;
     if (firstPartNumber == 0) {
       firstPartNumber = result.messageNumber;
-      if (plan_.addressee > 0) {
-        MarkAddressee(files_, run_.config, plan_.addressee, conference.number);
-      }
+      if (plan_.addressee > 0) MarkAddresseeOf(path);
     }
   }
   return FileOutcome::kDone;
+}
+
+void Importer::MarkAddresseeOf(const std::string& path) {
+  UserWriteResult result = MarkAddressee(run_.host, run_.config, plan_.addressee,
+                                         plan_.conferenceCount, plan_.conference.number);
+  if (!result.failed()) return;
+  if (result.problem != markProblemLogged_) {
+    LogError(run_, "Mail flag of " + run_.settings.toName + " for conference " +
+                       std::to_string(plan_.conference.number) + " not set after " + path + ": " +
+                       result.problem + ".");
+    markProblemLogged_ = result.problem;
+  }
+  if (result.outcome == UserWriteResult::Outcome::kInterrupted) Abort();
 }
 
 std::string Importer::AppendFailure(const AppendResult& result, const std::string& path) const {

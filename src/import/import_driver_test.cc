@@ -290,6 +290,44 @@ TEST_F(ImportDriverTest, KnownAddresseeIsMarkedForTheConference) {
   EXPECT_EQ(static_cast<uint8_t>(area[0]) & 0x80, 0x80);
 }
 
+// The messages are posted; an addressee whose mail flag cannot be set is
+// logged once for the run (exit status 1), whatever number of files follow.
+TEST_F(ImportDriverTest, MailFlagThatCannotBeSetIsLoggedOnce) {
+  struct Case {
+    std::string damage;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"area size",
+       "gives 11 bytes of conference area where 10 conferences take 10; "
+       "no user record of it is written"},
+      {"missing", "is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    Build(StandardBbs());
+    if (c.damage == "missing") {
+      testing::RemoveFile(bbs_->UsersInfoFile());
+    } else {
+      testing::OverwriteBytes(bbs_->UsersInfoFile(), 6, "\x0B\x00\x00\x00"s);
+    }
+    if (HostFileExists(dir_.Join("quillpcb.log"))) testing::RemoveFile(dir_.Join("quillpcb.log"));
+    run_.state = RunState{};
+    run_.settings.toName = "JOHN DOE";
+    run_.settings.inputSpec = "@" + Input("LIST.LST", Input("ONE.TXT", "1\r\n") + "\r\n" +
+                                                          Input("TWO.TXT", "2\r\n") + "\r\n");
+    ASSERT_EQ(Import(), kReturned);
+    EXPECT_EQ(NewMessages().size(), 2u);
+    EXPECT_TRUE(run_.state.errorsLogged);
+    const std::string log = Log();
+    const std::string line = "Mail flag of JOHN DOE for conference 0 not set after " +
+                             dir_.Join("IN/ONE.TXT") + ": users information file " +
+                             bbs_->config().usersInfoFile + " " + c.problem + ".";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find("Mail flag", log.find(line) + 1), std::string::npos) << log;
+  }
+}
+
 TEST_F(ImportDriverTest, AddresseeWhoCannotReadTheConferenceIsRefused) {
   const std::pair<std::string, std::string> cases[] = {
       {"NOT SCANNING", "USER DID NOT SELECT THIS CONFERENCE FOR SCANNING!"},
@@ -555,6 +593,22 @@ TEST_F(ImportDriverTest, ConferenceSettingsReadOnlyEchoAndUndefined) {
   EXPECT_EQ(Import(), kReturned);
   EXPECT_NE(Log().find("Conference number 6 is not defined yet.\r\n"), std::string::npos);
   EXPECT_FALSE(ScreenShows("Done!"));
+}
+
+// A main conference file of 100-byte records, as its header says: the last
+// conference is found where its record stands.
+TEST_F(ImportDriverTest, ConferenceFileWithShorterRecords) {
+  const std::string main = ReadHostFile(bbs_->MainConferenceFile());
+  std::string shorter = "\x64\x00"s;
+  for (size_t at = 2; at + 548 <= main.size(); at += 548) shorter += main.substr(at, 100);
+  WriteHostFile(bbs_->MainConferenceFile(), shorter);
+  run_.settings.conferenceSpec = "9";
+  ImportFile("A.TXT", "A\r\n");
+  ASSERT_EQ(Import(), kReturned);
+  EXPECT_EQ(Messages(9).back().text, "A"s + kSep);
+  run_.settings.conferenceSpec = "10";
+  EXPECT_EQ(Import(), kExitFatalMessage);
+  EXPECT_TRUE(ScreenShows("INVALID CONFERENCE NUMBER!"));
 }
 
 TEST_F(ImportDriverTest, FullIndexIsRefused) {
