@@ -9,8 +9,8 @@
 #include "import/message_appender.h"
 #include "import/message_composer.h"
 #include "import/part_header.h"
+#include "import/replaced_characters.h"
 #include "import/short_name.h"
-#include "import/work_file.h"
 #include "run/error_log.h"
 #include "run/run_end.h"
 
@@ -21,9 +21,8 @@ namespace {
 constexpr size_t kSubjectHeaderLength = 60;
 constexpr size_t kHeaderFieldLength = 25;
 
-std::string WorkFileFailure(const std::string& path) {
-  return "Work file " + std::string(kMessageWorkFileName) +
-         " could not be written; import ended at " + path + ".";
+std::string NoRoomFailure(const std::string& path) {
+  return "Text file " + path + " leaves no room for its text beside the tagline; import ended.";
 }
 
 enum class FileOutcome {
@@ -37,8 +36,7 @@ class Importer {
       : run_(run),
         plan_(plan),
         files_(run.host.files),
-        composer_(files_, run.config.maxMessageLines, plan.taglineText, plan.taglineLines),
-        workFile_(files_) {}
+        composer_(files_, run.config.maxMessageLines, plan.taglineText, plan.taglineLines) {}
 
   // Imports the input files in order; false when the import stopped early.
   bool ImportAll();
@@ -58,7 +56,7 @@ class Importer {
   const ImportPlan& plan_;
   FileSystem& files_;
   MessageComposer composer_;
-  MessageWorkFile workFile_;
+  std::string text_;  // the text of the part being written
   int32_t messagesWritten_ = 0;
 };
 
@@ -95,15 +93,13 @@ FileOutcome Importer::ImportFile(const std::string& path) {
   ComposeStatus status = ComposeStatus::kInputRemains;
   while (status == ComposeStatus::kInputRemains) {
     if (run_.host.signals.InterruptRequested()) Abort();
-    status = composer_.ComposeMessageText(workFile_, extendedHeaders);
+    status = composer_.ComposeMessageText(&text_, extendedHeaders);
     if (status == ComposeStatus::kInputFailed) {
       LogError(run_, "Text file " + path + " could not be read to its end; " +
                          std::to_string(partsWritten) + " message(s) of it were imported.");
       return FileOutcome::kDone;
     }
-    if (status == ComposeStatus::kWorkFileFailed) {
-      return Stop(WorkFileFailure(path));
-    }
+    if (status == ComposeStatus::kNoRoom) return Stop(NoRoomFailure(path));
 
     AttachmentPlan attachment;
     if (values.attach) {
@@ -116,16 +112,14 @@ FileOutcome Importer::ImportFile(const std::string& path) {
       }
     }
     const int16_t partNumber = composer_.PartNumber();
-    std::optional<uint8_t> blockCount = PadMessageText(workFile_, extendedHeaders);
-    if (!blockCount) {
-      return Stop(WorkFileFailure(path));
-    }
+    std::optional<uint8_t> blockCount = PadMessageText(text_, extendedHeaders);
+    if (!blockCount) return Stop(NoRoomFailure(path));
     MessagePart part{values,
                      partNumber,
                      firstPartNumber,
                      *blockCount,
                      BuildPartExtendedHeaders(values, partNumber, attachment.description),
-                     workFile_};
+                     text_};
     AppendResult result = AppendMessagePart(run_.host, conference.messageBasePath, part);
     if (result.outcome != AppendOutcome::kAppended) {
       if (values.attach) files_.Delete(attachment.storedPath);
@@ -141,6 +135,7 @@ FileOutcome Importer::ImportFile(const std::string& path) {
       }
     }
   }
+  LogReplacedCharacters(run_, path, composer_.ReplacedCharacters());
   return FileOutcome::kDone;
 }
 
@@ -161,7 +156,6 @@ std::string Importer::AppendFailure(const AppendResult& result, const std::strin
 }
 
 FileOutcome Importer::Stop(const std::string& message) {
-  workFile_.Remove();
   LogError(run_, message);
   return FileOutcome::kStopped;
 }
@@ -176,7 +170,6 @@ void Importer::Flush() {
 }
 
 void Importer::Abort() {
-  workFile_.Remove();
   Flush();
   ReplaceStatusLine(run_.host.console, run_.progress,
                     ProcessedLine("Aborted!", 1, messagesWritten_));
