@@ -445,6 +445,20 @@ TEST_F(ImportDriverTest, FileVanishedAfterTheListWasReadIsLoggedAndSkipped) {
   }
 }
 
+// The import keeps its parts in memory: files of the sysop's in the current
+// directory are never read, replaced or deleted for their names, and one of
+// them can be imported like any other.
+TEST_F(ImportDriverTest, FilesNamedLikeAWorkFileAreTheSysops) {
+  WriteHostFile(dir_.Join("temp.fgo"), "MY OWN TEXT\r\n");
+  WriteHostFile(dir_.Join("TEMP.FGO"), "KEEP ME");
+  run_.settings.inputSpec = "temp.fgo";
+  ASSERT_EQ(Import(), kReturned);
+  ASSERT_EQ(NewMessages().size(), 1u);
+  EXPECT_EQ(NewMessages()[0].text, "MY OWN TEXT"s + kSep);
+  EXPECT_EQ(ReadHostFile(dir_.Join("temp.fgo")), "MY OWN TEXT\r\n");
+  EXPECT_EQ(ReadHostFile(dir_.Join("TEMP.FGO")), "KEEP ME");
+}
+
 TEST_F(ImportDriverTest, TaglineFromTheCommandLineOrATagFile) {
   struct Case {
     std::string tagFile;  // content, or "" for the quoted tagline
