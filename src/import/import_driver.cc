@@ -5,6 +5,7 @@
 #include "bbs/reading_state.h"
 #include "console/progress.h"
 #include "import/attachments.h"
+#include "import/cased_path.h"
 #include "import/import_checks.h"
 #include "import/message_appender.h"
 #include "import/message_composer.h"
@@ -36,7 +37,8 @@ class Importer {
       : run_(run),
         plan_(plan),
         files_(run.host.files),
-        composer_(files_, run.config.maxMessageLines, plan.taglineText, plan.taglineLines) {}
+        composer_(files_, run.config.maxMessageLines, plan.taglineText, plan.taglineLines),
+        basePath_(CasedDosPath(files_, plan.conference.messageBasePath)) {}
 
   // Imports the input files in order; false when the import stopped early.
   bool ImportAll();
@@ -57,6 +59,9 @@ class Importer {
   FileSystem& files_;
   MessageComposer composer_;
   std::string text_;  // the text of the part being written
+  // The conference's message base, spelt as on disk so that its opens for
+  // every part find it at once.
+  const std::string basePath_;
   int32_t messagesWritten_ = 0;
 };
 
@@ -120,7 +125,7 @@ FileOutcome Importer::ImportFile(const std::string& path) {
                      *blockCount,
                      BuildPartExtendedHeaders(values, partNumber, attachment.description),
                      text_};
-    AppendResult result = AppendMessagePart(run_.host, conference.messageBasePath, part);
+    AppendResult result = AppendMessagePart(run_.host, basePath_, part);
     if (result.outcome != AppendOutcome::kAppended) {
       if (values.attach) files_.Delete(attachment.storedPath);
       if (result.outcome == AppendOutcome::kInterrupted) Abort();
@@ -163,7 +168,7 @@ FileOutcome Importer::Stop(const std::string& message) {
 void Importer::Flush() {
   if (messagesWritten_ == 0) return;
   const std::string& base = plan_.conference.messageBasePath;
-  if (!FlushMessageBase(run_.host, base)) {
+  if (!FlushMessageBase(run_.host, basePath_)) {
     LogError(run_, "Message base " + base + " and its index could not be forced to the disk; " +
                        "the messages of this import may not survive a power failure.");
   }

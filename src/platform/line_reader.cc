@@ -16,27 +16,33 @@ constexpr size_t kDecodeReserve = 4;
 
 }  // namespace
 
-LineReader::LineReader(File& file, LineReaderOptions options)
-    : file_(file), options_(options), buffer_(kMaxLineLength + kReadChunk) {
-  if (options_.decodeUtf8) raw_.resize(kReadChunk);
+LineReader::LineReader(File& file, LineReaderOptions options) : file_(file), options_(options) {
+  Reserve(kMaxLineLength + kReadChunk);
+  if (options_.decodeUtf8) raw_.reset(new char[kReadChunk]);
 }
 
-bool LineReader::IsLineEnd(char byte) const {
-  return byte == '\n' || byte == '\r' || (byte == kSeparator && options_.separatorBreaksLines);
+void LineReader::Reserve(size_t capacity) {
+  if (capacity <= capacity_) return;
+  std::unique_ptr<char[]> larger(new char[capacity]);
+  if (end_ > start_) std::memcpy(larger.get(), buffer_.get() + start_, end_ - start_);
+  end_ -= start_;
+  start_ = 0;
+  buffer_ = std::move(larger);
+  capacity_ = capacity;
 }
 
 bool LineReader::Fill() {
   if (eof_ || failed_) return false;
   if (start_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
+    std::memmove(buffer_.get(), buffer_.get() + start_, end_ - start_);
     end_ -= start_;
     start_ = 0;
   }
-  const size_t room = buffer_.size() - end_;
+  const size_t room = capacity_ - end_;
   if (room <= kDecodeReserve) return false;
   if (!options_.decodeUtf8) {
     const size_t wanted = std::min(room, kReadChunk);
-    const int64_t got = file_.ReadAt(offset_, buffer_.data() + end_, wanted);
+    const int64_t got = file_.ReadAt(offset_, buffer_.get() + end_, wanted);
     if (got < 0) {
       failed_ = true;
       return false;
@@ -47,20 +53,20 @@ bool LineReader::Fill() {
     if (static_cast<size_t>(got) < wanted) eof_ = true;
     return got > 0;
   }
-  const size_t wanted = std::min(room - kDecodeReserve, raw_.size());
-  const int64_t got = file_.ReadAt(offset_, raw_.data(), wanted);
+  const size_t wanted = std::min(room - kDecodeReserve, kReadChunk);
+  const int64_t got = file_.ReadAt(offset_, raw_.get(), wanted);
   if (got < 0) {
     failed_ = true;
     return false;
   }
   offset_ += got;
   std::string decoded;
-  decoder_.Decode(std::string_view(raw_.data(), static_cast<size_t>(got)), &decoded);
+  decoder_.Decode(std::string_view(raw_.get(), static_cast<size_t>(got)), &decoded);
   if (static_cast<size_t>(got) < wanted) {
     eof_ = true;
     decoder_.Finish(&decoded);
   }
-  std::memcpy(buffer_.data() + end_, decoded.data(), decoded.size());
+  std::memcpy(buffer_.get() + end_, decoded.data(), decoded.size());
   end_ += decoded.size();
   return got > 0 || !decoded.empty();
 }
@@ -90,23 +96,31 @@ bool LineReader::AtEnd() {
 
 bool LineReader::ReadPiece(std::string* piece, size_t maxLength) {
   maxLength = std::max<size_t>(maxLength, 1);
-  if (buffer_.size() < maxLength + kReadChunk) buffer_.resize(maxLength + kReadChunk);
+  Reserve(maxLength + kReadChunk);
   if (AtEnd()) return false;
   size_t scanned = 0;  // bytes of the line searched for its end
   while (true) {
     const size_t limit = std::min(end_ - start_, maxLength);
-    for (; scanned < limit; ++scanned) {
-      const char byte = buffer_[start_ + scanned];
-      if (!IsLineEnd(byte)) continue;
-      piece->assign(buffer_.data() + start_, scanned);
-      start_ += scanned + 1;
+    // The first line break: each search stops where an earlier one found one.
+    const char* line = buffer_.get() + start_;
+    size_t found = limit;
+    for (const char lineEnd : {'\n', '\r', kSeparator}) {
+      if (lineEnd == kSeparator && !options_.separatorBreaksLines) break;
+      const void* at = std::memchr(line + scanned, lineEnd, found - scanned);
+      if (at != nullptr) found = static_cast<size_t>(static_cast<const char*>(at) - line);
+    }
+    if (found < limit) {
+      const char byte = line[found];
+      piece->assign(line, found);
+      start_ += found + 1;
       lineContinues_ = false;
       skipLineFeed_ = byte == '\r';
       lineAfterSeparator_ = byte == kSeparator;
       return true;
     }
+    scanned = limit;
     if (scanned == maxLength) {
-      piece->assign(buffer_.data() + start_, maxLength);
+      piece->assign(buffer_.get() + start_, maxLength);
       start_ += maxLength;
       lineContinues_ = true;
       skipLineFeed_ = false;
@@ -119,7 +133,7 @@ bool LineReader::ReadPiece(std::string* piece, size_t maxLength) {
   // The file ends: the rest is its last line.
   size_t length = end_ - start_;
   if (length > 0 && buffer_[end_ - 1] == kEndOfFileMark) --length;
-  piece->assign(buffer_.data() + start_, length);
+  piece->assign(buffer_.get() + start_, length);
   start_ = end_;
   lineContinues_ = false;
   skipLineFeed_ = false;

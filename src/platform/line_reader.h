@@ -17,9 +17,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/utf8_decoder.h"
@@ -61,13 +60,17 @@ class LineReader {
   bool Fill();
   // True when no further line can be read.
   bool AtEnd();
-  bool IsLineEnd(char byte) const;
+  // Makes the buffer hold at least `capacity` bytes, keeping its content.
+  void Reserve(size_t capacity);
 
   File& file_;
   LineReaderOptions options_;
   Utf8Decoder decoder_;
-  std::vector<char> buffer_;
-  std::vector<char> raw_;  // bytes as read, before decoding
+  // Lines being read (in code page 437 for a UTF-8 text), not cleared when
+  // made: a reader is made for every file.
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_ = 0;
+  std::unique_ptr<char[]> raw_;  // bytes as read, before decoding
   size_t start_ = 0;
   size_t end_ = 0;
   int64_t offset_ = 0;

@@ -1,14 +1,14 @@
 #include "platform/utf8_decoder.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 #include "platform/cp437.h"
 
 namespace quill {
 namespace {
 
-constexpr size_t kCheckChunk = 64 * 1024;
+constexpr int64_t kCheckChunk = 64 * 1024;
 
 // The length a sequence starting with `lead` claims, or 0 for a byte that
 // cannot start one.
@@ -24,12 +24,12 @@ size_t SequenceLength(unsigned char lead) {
 void Utf8Decoder::DecodeComplete(std::string_view bytes, std::string* out) {
   size_t position = 0;
   while (position < bytes.size()) {
-    auto byte = static_cast<unsigned char>(bytes[position]);
-    if (byte < 0x80) {
-      out->push_back(static_cast<char>(byte));
-      ++position;
-      continue;
-    }
+    // A run of ASCII is taken as it is, at once.
+    size_t ascii = position;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    out->append(bytes.substr(position, ascii - position));
+    position = ascii;
+    if (position == bytes.size()) break;
     char32_t character;
     if (DecodeUtf8(bytes, &position, &character)) {
       beyondAscii_ = true;
@@ -76,16 +76,17 @@ void Utf8Decoder::Finish(std::string* out) {
 
 bool IsUtf8BeyondAscii(File& file, int64_t length) {
   Utf8Decoder decoder;
-  std::vector<char> chunk(kCheckChunk);
+  const size_t chunkSize = static_cast<size_t>(std::clamp<int64_t>(length, 1, kCheckChunk));
+  std::unique_ptr<char[]> chunk(new char[chunkSize]);
   std::string decoded;
   int64_t offset = 0;
   while (offset < length && decoder.valid()) {
-    const size_t wanted = static_cast<size_t>(std::min<int64_t>(length - offset, kCheckChunk));
-    const int64_t got = file.ReadAt(offset, chunk.data(), wanted);
+    const size_t wanted = static_cast<size_t>(std::min<int64_t>(length - offset, chunkSize));
+    const int64_t got = file.ReadAt(offset, chunk.get(), wanted);
     if (got < 0) return false;
     if (got == 0) break;
     decoded.clear();
-    decoder.Decode(std::string_view(chunk.data(), static_cast<size_t>(got)), &decoded);
+    decoder.Decode(std::string_view(chunk.get(), static_cast<size_t>(got)), &decoded);
     offset += got;
   }
   decoded.clear();
