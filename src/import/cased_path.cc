@@ -19,8 +19,6 @@ std::string CasedDosPath(FileSystem& files, std::string_view path) {
     return given;
   }
   std::string onDrive = host->substr(root->size());
-  // A host name holding a backslash has no DOS spelling.
-  if (onDrive.find('\\') != std::string::npos) return given;
   std::replace(onDrive.begin(), onDrive.end(), '/', '\\');
   return std::string(path.substr(0, 2)) + onDrive;
 }
