@@ -459,6 +459,20 @@ TEST_F(ImportDriverTest, FilesNamedLikeAWorkFileAreTheSysops) {
   EXPECT_EQ(ReadHostFile(dir_.Join("TEMP.FGO")), "KEEP ME");
 }
 
+// A UTF-8 text reaches the BBS in code page 437; what the code page lacks is
+// counted in one log line, and the message is written all the same.
+TEST_F(ImportDriverTest, Utf8TextIsConvertedAndItsLossLogged) {
+  ImportFile("CAFE.TXT", "Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC" "5\n");
+  ASSERT_EQ(Import(), kReturned);
+  ASSERT_EQ(NewMessages().size(), 1u);
+  EXPECT_EQ(NewMessages()[0].text, "Caf\x82 ? ?5"s + kSep);
+  EXPECT_NE(Log().find("File " + dir_.Join("IN/CAFE.TXT") +
+                       " is UTF-8 text: 2 character(s) that code page 437 lacks were stored as "
+                       "\"?\".\r\n"),
+            std::string::npos)
+      << Log();
+}
+
 TEST_F(ImportDriverTest, TaglineFromTheCommandLineOrATagFile) {
   struct Case {
     std::string tagFile;  // content, or "" for the quoted tagline
