@@ -104,6 +104,11 @@ FileOutcome Importer::ImportFile(const std::string& path) {
                          std::to_string(partsWritten) + " message(s) of it were imported.");
       return FileOutcome::kDone;
     }
+    if (status == ComposeStatus::kTooManyParts) {
+      LogError(run_, "Text file " + path + " is too long: its first " +
+                         std::to_string(partsWritten) + " message(s) were imported, the rest not.");
+      return FileOutcome::kDone;
+    }
     if (status == ComposeStatus::kNoRoom) return Stop(NoRoomFailure(path));
 
     AttachmentPlan attachment;

@@ -70,6 +70,7 @@ ComposeStatus MessageComposer::ComposeMessageText(std::string* text, int extende
   size_t textRoom = MaxTextLength(static_cast<size_t>(extendedHeaders));
   if (reader_ == nullptr) return ComposeStatus::kInputFailed;
   if (taglineText_.size() + kMinimumPartText > textRoom) return ComposeStatus::kNoRoom;
+  if (continuing_ && partNumber_ == kMaxPartNumber) return ComposeStatus::kTooManyParts;
   // Bytes of lines this part can hold before its tagline.
   const size_t textBudget = textRoom - taglineText_.size();
   const int lineBudget = maxMessageLines_ - taglineLines_;

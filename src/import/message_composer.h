@@ -42,9 +42,13 @@ enum class ComposeStatus {
   kInputRemains,    // the part is full; more parts follow
   kInputFinished,   // the input file is used up
   kInputFailed,     // the input file could not be read to its end
+  kTooManyParts,    // the text goes on beyond the last part a part number can count
   kNoRoom,          // the tagline is longer than MaxTaglineLength() and leaves no
                     // room for input
 };
+
+// The last part number: PartNumber is a 16-bit quantity.
+inline constexpr int16_t kMaxPartNumber = 32767;
 
 class MessageComposer {
  public:
@@ -65,7 +69,7 @@ class MessageComposer {
   ComposeStatus ComposeMessageText(std::string* text, int extendedHeaders);
 
   // 0 for a text that fits one message; 1, 2, ... for the parts of a split
-  // text, the part just composed.
+  // text, the part just composed. At most kMaxPartNumber.
   int16_t PartNumber() const { return partNumber_; }
 
   // Characters of the current file's UTF-8 text that code page 437 lacks,

@@ -150,6 +150,23 @@ TEST_F(MessageComposerTest, TaglineLargerThanAnyPartIsRefused) {
   EXPECT_EQ(composer.ComposeMessageText(&text, 4), ComposeStatus::kNoRoom);
 }
 
+// An endless text ends with the last part a part number can count.
+TEST_F(MessageComposerTest, PartsEndAtTheLastPartNumber) {
+  WriteHostFile(dir_.Join("INPUT.TXT"), std::string(kMaxPartNumber + 10, '\n'));
+  MessageComposer composer(files_, 3, "", 0);
+  ASSERT_TRUE(composer.StartFile("INPUT.TXT"));
+  std::string text;
+  ComposeStatus status = ComposeStatus::kInputRemains;
+  int parts = 0;
+  while (status == ComposeStatus::kInputRemains) {
+    status = composer.ComposeMessageText(&text, 0);
+    if (status == ComposeStatus::kInputRemains) ++parts;
+  }
+  EXPECT_EQ(status, ComposeStatus::kTooManyParts);
+  EXPECT_EQ(parts, kMaxPartNumber);
+  EXPECT_EQ(composer.PartNumber(), kMaxPartNumber);
+}
+
 // The BBS shows every 0xE3 as a line break: a text of 60 lines holding one
 // each is 120 lines, and no part may hold more than the limit of 60.
 TEST_F(MessageComposerTest, SeparatorBytesInTheInputCountAsLines) {
