@@ -12,7 +12,6 @@
 #include "msgbase/index_record.h"
 #include "msgbase/quillfun.h"
 #include "platform/line_reader.h"
-#include "platform/utf8_decoder.h"
 #include "run/error_log.h"
 #include "run/probes.h"
 
@@ -91,10 +90,7 @@ std::string BuildTaglineText(Run& run) {
                   ? run.host.files.Open(tagFile, OpenMode::kRead)
                   : nullptr;
   if (file == nullptr) ShowInputHelp(run, "CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")");
-  LineReaderOptions options{.separatorBreaksLines = true};
-  const int64_t length = file->Length();
-  options.decodeUtf8 = length > 0 && IsUtf8BeyondAscii(*file, length);
-  LineReader reader(*file, options);
+  LineReader reader(*file, {.separatorBreaksLines = true, .utf8WhenValid = true});
   std::string text;
   std::string line;
   while (text.size() <= MaxTaglineLength() && reader.ReadLine(&line)) {

@@ -35,10 +35,8 @@ bool MessageComposer::StartFile(std::string_view inputPath) {
   replaced_ = 0;
   input_ = files_.Open(inputPath, OpenMode::kRead);
   if (input_ == nullptr) return false;
-  LineReaderOptions options{.separatorBreaksLines = true};
-  const int64_t length = input_->Length();
-  options.decodeUtf8 = length > 0 && IsUtf8BeyondAscii(*input_, length);
-  reader_ = std::make_unique<LineReader>(*input_, options);
+  reader_ = std::make_unique<LineReader>(
+      *input_, LineReaderOptions{.separatorBreaksLines = true, .utf8WhenValid = true});
   return !reader_->HoldsNoByte();
 }
 

@@ -18,7 +18,10 @@ constexpr size_t kDecodeReserve = 4;
 
 LineReader::LineReader(File& file, LineReaderOptions options) : file_(file), options_(options) {
   Reserve(kMaxLineLength + kReadChunk);
-  if (options_.decodeUtf8) raw_.reset(new char[kReadChunk]);
+  if (options_.utf8WhenValid) {
+    detectEnd_ = file_.Length();
+    detecting_ = detectEnd_ > 0;
+  }
 }
 
 void LineReader::Reserve(size_t capacity) {
@@ -31,6 +34,26 @@ void LineReader::Reserve(size_t capacity) {
   capacity_ = capacity;
 }
 
+void LineReader::Detect(size_t from) {
+  const char* bytes = buffer_.get();
+  size_t at = from;
+  while (at < end_ && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+  if (at == end_) return;
+  // Up to here the text is ASCII, the same in either reading: the rest of
+  // the file decides.
+  detecting_ = false;
+  const int64_t fileOffset = offset_ - static_cast<int64_t>(end_ - at);
+  if (!IsUtf8BeyondAscii(file_, fileOffset, detectEnd_)) return;
+  decoding_ = true;
+  raw_.reset(new char[kReadChunk]);
+  std::string decoded;
+  decoder_.Decode(std::string_view(bytes + at, end_ - at), &decoded);
+  if (eof_) decoder_.Finish(&decoded);
+  // Decoding never makes text longer: the buffer holds it in place.
+  std::memcpy(buffer_.get() + at, decoded.data(), decoded.size());
+  end_ = at + decoded.size();
+}
+
 bool LineReader::Fill() {
   if (eof_ || failed_) return false;
   if (start_ > 0) {
@@ -40,17 +63,19 @@ bool LineReader::Fill() {
   }
   const size_t room = capacity_ - end_;
   if (room <= kDecodeReserve) return false;
-  if (!options_.decodeUtf8) {
+  if (!decoding_) {
     const size_t wanted = std::min(room, kReadChunk);
     const int64_t got = file_.ReadAt(offset_, buffer_.get() + end_, wanted);
     if (got < 0) {
       failed_ = true;
       return false;
     }
+    const size_t before = end_;
     offset_ += got;
     end_ += static_cast<size_t>(got);
     // ReadAt fills what it is asked for unless the file ends first.
     if (static_cast<size_t>(got) < wanted) eof_ = true;
+    if (detecting_) Detect(before);
     return got > 0;
   }
   const size_t wanted = std::min(room - kDecodeReserve, kReadChunk);

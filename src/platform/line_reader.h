@@ -11,7 +11,10 @@
 // of a line is always a line, even when empty, so that the lines joined by
 // 0xE3 give back the line's bytes.
 //
-// A UTF-8 text is read in its code page 437 form (utf8_decoder.h).
+// A text can be read in its code page 437 form when it is UTF-8: the reader
+// takes it as ASCII up to its first byte beyond, then checks the file from
+// there to its end (utf8_decoder.h) and reads the rest decoded when that is
+// valid UTF-8, as it is otherwise. A text all ASCII is read once.
 #ifndef QUILLPCB_PLATFORM_LINE_READER_H_
 #define QUILLPCB_PLATFORM_LINE_READER_H_
 
@@ -27,7 +30,7 @@ namespace quill {
 
 struct LineReaderOptions {
   bool separatorBreaksLines = false;  // 0xE3 ends a line
-  bool decodeUtf8 = false;            // the file is UTF-8 text (IsUtf8BeyondAscii)
+  bool utf8WhenValid = false;         // a UTF-8 text is read in code page 437
 };
 
 class LineReader {
@@ -62,6 +65,9 @@ class LineReader {
   bool AtEnd();
   // Makes the buffer hold at least `capacity` bytes, keeping its content.
   void Reserve(size_t capacity);
+  // Looks for the text's first byte beyond ASCII among the bytes read into
+  // the buffer from `from` on, and once found, settles how the text is read.
+  void Detect(size_t from);
 
   File& file_;
   LineReaderOptions options_;
@@ -79,6 +85,9 @@ class LineReader {
   bool lineContinues_ = false;
   bool skipLineFeed_ = false;   // the last line ended at a CR: an LF next is its break
   bool lineAfterSeparator_ = false;  // the last line ended at 0xE3: a line follows
+  bool detecting_ = false;  // no byte beyond ASCII met yet
+  bool decoding_ = false;   // the text is UTF-8: bytes are decoded as read
+  int64_t detectEnd_ = 0;   // the file's length when the reader was made
 };
 
 }  // namespace quill

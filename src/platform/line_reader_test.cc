@@ -115,7 +115,8 @@ TEST(LineReaderTest, PiecesOfLongLines) {
 }
 
 // A UTF-8 text is read in code page 437, also where a character's bytes lie
-// across two reads of the file.
+// across two reads of the file, and whether its first byte beyond ASCII comes
+// early or late; a text that is no valid UTF-8 is read as its bytes.
 TEST(LineReaderTest, Utf8TextInCodePage437) {
   std::string text(64 * 1024 - 1, 'a');
   text += "\xC3\xA9\xE2\x82\xAC\r\n\xCF\x80x";  // e acute, euro sign, pi
@@ -123,7 +124,7 @@ TEST(LineReaderTest, Utf8TextInCodePage437) {
   testing::WriteHostFile(dir.Join("t.txt"), text);
   DirectFileSystem files;
   auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
-  LineReader reader(*file, {.separatorBreaksLines = true, .decodeUtf8 = true});
+  LineReader reader(*file, {.separatorBreaksLines = true, .utf8WhenValid = true});
   std::string line;
   ASSERT_TRUE(reader.ReadPiece(&line, 70000));
   EXPECT_TRUE(line == std::string(64 * 1024 - 1, 'a') + "\x82?");
@@ -133,6 +134,18 @@ TEST(LineReaderTest, Utf8TextInCodePage437) {
   EXPECT_EQ(line, "x");
   EXPECT_FALSE(reader.ReadPiece(&line, 70000));
   EXPECT_EQ(reader.replaced(), 1u);
+
+  const LineReaderOptions utf8{.utf8WhenValid = true};
+  std::string ascii;  // beyond the first read of the file
+  for (int i = 0; i < 2000; ++i) ascii += std::string(49, 'a') + "\n";
+  std::vector<std::string> lines = Lines(ascii + "caf\xC3\xA9", utf8);
+  ASSERT_EQ(lines.size(), 2001u);
+  EXPECT_EQ(lines.back(), "caf\x82");
+  lines = Lines("caf\xC3\xA9\n" + ascii + "\x82", utf8);  // code page 437 at the end
+  ASSERT_EQ(lines.size(), 2002u);
+  EXPECT_EQ(lines.front(), "caf\xC3\xA9");
+  EXPECT_EQ(lines.back(), "\x82");
+  EXPECT_EQ(Lines("caf\xC3\xA9", {}), (V{"caf\xC3\xA9"}));  // not asked to decode
 }
 
 }  // namespace

@@ -74,14 +74,14 @@ void Utf8Decoder::Finish(std::string* out) {
   carry_.clear();
 }
 
-bool IsUtf8BeyondAscii(File& file, int64_t length) {
+bool IsUtf8BeyondAscii(File& file, int64_t from, int64_t to) {
   Utf8Decoder decoder;
-  const size_t chunkSize = static_cast<size_t>(std::clamp<int64_t>(length, 1, kCheckChunk));
+  const size_t chunkSize = static_cast<size_t>(std::clamp<int64_t>(to - from, 1, kCheckChunk));
   std::unique_ptr<char[]> chunk(new char[chunkSize]);
   std::string decoded;
-  int64_t offset = 0;
-  while (offset < length && decoder.valid()) {
-    const size_t wanted = static_cast<size_t>(std::min<int64_t>(length - offset, chunkSize));
+  int64_t offset = from;
+  while (offset < to && decoder.valid()) {
+    const size_t wanted = static_cast<size_t>(std::min<int64_t>(to - offset, chunkSize));
     const int64_t got = file.ReadAt(offset, chunk.get(), wanted);
     if (got < 0) return false;
     if (got == 0) break;

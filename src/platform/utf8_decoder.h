@@ -38,11 +38,12 @@ class Utf8Decoder {
   bool beyondAscii_ = false;
 };
 
-// True when the first `length` bytes of `file` are valid UTF-8 and hold a
-// character beyond ASCII: such a file is read through a Utf8Decoder, any
-// other as code page 437 bytes. Reads the file once, in pieces, and stops
-// at the first byte that is no valid UTF-8. False on a read error.
-bool IsUtf8BeyondAscii(File& file, int64_t length);
+// True when the bytes of `file` from offset `from` up to `to` are valid
+// UTF-8 and hold a character beyond ASCII: such a text is read through a
+// Utf8Decoder, any other as code page 437 bytes. Reads those bytes once, in
+// pieces, and stops at the first byte that is no valid UTF-8. False on a
+// read error.
+bool IsUtf8BeyondAscii(File& file, int64_t from, int64_t to);
 
 }  // namespace quill
 

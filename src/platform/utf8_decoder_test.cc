@@ -60,7 +60,7 @@ TEST(Utf8DecoderTest, WhichFilesAreUtf8) {
   for (const auto& c : cases) {
     testing::WriteHostFile(dir.Join("t.txt"), c.content);
     auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
-    EXPECT_EQ(IsUtf8BeyondAscii(*file, file->Length()), c.utf8) << c.content.substr(0, 20);
+    EXPECT_EQ(IsUtf8BeyondAscii(*file, 0, file->Length()), c.utf8) << c.content.substr(0, 20);
   }
 }
 
