@@ -43,9 +43,9 @@ TEST(LongInputTest, TwoHundredMegabytesWithoutALineEnd) {
                                       .drive = 'C'});
   WriteSparseText(work.Join("LONG.TXT"), kInputLength);
 
-  const int pid = testing::StartProgram({testing::BuiltProgramPath("quillpcb"), "I", "-C0",
-                                         "LONG.TXT"},
-                                        bbs.environment(), work.path());
+  const int pid =
+      testing::StartProgram({testing::BuiltProgramPath("quillpcb"), "I", "-C0", "LONG.TXT"},
+                            bbs.environment(), work.path());
   ASSERT_GT(pid, 0);
   int status = 0;
   rusage usage{};

@@ -14,8 +14,7 @@ std::string CasedDosPath(FileSystem& files, std::string_view path) {
   while (!root->empty() && root->back() == '/') root->pop_back();
   // The host path lies below the drive's directory: what follows it is the
   // path on the drive.
-  if (!host->starts_with(*root) || host->size() <= root->size() ||
-      (*host)[root->size()] != '/') {
+  if (!host->starts_with(*root) || host->size() <= root->size() || (*host)[root->size()] != '/') {
     return given;
   }
   std::string onDrive = host->substr(root->size());

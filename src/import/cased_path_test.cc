@@ -26,8 +26,8 @@ TEST(CasedPathTest, SpeltAsOnDisk) {
       {"c:/pcb/main/msgs", "c:\\Pcb\\Main\\Msgs"},
       {"C:\\PCB\\MAIN\\NEWBASE", "C:\\Pcb\\Main\\NEWBASE"},  // not there yet: as given
       {"C:\\PCB\\NEW\\MSGS", "C:\\Pcb\\NEW\\MSGS"},
-      {"PCB\\MAIN\\MSGS", "PCB\\MAIN\\MSGS"},                  // no drive
-      {"D:\\PCB\\MSGS", "D:\\PCB\\MSGS"},                      // a drive without a mapping
+      {"PCB\\MAIN\\MSGS", "PCB\\MAIN\\MSGS"},  // no drive
+      {"D:\\PCB\\MSGS", "D:\\PCB\\MSGS"},      // a drive without a mapping
   };
   for (const auto& c : cases) EXPECT_EQ(CasedDosPath(files, c.given), c.cased) << c.given;
 }

@@ -462,10 +462,10 @@ TEST_F(ImportDriverTest, FilesNamedLikeAWorkFileAreTheSysops) {
 // A UTF-8 text reaches the BBS in code page 437; what the code page lacks is
 // counted in one log line, and the message is written all the same.
 TEST_F(ImportDriverTest, Utf8TextIsConvertedAndItsLossLogged) {
-  ImportFile("CAFE.TXT", "Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC" "5\n");
+  ImportFile("CAFE.TXT", "Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC 5\n");
   ASSERT_EQ(Import(), kReturned);
   ASSERT_EQ(NewMessages().size(), 1u);
-  EXPECT_EQ(NewMessages()[0].text, "Caf\x82 ? ?5"s + kSep);
+  EXPECT_EQ(NewMessages()[0].text, "Caf\x82 ? ? 5"s + kSep);
   EXPECT_NE(Log().find("File " + dir_.Join("IN/CAFE.TXT") +
                        " is UTF-8 text: 2 character(s) that code page 437 lacks were stored as "
                        "\"?\".\r\n"),
@@ -486,8 +486,8 @@ TEST_F(ImportDriverTest, TaglineFromTheCommandLineOrATagFile) {
       {"FIRST\nSECOND\nLAST\n", lines},
       {"FIRST\rSECOND\rLAST\r", lines},
       {"FIRST\r\nSECOND\nLAST\r", lines},
-      {"CAF\xC3\x89 \xE2\x82\xAC" "5\n", "CAF\x90 ?5"s + kSep},  // UTF-8
-      {"CAF\x90 \xEE" "5\n", "CAF\x90 \xEE" "5"s + kSep},      // code page 437
+      {"CAF\xC3\x89 \xE2\x82\xAC 5\n", "CAF\x90 ? 5"s + kSep},  // UTF-8
+      {"CAF\x90 \xEE 5\n", "CAF\x90 \xEE 5"s + kSep},           // code page 437
   };
   ImportFile("A.TXT", "A\r\n");
   for (const Case& c : cases) {

@@ -180,8 +180,8 @@ AppendResult AppendMessagePart(Host& host, std::string_view basePath, MessagePar
   AppendResult result;
   const std::string& text = part.text;
   if (MessageHeader::kEncodedLength + part.extendedHeaders.size() * ExtendedHeader::kEncodedLength +
-              text.size() !=
-          static_cast<size_t>(part.blockCount) * kBlockLength) {
+          text.size() !=
+      static_cast<size_t>(part.blockCount) * kBlockLength) {
     return result;
   }
   auto base = host.files.Open(basePath, OpenMode::kReadWriteCreate);

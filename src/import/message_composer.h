@@ -39,12 +39,12 @@ inline constexpr std::string_view kContinuedText = "(continued)\xE3\xE3";
 size_t MaxTaglineLength();
 
 enum class ComposeStatus {
-  kInputRemains,    // the part is full; more parts follow
-  kInputFinished,   // the input file is used up
-  kInputFailed,     // the input file could not be read to its end
-  kTooManyParts,    // the text goes on beyond the last part a part number can count
-  kNoRoom,          // the tagline is longer than MaxTaglineLength() and leaves no
-                    // room for input
+  kInputRemains,   // the part is full; more parts follow
+  kInputFinished,  // the input file is used up
+  kInputFailed,    // the input file could not be read to its end
+  kTooManyParts,   // the text goes on beyond the last part a part number can count
+  kNoRoom,         // the tagline is longer than MaxTaglineLength() and leaves no
+                   // room for input
 };
 
 // The last part number: PartNumber is a 16-bit quantity.
@@ -92,7 +92,7 @@ class MessageComposer {
   std::optional<std::string> pending_;  // a line read but not yet stored
   bool pendingWhole_ = false;           // pending_ reaches the end of its line
   size_t replaced_ = 0;
-  bool continuing_ = false;             // the next part continues the file
+  bool continuing_ = false;  // the next part continues the file
   bool readFailed_ = false;
   int16_t partNumber_ = 0;
 };

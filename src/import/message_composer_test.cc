@@ -200,7 +200,7 @@ TEST_F(MessageComposerTest, Utf8TextIsStoredInCodePage437) {
     std::string stored;
     size_t replaced;
   } cases[] = {
-      {"Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC" "5\r\n", "Caf\x82 ? ?5"s + kSep, 2},
+      {"Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC 5\r\n", "Caf\x82 ? ? 5"s + kSep, 2},
       {"\xCF\x80 \xE2\x95\x94\r\n", kSep + " \xC9"s + kSep, 0},  // pi is a line break
       {"Caf\x82 \xC9\xCD\r\n", "Caf\x82 \xC9\xCD"s + kSep, 0},
       {"Caf\xC3\xA9 then \x82\r\n", "Caf\xC3\xA9 then \x82"s + kSep, 0},

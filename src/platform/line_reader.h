@@ -83,11 +83,11 @@ class LineReader {
   bool eof_ = false;
   bool failed_ = false;
   bool lineContinues_ = false;
-  bool skipLineFeed_ = false;   // the last line ended at a CR: an LF next is its break
+  bool skipLineFeed_ = false;        // the last line ended at a CR: an LF next is its break
   bool lineAfterSeparator_ = false;  // the last line ended at 0xE3: a line follows
-  bool detecting_ = false;  // no byte beyond ASCII met yet
-  bool decoding_ = false;   // the text is UTF-8: bytes are decoded as read
-  int64_t detectEnd_ = 0;   // the file's length when the reader was made
+  bool detecting_ = false;           // no byte beyond ASCII met yet
+  bool decoding_ = false;            // the text is UTF-8: bytes are decoded as read
+  int64_t detectEnd_ = 0;            // the file's length when the reader was made
 };
 
 }  // namespace quill

@@ -34,14 +34,14 @@ TEST(LineReaderTest, LineEnds) {
   EXPECT_EQ(Lines("A\x1A"), (V{"A"}));
   EXPECT_EQ(Lines(""), V{});
   EXPECT_EQ(Lines("trailing  \r\n"), (V{"trailing  "}));
-  EXPECT_EQ(Lines("A\xE3" "B\r\n"), (V{"A\xE3" "B"}));
+  EXPECT_EQ(Lines("A\xE3_B\r\n"), (V{"A\xE3_B"}));
 }
 
 // With 0xE3 as a line break, the lines joined by 0xE3 give the bytes of the
 // text's lines back: the text after the last 0xE3 is a line even when empty.
 TEST(LineReaderTest, SeparatorAsLineBreak) {
   const LineReaderOptions breaks{.separatorBreaksLines = true};
-  EXPECT_EQ(Lines("A\xE3" "B\r\nC\r\n", breaks), (V{"A", "B", "C"}));
+  EXPECT_EQ(Lines("A\xE3_B\r\nC\r\n", breaks), (V{"A", "_B", "C"}));
   EXPECT_EQ(Lines("A\xE3\r\nB", breaks), (V{"A", "", "B"}));
   EXPECT_EQ(Lines("A\xE3", breaks), (V{"A", ""}));
   EXPECT_EQ(Lines("\xE3\xE3", breaks), (V{"", "", ""}));

@@ -23,12 +23,12 @@ TEST(Utf8DecoderTest, CharactersCutBetweenPieces) {
     size_t replaced;
     bool valid;
   } cases[] = {
-      {"Caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80!", "Caf\x82 ?" "?!", 2, true},
+      {"Caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80!", "Caf\x82 ?\x3F!", 2, true},
       {"\xE2\x95\x94\xE2\x95\x90\xCF\x80", "\xC9\xCD\xE3", 0, true},
-      {"A\x82" "B", "A?B", 1, false},          // a byte of code page 437
-      {"\xC3(", "?(", 1, false},               // a sequence broken off
-      {"\xC0\xAF", "??", 2, false},            // an overlong form
-      {"end\xE2\x82", "end?" "?", 2, false},      // cut off by the end of the text
+      {"A\x82z", "A?z", 1, false},            // a byte of code page 437
+      {"\xC3(", "?(", 1, false},              // a sequence broken off
+      {"\xC0\xAF", "??", 2, false},           // an overlong form
+      {"end\xE2\x82", "end?\x3F", 2, false},  // cut off by the end of the text
   };
   for (const auto& c : cases) {
     Utf8Decoder whole;
@@ -53,8 +53,8 @@ TEST(Utf8DecoderTest, WhichFilesAreUtf8) {
   } cases[] = {
       {"plain ASCII\r\n", false},
       {"caf\xC3\xA9\r\n", true},
-      {ascii + "\xC3\xA9", true},             // beyond ASCII only after the first read
-      {"caf\x82\r\n", false},                 // code page 437
+      {ascii + "\xC3\xA9", true},                // beyond ASCII only after the first read
+      {"caf\x82\r\n", false},                    // code page 437
       {"caf\xC3\xA9 " + ascii + "\x82", false},  // UTF-8 at first, not further on
   };
   for (const auto& c : cases) {
