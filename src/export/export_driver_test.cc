@@ -130,6 +130,8 @@ class ExportTest : public ::testing::Test {
     return ReadLastRead(test_.host.files, config, user, CountConferences(test_.host.files, config),
                         conference);
   }
+  // No file under the names the export's lists once had on disk: the lists
+  // are the run's own, in memory.
   bool TemporaryFilesGone() const {
     return !HostFileExists(bbs_->WorkDir() + "/confffff.tmp") &&
            !HostFileExists(bbs_->WorkDir() + "/messssss.tmp");
@@ -502,17 +504,26 @@ TEST_F(ExportTest, DamagedMessages) {
                           NoHeader("SHORT 1"));                             // SHORT 2: passed over
 }
 
-TEST_F(ExportTest, ConferenceWithoutBaseOrIndexIsSkippedAndNothingIsCreated) {
+TEST_F(ExportTest, ConferenceWithoutReadableBaseOrIndexIsLoggedAndNothingIsCreated) {
   Build({.conferences = {Conference("C0", 1), Conference("NOINDEX", 1), Conference("NOBASE", 1),
-                         Conference("C3", 1)},
+                         Conference("DIRBASE", 1), Conference("C4", 1)},
          .users = {{.name = "THE SYSOP"}}});
   testing::RemoveFile(bbs_->MessageIndexFile(1));
   testing::RemoveFile(bbs_->MessageBaseFile(2));
-  EXPECT_EQ(Export("-NOH"), kExitCompleted);
-  EXPECT_EQ(Output(), NoHeaders({"C0 1", "C3 1"}));
+  // A base that cannot be read: a directory stands in its place.
+  testing::RemoveFile(bbs_->MessageBaseFile(3));
+  std::filesystem::create_directory(bbs_->MessageBaseFile(3));
+  auto base_of = [this](int16_t conference) {
+    return ReadConference(test_.host.files, bbs_->config(), conference).messageBasePath;
+  };
+  EXPECT_EQ(Export("-NOH"), kExitItemErrorsLogged);
+  EXPECT_EQ(Output(), NoHeaders({"C0 1", "C4 1"}));
+  EXPECT_EQ(Log(), LogOf("-NOH", {"Conference number 1: " + base_of(1) + ".idx could not be read.",
+                                  "Conference number 2: " + base_of(2) + " could not be read.",
+                                  "Conference number 3: " + base_of(3) + " could not be read."}));
   EXPECT_FALSE(HostFileExists(bbs_->MessageIndexFile(1)));
   EXPECT_FALSE(HostFileExists(bbs_->MessageBaseFile(2)));
-  EXPECT_EQ(StatusRow(), Padded80("Done!  Processed:  4 Conference(s) - 2 Message(s)"));
+  EXPECT_EQ(StatusRow(), Padded80("Done!  Processed:  5 Conference(s) - 2 Message(s)"));
 }
 
 class ExportAbortTest : public ExportTest {
@@ -553,7 +564,7 @@ TEST_F(ExportAbortTest, InterruptSignalStopsTheExportTheSameWay) {
   ExpectAbortedInSecondConference(Export("-M1-3 -SET -NOH -Z\"zip\" -U\"JOHN DOE\""));
 }
 
-TEST_F(ExportAbortTest, EmptyBackwardMatchListIsDeletedToo) {
+TEST_F(ExportAbortTest, AbortWhileScanningBackwardLeavesNoFile) {
   BuildTwoConferences();
   test_.keyboard.esc_on_poll = 2;  // the start of the second conference
   EXPECT_EQ(Export("-L -F\"NOBODY\" -NOH"), kExitAborted);
@@ -590,8 +601,8 @@ TEST_F(ExportTest, OutputWriteFailureStopsTheExportWithoutItsPointer) {
   FaultInjectionFileSystem faulty(test_.direct_files);
   testing::TestHost test(&faulty);
   test.environment.variables = test_.environment.variables;
-  // Writes: the conference list, C0's output, C0's pointer, C1's output.
-  faulty.FailNth(FileOperation::kWrite, 4, FileError::kNoSpace);
+  // Writes: C0's output, C0's pointer, C1's output.
+  faulty.FailNth(FileOperation::kWrite, 3, FileError::kNoSpace);
   std::string options = "-SET -Z\"zip\" -NOH -U\"JOHN DOE\"";
   EXPECT_EQ(RunMain(test.host, "O " + options + " " + OutputName(), kDrivers),
             kExitItemErrorsLogged);
@@ -604,30 +615,20 @@ TEST_F(ExportTest, OutputWriteFailureStopsTheExportWithoutItsPointer) {
   EXPECT_TRUE(TemporaryFilesGone());
 }
 
-TEST_F(ExportTest, TemporaryListWriteFailureIsLogged) {
+TEST_F(ExportTest, FilesUnderTheListNamesAreNeverTouched) {
   Build({.conferences = {Conference("C0", 2), Conference("C1", 2)},
          .users = {{.name = "THE SYSOP"}}});
-  FaultInjectionFileSystem faulty(test_.direct_files);
-  testing::TestHost test(&faulty);
-  test.environment.variables = test_.environment.variables;
-  // Writes: the conference list, then C0's backward match list.
-  faulty.FailNth(FileOperation::kWrite, 2, FileError::kNoSpace);
-  std::string options = "-L -F\"SYSOP\" -NOH";
-  EXPECT_EQ(RunMain(test.host, "O " + options + " " + OutputName(), kDrivers),
-            kExitItemErrorsLogged);
-  EXPECT_EQ(Output(), "");
-  EXPECT_EQ(Log(), LogOf(options, {"Temporary file " + bbs_->config().workDir +
-                                   "messssss.tmp could not be written."}));
-  EXPECT_TRUE(TemporaryFilesGone());
-}
-
-TEST_F(ExportTest, MissingWorkDirectoryEndsOnTheHelpScreen) {
-  Build({.conferences = {Conference("C0", 1)}, .users = {{.name = "THE SYSOP"}}});
-  std::filesystem::remove_all(bbs_->WorkDir());
-  WriteHostFile(OutputPath(), "KEPT\r\n");
-  EXPECT_EQ(Export("-M1"), kExitFatalMessage);
-  EXPECT_TRUE(ScreenShows("CANNOT CREATE FILE"));
-  EXPECT_EQ(Output(), "KEPT\r\n");
+  // A user's own files under those names in the work directory.
+  const std::string conference_list = bbs_->WorkDir() + "/confffff.tmp";
+  const std::string message_list = bbs_->WorkDir() + "/messssss.tmp";
+  WriteHostFile(conference_list, "MINE 1");
+  WriteHostFile(message_list, "MINE 2");
+  for (const char* options : {"-M2;1 -L -NOH", "-L -F\"SYSOP\" -NOH", "-NOH"}) {
+    EXPECT_EQ(Export(options), kExitCompleted) << options;
+    EXPECT_EQ(ReadHostFile(conference_list), "MINE 1") << options;
+    EXPECT_EQ(ReadHostFile(message_list), "MINE 2") << options;
+  }
+  EXPECT_EQ(Output(), NoHeaders({"C0 1", "C0 2", "C1 1", "C1 2"}));
 }
 
 }  // namespace
