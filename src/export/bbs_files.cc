@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bbs/conference.h"
+#include "bbs/users.h"
 #include "platform/file_identity.h"
 
 namespace quill {
@@ -21,8 +22,8 @@ bool IsBbsFile(Run& run, int16_t conferenceCount, std::string_view path) {
         config.conferenceNamesFile + ".add", config.usersFile, config.usersInfoFile}) {
     if (is_target(known)) return true;
   }
-  for (char letter = 'a'; letter <= 'z'; ++letter) {
-    if (is_target(config.userIndexDir + "pcbndx." + letter)) return true;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (is_target(config.userIndexDir + UserIndexFileName(std::string(1, letter)))) return true;
   }
   for (int16_t conference = 0; conference >= 0 && conference < conferenceCount; ++conference) {
     ConferenceInfo info = ReadConference(files, config, conference);

@@ -10,6 +10,7 @@
 
 #include "bbs/conference.h"
 #include "bbs/reading_state.h"
+#include "bbs/users.h"
 #include "msgbase/quillfun.h"
 #include "platform/fault_file_system.h"
 #include "run/run_end.h"
@@ -607,6 +608,8 @@ TEST_F(ExportTest, OutputWriteFailureStopsTheExportWithoutItsPointer) {
   EXPECT_EQ(RunMain(test.host, "O " + options + " " + OutputName(), kDrivers),
             kExitItemErrorsLogged);
   EXPECT_EQ(Output(), NoHeaders({"C0 1", "C0 2"}));
+  // C1's messages did not reach the file: they are not counted.
+  EXPECT_EQ(test.screen.RowText(1), Padded80("Done!  Processed:  3 Conference(s) - 2 Message(s)"));
   EXPECT_EQ(Pointer(2, 0), 2);
   EXPECT_EQ(Pointer(2, 1), 0);
   EXPECT_EQ(Log(),
@@ -629,6 +632,89 @@ TEST_F(ExportTest, FilesUnderTheListNamesAreNeverTouched) {
     EXPECT_EQ(ReadHostFile(message_list), "MINE 2") << options;
   }
   EXPECT_EQ(Output(), NoHeaders({"C0 1", "C0 2", "C1 1", "C1 2"}));
+}
+
+TEST_F(ExportTest, OutputFileThatIsAFileOfTheBbsIsRefused) {
+  Build({.conferences = {Conference("C0", 2), Conference("C1", 1)},
+         .users = {{.name = "THE SYSOP"}}});
+  const BbsConfig config = bbs_->config();
+  auto host_path = [this](const std::string& dos_path) {
+    return *test_.host.files.HostPath(dos_path);
+  };
+  const std::string bbs_files[] = {
+      bbs_->MessageBaseFile(0),          bbs_->MessageIndexFile(1),
+      bbs_->ConfigFile(),                host_path(config.usersFile),
+      host_path(config.usersInfoFile),   host_path(config.conferenceNamesFile + ".@@@"),
+      bbs_->UserIndexFile(UserIndexFileName("THE SYSOP")),
+  };
+  for (const std::string& target : bbs_files) {
+    ASSERT_TRUE(HostFileExists(target)) << target;
+    const std::string before = ReadHostFile(target);
+    std::filesystem::remove(dir_.Join("link"));
+    std::filesystem::create_symlink(target, dir_.Join("link"));
+    for (const char* options : {"-NOH", "-A -NOH"}) {
+      test_.screen.Clear();
+      EXPECT_EQ(RunMain(test_.host, std::string("O ") + options + " link", kDrivers),
+                kExitFatalMessage)
+          << target << options;
+      EXPECT_TRUE(ScreenShows("OUTPUT FILE LINK IS A FILE OF THE BBS!")) << target;
+      EXPECT_EQ(ReadHostFile(target), before) << target << options;
+    }
+  }
+  // From inside the conference's directory, the base by its own name.
+  const std::filesystem::path base = bbs_->MessageBaseFile(0);
+  const std::string base_bytes = ReadHostFile(base);
+  {
+    testing::CurrentDirectoryScope in_conference(base.parent_path());
+    EXPECT_EQ(RunMain(test_.host, "O -C0 -MALL " + base.filename().string(), kDrivers),
+              kExitFatalMessage);
+  }
+  EXPECT_EQ(ReadHostFile(base), base_bytes);
+  // An ordinary file beside them is written.
+  EXPECT_EQ(Export("-C1 -NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), NoHeader("C1 1"));
+}
+
+TEST_F(ExportTest, FailingArchiverIsLogged) {
+  Build({.conferences = {Conference("C0", 1)}, .users = {{.name = "THE SYSOP"}}});
+  struct Case {
+    int status;
+    std::string line;
+  };
+  const Case cases[] = {
+      {0, ""},
+      {1, "Archiver zip -q ended with status 1."},
+      {127, "Archiver zip -q ended with status 127."},
+      {-1, "Archiver zip -q could not be run."},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir_.Join("quillpcb.log"));
+    test_.shell.exit_status = c.status;
+    std::string options = "-NOH -Z\"zip -q\"";
+    EXPECT_EQ(Export(options), c.line.empty() ? kExitCompleted : kExitItemErrorsLogged)
+        << c.status;
+    EXPECT_EQ(Log(), c.line.empty() ? "" : LogOf(options, {c.line})) << c.status;
+    EXPECT_EQ(Output(), NoHeader("C0 1")) << c.status;
+  }
+}
+
+void ExportInUtf8(Run& run) {
+  run.settings.utf8Output = true;
+  ExportMessages(run);
+}
+
+TEST_F(ExportTest, Utf8OutputForTheHost) {
+  MessageSpec message = Message("", "JOHN", "MARY");
+  message.lines = {"CAF\x82 \xAB\t1", ""};
+  Build({.conferences = {{.name = "MAIN", .messages = {message}}},
+         .users = {{.name = "THE SYSOP"}}});
+  EXPECT_EQ(RunMain(test_.host, "O -NOH " + OutputName(), ModeDrivers{NoImport, ExportInUtf8}),
+            kExitCompleted);
+  // é is 0x82, ½ is 0xAB, ═ is 0xCD; a tab stays a tab; lines end with LF.
+  std::string double_line;
+  for (int i = 0; i < 79; ++i) double_line += "\u2550";
+  const std::string padding(128 - 10, ' ');  // the 10 bytes stored, then blanks
+  EXPECT_EQ(Output(), "CAF\u00E9 \u00BD\t1\n\n" + padding + "\n" + double_line + "\n\n");
 }
 
 }  // namespace
