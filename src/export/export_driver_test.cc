@@ -304,6 +304,12 @@ TEST_F(ExportTest, ExplicitMessageList) {
   EXPECT_EQ(Output(), NoHeaders({"MAIN 5", "MAIN 6", "MAIN 7", "MAIN 1"}));
   EXPECT_EQ(Export("-M5-7;1;1 -L -NOH"), kExitCompleted);
   EXPECT_EQ(Output(), NoHeaders({"MAIN 1", "MAIN 7", "MAIN 6", "MAIN 5"}));
+  // A range far beyond the base names just the base's messages.
+  EXPECT_EQ(Export("-M7-99999999;0-2 -NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), NoHeaders({"MAIN 7", "MAIN 8", "MAIN 1", "MAIN 2"}));
+  EXPECT_EQ(Export("-M1-99999999 -L -NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), NoHeaders({"MAIN 8", "MAIN 7", "MAIN 6", "MAIN 5", "MAIN 4", "MAIN 3",
+                                 "MAIN 2", "MAIN 1"}));
   EXPECT_TRUE(TemporaryFilesGone());
 }
 
