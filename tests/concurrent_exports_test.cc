@@ -75,12 +75,12 @@ TEST(ConcurrentExportsTest, EachExportGetsExactlyItsOwnSelection) {
   const std::string expected_second = ExpectedOutput({4, 6});
   const std::vector<std::string> work_dir_before = Listing(bbs.WorkDir());
   for (int round = 1; round <= kRounds; ++round) {
-    const int first = testing::StartProgram(
-        {BuiltProgramPath("quillpcb"), "O", "-C0;1", "-NOH", "first.txt"}, bbs.environment(),
-        work.path());
-    const int second = testing::StartProgram(
-        {BuiltProgramPath("quillpcb"), "O", "-C4;6", "-NOH", "second.txt"}, bbs.environment(),
-        work.path());
+    const int first =
+        testing::StartProgram({BuiltProgramPath("quillpcb"), "O", "-C0;1", "-NOH", "first.txt"},
+                              bbs.environment(), work.path());
+    const int second =
+        testing::StartProgram({BuiltProgramPath("quillpcb"), "O", "-C4;6", "-NOH", "second.txt"},
+                              bbs.environment(), work.path());
     ASSERT_GT(first, 0);
     ASSERT_GT(second, 0);
     EXPECT_EQ(testing::WaitProgram(first), 0) << round;

@@ -12,8 +12,8 @@
 
 #include "export/message_filter.h"
 #include "export/message_formatter.h"
-#include "export/message_selection.h"
 #include "export/message_list.h"
+#include "export/message_selection.h"
 #include "platform/buffered_writer.h"
 #include "run/run_context.h"
 
@@ -32,9 +32,9 @@ struct ExportJob {
   NameFilters nameFilters;
   std::string textFilter;  // upper case; empty when -TS is not given
   HeaderStyle style = HeaderStyle::kShort;
-  MessageList messageList;            // the explicit list of -M, when given
-  std::vector<int16_t> conferences;   // the conferences to visit, in order
-  int64_t conferenceTotal = 0;        // conferences in that list
+  MessageList messageList;           // the explicit list of -M, when given
+  std::vector<int16_t> conferences;  // the conferences to visit, in order
+  int64_t conferenceTotal = 0;       // conferences in that list
   BufferedWriter* output = nullptr;
   // Where each message counted but not yet known to be in the output file
   // ends (BufferedWriter::bytesWritten), oldest first; a failed write takes

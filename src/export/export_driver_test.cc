@@ -648,9 +648,12 @@ TEST_F(ExportTest, OutputFileThatIsAFileOfTheBbsIsRefused) {
     return *test_.host.files.HostPath(dos_path);
   };
   const std::string bbs_files[] = {
-      bbs_->MessageBaseFile(0),          bbs_->MessageIndexFile(1),
-      bbs_->ConfigFile(),                host_path(config.usersFile),
-      host_path(config.usersInfoFile),   host_path(config.conferenceNamesFile + ".@@@"),
+      bbs_->MessageBaseFile(0),
+      bbs_->MessageIndexFile(1),
+      bbs_->ConfigFile(),
+      host_path(config.usersFile),
+      host_path(config.usersInfoFile),
+      host_path(config.conferenceNamesFile + ".@@@"),
       bbs_->UserIndexFile(UserIndexFileName("THE SYSOP")),
   };
   for (const std::string& target : bbs_files) {
@@ -697,8 +700,7 @@ TEST_F(ExportTest, FailingArchiverIsLogged) {
     std::filesystem::remove(dir_.Join("quillpcb.log"));
     test_.shell.exit_status = c.status;
     std::string options = "-NOH -Z\"zip -q\"";
-    EXPECT_EQ(Export(options), c.line.empty() ? kExitCompleted : kExitItemErrorsLogged)
-        << c.status;
+    EXPECT_EQ(Export(options), c.line.empty() ? kExitCompleted : kExitItemErrorsLogged) << c.status;
     EXPECT_EQ(Log(), c.line.empty() ? "" : LogOf(options, {c.line})) << c.status;
     EXPECT_EQ(Output(), NoHeader("C0 1")) << c.status;
   }
@@ -712,8 +714,8 @@ void ExportInUtf8(Run& run) {
 TEST_F(ExportTest, Utf8OutputForTheHost) {
   MessageSpec message = Message("", "JOHN", "MARY");
   message.lines = {"CAF\x82 \xAB\t1", ""};
-  Build({.conferences = {{.name = "MAIN", .messages = {message}}},
-         .users = {{.name = "THE SYSOP"}}});
+  Build(
+      {.conferences = {{.name = "MAIN", .messages = {message}}}, .users = {{.name = "THE SYSOP"}}});
   EXPECT_EQ(RunMain(test_.host, "O -NOH " + OutputName(), ModeDrivers{NoImport, ExportInUtf8}),
             kExitCompleted);
   // é is 0x82, ½ is 0xAB, ═ is 0xCD; a tab stays a tab; lines end with LF.

@@ -75,7 +75,7 @@ TEST(ReadMessageNumberListTest, KeepsEachPartAsARangeInListOrder) {
       {"99999999;4", {{4, 4}}},
       {"1-99999999", {{1, 16777216}}},
       {"0-2000000000;5;1-2", {{0, 16777216}, {5, 5}, {1, 2}}},
-      {"3--1", {}},  // 3 to -1: nothing
+      {"3--1", {}},         // 3 to -1: nothing
       {"-5--1", {{0, 5}}},  // the first "-" splits: 0 to 5
   };
   for (const Case& c : cases) EXPECT_EQ(ReadMessageNumberList(c.list), c.ranges) << c.list;
