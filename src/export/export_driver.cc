@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "bbs/conference.h"
@@ -70,7 +69,9 @@ void PrepareExport(ExportJob& job) {
     if (mask[n] == '1') job.conferences.push_back(static_cast<int16_t>(n));
   }
   job.conferenceTotal = static_cast<int64_t>(job.conferences.size());
-  if (IsBbsFile(run, job.conferenceCount, settings.outputFileTyped)) {
+  if (auto bbs_file = FindBbsFile(run, job.conferenceCount, settings.outputFileTyped)) {
+    run.host.errors << "quillpcb: the output file " << settings.outputFileTyped << " is the BBS's "
+                    << *bbs_file << "; name another output file\n";
     ShowOutputHelp(run, "OUTPUT FILE " + settings.outputFile + " IS A FILE OF THE BBS");
   }
 }

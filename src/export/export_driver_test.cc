@@ -668,6 +668,8 @@ TEST_F(ExportTest, OutputFileThatIsAFileOfTheBbsIsRefused) {
           << target << options;
       EXPECT_TRUE(ScreenShows("OUTPUT FILE LINK IS A FILE OF THE BBS!")) << target;
       EXPECT_EQ(ReadHostFile(target), before) << target << options;
+      EXPECT_NE(test_.errors.str().find("quillpcb: the output file link is the BBS's "),
+                std::string::npos);
     }
   }
   // From inside the conference's directory, the base by its own name.
