@@ -81,7 +81,7 @@ TEST(BufferedWriterTest, HostFormIsUtf8WithLfLineEnds) {
       {"PLAIN", "PLAIN\n"},
       {"", "\n"},
       {"CAF\x82 \xCD\xB3", "CAF\u00E9 \u2550\u2502\n"},  // é, box characters
-      {"A\tB", "A\tB\n"},                                   // a tab stays a tab
+      {"A\tB", "A\tB\n"},                                // a tab stays a tab
       // Other control bytes show as their glyphs: nothing reaches a terminal
       // as a control; 0x00 shows as a blank.
       {std::string("\x1B[1m\r\x00", 6), "\u2190[1m\u266A \n"},
