@@ -63,6 +63,11 @@ struct Pass {
   int64_t last = 0;
   int step = 1;
   int32_t highestExported = -1;
+  std::string basePath;
+  std::string indexPath;
+  // The base or index when reading it failed in the message loop: the
+  // messages that could not be read are missing from the output.
+  std::string unreadFile;
 };
 
 std::string OutputFailure(const Run& run) {
@@ -72,6 +77,11 @@ std::string OutputFailure(const Run& run) {
 int32_t ClampToInt32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
+}
+
+void LogUnreadable(Run& run, int16_t conference, const std::string& path) {
+  LogError(run,
+           "Conference number " + std::to_string(conference) + ": " + path + " could not be read.");
 }
 
 // A user other than record 1 visits only the conferences selected for
@@ -185,10 +195,10 @@ bool ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
   int64_t record = number - pass.low + 1;
   if (record < 1) return true;
   std::array<uint8_t, IndexRecord::kEncodedLength> record_bytes;
-  if (pass.indexWindow->ReadAt((record - 1) * kRecordLength, record_bytes.data(),
-                               record_bytes.size()) != kRecordLength) {
-    return true;
-  }
+  const int64_t got_record = pass.indexWindow->ReadAt((record - 1) * kRecordLength,
+                                                      record_bytes.data(), record_bytes.size());
+  if (got_record < 0) pass.unreadFile = pass.indexPath;
+  if (got_record != kRecordLength) return true;
   IndexRecord entry = *IndexRecord::DecodeFrom(record_bytes.data(), record_bytes.size());
   if (entry.headerOffset <= 0) return true;
   if (pass.kind == kDateRange && entry.dateDay < job.selection.dateLimit) return true;
@@ -198,16 +208,19 @@ bool ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
   }
 
   std::array<uint8_t, MessageHeader::kEncodedLength> header_bytes;
-  if (pass.baseWindow->ReadAt(entry.headerOffset, header_bytes.data(), header_bytes.size()) !=
-      kBlockLength) {
-    return true;
-  }
+  const int64_t got_header =
+      pass.baseWindow->ReadAt(entry.headerOffset, header_bytes.data(), header_bytes.size());
+  if (got_header < 0) pass.unreadFile = pass.basePath;
+  if (got_header != kBlockLength) return true;
   MessageHeader header = *MessageHeader::DecodeFrom(header_bytes.data(), header_bytes.size());
   size_t announced = header.blockCount == 0 ? 0 : (header.blockCount - 1) * size_t{kBlockLength};
   int64_t got = announced == 0 ? 0
                                : pass.baseWindow->ReadAt(entry.headerOffset + kBlockLength,
                                                          job.body.data(), announced);
-  if (got < 0) return true;
+  if (got < 0) {
+    pass.unreadFile = pass.basePath;
+    return true;
+  }
   std::span<const uint8_t> body(job.body.data(), static_cast<size_t>(got));
 
   BuildHeaderLines(header, pass.conference, pass.displayName, pass.high, job.style, job.lines);
@@ -287,16 +300,17 @@ bool ExportConference(ExportJob& job, int16_t conference, int64_t position) {
     return true;
   }
   Pass pass;
+  pass.basePath = info.messageBasePath;
+  pass.indexPath = info.messageBasePath + ".idx";
   // A base or index that cannot be read is reported and passed over, never
   // created: the conference's messages are missing from the output.
-  pass.base = files.Open(info.messageBasePath, OpenMode::kRead);
-  pass.index = files.Open(info.messageBasePath + ".idx", OpenMode::kRead);
-  for (const auto& [file, path] : {std::pair{pass.base.get(), info.messageBasePath},
-                                   std::pair{pass.index.get(), info.messageBasePath + ".idx"}}) {
+  pass.base = files.Open(pass.basePath, OpenMode::kRead);
+  pass.index = files.Open(pass.indexPath, OpenMode::kRead);
+  for (const auto& [file, path] :
+       {std::pair{pass.base.get(), pass.basePath}, std::pair{pass.index.get(), pass.indexPath}}) {
     std::array<uint8_t, 1> probe;
     if (file == nullptr || file->ReadAt(0, probe.data(), probe.size()) < 0 || file->Length() < 0) {
-      LogError(run, "Conference number " + std::to_string(conference) + ": " + path +
-                        " could not be read.");
+      LogUnreadable(run, conference, path);
       return true;
     }
   }
@@ -330,6 +344,12 @@ bool ExportConference(ExportJob& job, int16_t conference, int64_t position) {
   if (!flushed) {
     job.failure = OutputFailure(run);
     return false;
+  }
+  if (!pass.unreadFile.empty()) {
+    // Messages that could not be read are not in the output: the pointer is
+    // not moved over them.
+    LogUnreadable(run, conference, pass.unreadFile);
+    return true;
   }
   if (!run.settings.setPointers.empty()) {
     UpdateReadPointer(run, job.userRecordNumber, conference, job.conferenceCount, pass.high,
