@@ -152,6 +152,7 @@ void BuildBackwardMatchList(ExportJob& job, Pass& pass) {
     CheckAbort(job.run);
     pass.matches.Append(pass.low + hit - 1);
   }
+  if (scan.readFailed()) pass.unreadFile = pass.indexPath;
   pass.list = &pass.matches;
   pass.first = pass.matches.entries();
   pass.last = 1;
@@ -278,7 +279,10 @@ bool RunMessageLoop(ExportJob& job, Pass& pass) {
     int64_t number = i;
     if (scan) {
       int64_t hit = scan->FindFrom(scan_record);
-      if (hit == 0) break;
+      if (hit == 0) {
+        if (scan->readFailed()) pass.unreadFile = pass.indexPath;
+        break;
+      }
       number = pass.low + hit - 1;
       scan_record = hit + 1;
     }

@@ -630,20 +630,33 @@ TEST_F(ExportTest, BaseThatFailsToBeReadIsLoggedWithoutItsPointer) {
   FaultInjectionFileSystem faulty(test_.direct_files);
   testing::TestHost test(&faulty);
   test.environment.variables = test_.environment.variables;
-  const std::string options = "-SETL -NOH -U\"JOHN DOE\"";
   // The reads before the message loop: those of a run whose list names no
   // message. The next one, the first of the index in the loop, fails.
   ASSERT_EQ(RunMain(test.host, "O -M0 -NOH -U\"JOHN DOE\" " + OutputName(), kDrivers),
             kExitCompleted);
   const int64_t reads_before_loop = faulty.Count(FileOperation::kRead);
-  faulty.ResetCounts();
-  faulty.FailNth(FileOperation::kRead, reads_before_loop + 1, FileError::kIo);
-  EXPECT_EQ(RunMain(test.host, "O " + options + " " + OutputName(), kDrivers),
-            kExitItemErrorsLogged);
-  EXPECT_EQ(Output(), NoHeader("C0 2"));
   const std::string base = ReadConference(test_.host.files, bbs_->config(), 0).messageBasePath;
-  EXPECT_EQ(Log(), LogOf(options, {"Conference number 0: " + base + ".idx could not be read."}));
-  EXPECT_EQ(Pointer(2, 0), 0);  // -SETL would have set it to 2
+  struct Case {
+    std::string options;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"-SETL -NOH -U\"JOHN DOE\"", NoHeader("C0 2")},  // the index record of message 1
+      {"-SETL -NOH -U\"JOHN DOE\" -F\"SYSOP\"", ""},    // the scan of the index
+      {"-SETL -NOH -U\"JOHN DOE\" -F\"SYSOP\" -L", ""},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir_.Join("quillpcb.log"));
+    faulty.ResetCounts();
+    faulty.FailNth(FileOperation::kRead, reads_before_loop + 1, FileError::kIo);
+    EXPECT_EQ(RunMain(test.host, "O " + c.options + " " + OutputName(), kDrivers),
+              kExitItemErrorsLogged)
+        << c.options;
+    EXPECT_EQ(Output(), c.output) << c.options;
+    EXPECT_EQ(Log(), LogOf(c.options, {"Conference number 0: " + base + ".idx could not be read."}))
+        << c.options;
+    EXPECT_EQ(Pointer(2, 0), 0) << c.options;  // -SETL would have set it to 2
+  }
 }
 
 TEST_F(ExportTest, FilesUnderTheListNamesAreNeverTouched) {
