@@ -51,20 +51,20 @@ std::vector<std::string> Listing(const std::string& directory) {
 }
 
 testing::BbsSpec SampleBbs() {
-  testing::BbsSpec spec;
+  testing::BbsSpec board;
   for (int conference = 0; conference < kConferences; ++conference) {
-    testing::ConferenceSpec spec_conference;
-    spec_conference.name = "C" + std::to_string(conference);
+    testing::ConferenceSpec conference_record;
+    conference_record.name = "C" + std::to_string(conference);
     for (int number = 1; number <= kMessagesPerConference; ++number) {
       testing::MessageSpec message;
       message.lines = {MessageText(conference, number)};
-      spec_conference.messages.push_back(message);
+      conference_record.messages.push_back(message);
     }
-    spec.conferences.push_back(spec_conference);
+    board.conferences.push_back(conference_record);
   }
-  spec.users = {{.name = "THE SYSOP"}};
-  spec.drive = 'C';
-  return spec;
+  board.users = {{.name = "THE SYSOP"}};
+  board.drive = 'C';
+  return board;
 }
 
 TEST(ConcurrentExportsTest, EachExportGetsExactlyItsOwnSelection) {
