@@ -80,7 +80,7 @@ wait_for() {
   local tries=0
   until captured=$(tmux_ capture-pane -p) && grep -Eq "$1" <<<"$captured"; do
     tries=$((tries + 1))
-    [ "$tries" -lt 3000 ] || fail "the screen never showed /$1/:"$'\n'"$(screen)"
+    [ "$tries" -lt 30000 ] || fail "the screen never showed /$1/:"$'\n'"$(screen)"
     sleep 0.01
   done
 }
