@@ -2,8 +2,8 @@
 // parts are a user name index file, the users file, the users information
 // file, the name looked up, and six bytes of numbers (conference count,
 // conference, users-file record number; two bytes each, little-endian).
-// Every reader and writer runs on them; no file may be created or grow, and
-// the scan flags must cover 8n conferences.
+// Every reader and writer runs on them. Checks: no file is created or grows,
+// and the scan flags cover 8n conferences.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
