@@ -17,6 +17,9 @@ using testing::PseudoTerminal;
 // A bound on waiting for what the console wrote to reach the terminal's
 // screen side, reached only when it never does.
 constexpr int kScreenArrivesMs = 60 * 1000;
+// A bound on waiting for a cursor-position report that the test's own
+// thread sends, reached only when it never does.
+constexpr int kWaitForTheAnswerMs = 10 * 60 * 1000;
 
 TEST(TerminalConsoleTest, WritesAnsiSequences) {
   CapturePipe pipe;
@@ -70,12 +73,11 @@ TEST(TerminalConsoleTest, ReadsTheRowFromACursorPositionReport) {
   // However slowly the answering thread is scheduled, its answer arrives
   // before the console gives up: the row then comes from the report, not
   // from the tracked row.
-  constexpr int kWaitForTheAnswerMs = 10 * 60 * 1000;
   TerminalConsole console(terminal.terminal_fd(), terminal.terminal_fd(), false,
                           kWaitForTheAnswerMs);
   const unsigned modes_before = terminal.LocalModes();
   std::string request;
-  std::thread user_terminal([&terminal, &request, kWaitForTheAnswerMs] {
+  std::thread user_terminal([&terminal, &request] {
     request = terminal.ReadScreen(kWaitForTheAnswerMs);
     // A key typed just before the answer does not confuse it.
     terminal.Type("\x1b[A\x1b[17;5R");
