@@ -5,8 +5,12 @@
 // the point where a mode driver would take over. Every file the command line
 // names is kept in the scratch directory; PCBOARD.DAT, its conference
 // definition file and the input files IN.TXT and LIST.TXT exist there.
+// Checks: the exit status is one of 0 to 3; every path the command line
+// gives the mode driver (PCBOARD.DAT, input, attached and output file)
+// resolves to a file directly in the scratch directory.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "run/run_main.h"
 #include "support/confined_file_system.h"
 #include "support/fuzz_input.h"
+#include "support/properties.h"
 #include "support/scratch_dir.h"
 #include "support/test_host.h"
 #include "support/test_paths.h"
@@ -33,7 +38,19 @@ std::string ConfigText() {
   return text;
 }
 
-void NoDriver(quill::Run&) {}
+// The mode driver's stand-in: resolves the paths the command line named.
+void ResolvePaths(quill::Run& run) {
+  const quill::RunSettings& settings = run.settings;
+  for (const std::string& path : {settings.pcboardDatPath, settings.inputSpec,
+                                  settings.attachFile, settings.outputFile}) {
+    if (path.empty()) continue;
+    const std::optional<std::string> host_path = run.host.files.HostPath(path);
+    if (!host_path || !quill::fuzzing::InScratchDir(*host_path) ||
+        host_path->find('/', quill::fuzzing::ScratchDir().size() + 1) != std::string::npos) {
+      std::abort();
+    }
+  }
+}
 
 }  // namespace
 
@@ -51,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ConfinedFileSystem files;
   quill::testing::TestHost test_host(&files);
   test_host.environment.variables["PCBDAT"] = "PCBOARD.DAT";
-  quill::RunMain(test_host.host,
-                 quill::ArgumentTextFromArgv(static_cast<int>(argv.size()), argv.data()),
-                 {NoDriver, NoDriver});
+  quill::fuzzing::RequireDocumentedExitStatus(quill::RunMain(
+      test_host.host, quill::ArgumentTextFromArgv(static_cast<int>(argv.size()), argv.data()),
+      {ResolvePaths, ResolvePaths}));
   return 0;
 }

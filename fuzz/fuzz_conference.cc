@@ -2,7 +2,9 @@
 // parts are the main conference file (.@@@), the additional conference file
 // (.add), the head of a message base and the conference number (two bytes,
 // little-endian, any sign). The base is written where the conference's
-// record leads; every path stays inside the scratch directory.
+// record leads; every path stays inside the scratch directory. Checks: a
+// display name fits its 60 characters, and a conference read as defined has
+// a number below the conference count.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

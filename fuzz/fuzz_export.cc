@@ -2,8 +2,8 @@
 // the index of conference 0 of a small BBS, and five bytes that choose the
 // run: header style, message selection, direction and name filter, text
 // filter, user and pointer update, and the poll at which Esc is pressed
-// (0: never). The export must end normally or by the abort, whatever the
-// files hold.
+// (0: never). Checks: the export ends, as completed (with or without item
+// errors) or by the abort, whatever the files hold.
 #include <unistd.h>
 
 #include <cstddef>

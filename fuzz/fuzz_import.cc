@@ -3,7 +3,8 @@
 // tagline, echo, receiver-only, line limit). The message base must pass the
 // base checker after every run, whatever the texts hold: the composer splits
 // and pads every text into whole messages, and the appender writes them
-// whole.
+// whole. Checks: the exit status is one of 0 to 3; both bases of the BBS pass
+// the base checker.
 #include <unistd.h>
 
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include "run/run_main.h"
 #include "support/bbs_tree.h"
 #include "support/fuzz_input.h"
+#include "support/properties.h"
 #include "support/scratch_dir.h"
 #include "support/test_host.h"
 #include "support/test_paths.h"
@@ -90,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   quill::testing::TestHost test;
   for (const auto& [name, value] : bbs.tree.environment()) test.environment.variables[name] = value;
-  quill::RunMain(test.host, Options(selector), {quill::ImportMessages, quill::ExportMessages});
+  quill::fuzzing::RequireDocumentedExitStatus(quill::RunMain(
+      test.host, Options(selector), {quill::ImportMessages, quill::ExportMessages}));
 
   quill::DirectFileSystem files;
   for (int conference : {0, 1}) {

@@ -1,7 +1,7 @@
 // Number lists (-C, -M): the input's parts are the list text and the element
-// count of the selection mask (two bytes, little-endian, any sign). The mask
-// must have exactly the count's characters, all "0" or "1"; the message list
-// must be at most 100 ranges, none empty, all within the message number range.
+// count of the selection mask (two bytes, little-endian, any sign). Checks:
+// the mask has exactly the count's characters, all "0" or "1"; the message
+// list is at most 100 ranges, none empty, all within the message number range.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

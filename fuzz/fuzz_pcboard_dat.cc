@@ -4,8 +4,12 @@
 // normalises its paths and probes the conference definition file through the
 // DOS path rules; the export driver's stand-in resolves every path of the
 // configuration. Nothing outside the scratch directory is written.
+// Checks: the exit status is one of 0 to 3; every path of the configuration
+// on drive C (which climbs up by no "..") resolves to the scratch directory
+// or below it.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "platform/posix_file_system.h"
 #include "run/run_main.h"
 #include "support/fuzz_input.h"
+#include "support/properties.h"
 #include "support/scratch_dir.h"
 #include "support/test_host.h"
 
@@ -21,11 +26,20 @@ namespace {
 
 void NoImport(quill::Run&) {}
 
+// Whether `path` is a path on drive C.
+bool OnDriveC(const std::string& path) {
+  const size_t start = path.find_first_not_of(' ');
+  return start != std::string::npos && path.size() >= start + 2 &&
+         (path[start] == 'C' || path[start] == 'c') && path[start + 1] == ':';
+}
+
 void ResolvePaths(quill::Run& run) {
   const quill::BbsConfig& config = run.config;
   for (const std::string& path : {config.userIndexDir, config.usersFile, config.usersInfoFile,
                                   config.workDir, config.conferenceNamesFile + ".add"}) {
-    run.host.files.HostPath(path);
+    const std::optional<std::string> host_path = run.host.files.HostPath(path);
+    if (!OnDriveC(path) || quill::fuzzing::ClimbsUp(path)) continue;
+    if (!host_path || !quill::fuzzing::InScratchDir(*host_path)) std::abort();
   }
 }
 
@@ -46,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PosixFileSystem files(environment, errors);
   testing::TestHost test_host(&files);
   test_host.environment.variables = environment.variables;
-  RunMain(test_host.host, "O C:\\OUT.TXT", {NoImport, ResolvePaths});
+  fuzzing::RequireDocumentedExitStatus(
+      RunMain(test_host.host, "O C:\\OUT.TXT", {NoImport, ResolvePaths}));
   return 0;
 }

@@ -2,8 +2,8 @@
 // parts are a user name index file, the users file, the users information
 // file, the name looked up, and six bytes of numbers (conference count,
 // conference, users-file record number; two bytes each, little-endian).
-// Every reader and writer runs on them; no file may be created or grow, and
-// the scan flags must cover whole bytes, at least 40 conferences.
+// Every reader and writer runs on them. Checks: no file is created or grows,
+// and the scan flags cover whole bytes, at least 40 conferences.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

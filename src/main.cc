@@ -28,5 +28,9 @@ int main(int argc, char** argv) {
   quill::PosixShell shell;
   quill::Host host{files, *console, keyboard, signals, clock, environment, shell, std::cerr};
   const quill::ModeDrivers drivers{&quill::ImportMessages, &quill::ExportMessages};
-  return quill::RunMain(host, quill::ArgumentTextFromArgv(argc, argv), drivers);
+  const int status = quill::RunMain(host, quill::ArgumentTextFromArgv(argc, argv), drivers);
+  // The run is complete: a signal from now on must not end the program
+  // while its handlers are taken down, nor change its exit status.
+  signals.HoldUntilExit();
+  return status;
 }

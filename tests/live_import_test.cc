@@ -2,11 +2,14 @@
 // bbs_writer) appends to the same message base at the same time, or the
 // sysop interrupts the import with a signal. Every message must end up in
 // the base whole and exactly once, and the base must pass the checker.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +33,8 @@ using testing::BuiltProgramPath;
 // Lines of the input file; with a line limit of 3 every part after the first
 // holds one of them (behind "(continued)" and an empty line).
 constexpr int kInputLines = 2000;
+// The messages it makes: three lines in the first, one in each other.
+constexpr int kInputMessages = kInputLines - 2;
 
 // What the base holds: the text lines of the messages from SYSOP (the
 // import's) and the subjects of those from BBS (the writer's), in base order.
@@ -145,37 +150,124 @@ TEST_F(LiveImportTest, BbsAppendingWhileQuillpcbImports) {
   ExpectCheckClean();
 }
 
+// The lock field of a base held as another writer holds it: while held, the
+// import can append nothing. Held through its own descriptor, which no other
+// open or close of the base in this process may share (closing any
+// descriptor of a file drops the process's record locks on it).
+class HeldLockField {
+ public:
+  explicit HeldLockField(const std::string& base) : fd_(open(base.c_str(), O_RDWR)) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 16;
+    lock.l_len = 6;
+    held_ = fd_ >= 0 && fcntl(fd_, F_SETLKW, &lock) == 0;
+  }
+  ~HeldLockField() { Release(); }
+  void Release() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  HeldLockField(const HeldLockField&) = delete;
+  HeldLockField& operator=(const HeldLockField&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_;
+  bool held_ = false;
+};
+
+// Waits until process `pid` catches SIGINT, SIGTERM and SIGHUP; false when it
+// ended first.
+bool WaitForSignalHandlers(int pid) {
+  const unsigned long wanted =
+      (1ul << (SIGINT - 1)) | (1ul << (SIGTERM - 1)) | (1ul << (SIGHUP - 1));
+  for (;;) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    unsigned long caught = 0;
+    bool running = status.good();
+    while (std::getline(status, line)) {
+      if (line.starts_with("State:") && line.find('Z') != std::string::npos) running = false;
+      if (line.starts_with("SigCgt:")) caught = std::stoul(line.substr(7), nullptr, 16);
+    }
+    if (!running) return false;
+    if ((caught & wanted) == wanted) return true;
+    usleep(1000);
+  }
+}
+
+// Messages in the index of `base`.
+int IndexedMessages(const std::string& base) {
+  return static_cast<int>(std::filesystem::file_size(base + ".idx") / 64);
+}
+
+// Waits until the import `pid` has appended `count` messages to `base` that
+// held `before`, or has ended.
+void WaitForImported(int pid, const std::string& base, int before, int count) {
+  while (IndexedMessages(base) < before + count) {
+    siginfo_t ended{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+        ended.si_pid != 0) {
+      return;
+    }
+    usleep(1000);
+  }
+}
+
 TEST_F(LiveImportTest, SignalsLeaveWholeMessages) {
+  // `afterMessages` < 0: the signal comes while the import waits for the lock
+  // field, before it has appended anything, so it is certain to cut the import
+  // short. Otherwise it comes once that many of its messages are in the base
+  // (the last case: as the import is ending).
   struct Interruption {
     int signal;
-    int afterMs;
+    int afterMessages;
   };
-  const Interruption interruptions[] = {
-      {SIGINT, 30}, {SIGTERM, 80}, {SIGHUP, 10}, {SIGINT, 150}, {SIGTERM, 300}};
+  const int before = static_cast<int>(index_before_.size() / 64);
+  const Interruption interruptions[] = {{SIGINT, -1},  {SIGTERM, -1}, {SIGHUP, -1},
+                                        {SIGINT, 1},   {SIGTERM, 30}, {SIGHUP, 300},
+                                        {SIGINT, 900}, {SIGTERM, kInputMessages}};
+  int cutShort = 0;
   for (const Interruption& interruption : interruptions) {
+    const std::string label = "signal " + std::to_string(interruption.signal) + " after " +
+                              std::to_string(interruption.afterMessages) + " messages";
     testing::WriteHostFile(Base(), base_before_);
     testing::WriteHostFile(Base() + ".idx", index_before_);
-    const int import = StartImport();
-    ASSERT_GT(import, 0);
-    // The signal is meant for a running import: wait until its first message
-    // is in the base (its handlers are in place long before), then a while.
-    for (int waited = 0;
-         waited < 10000 && std::filesystem::file_size(Base()) <= base_before_.size(); ++waited) {
-      usleep(1000);
+    int status = -2;
+    {
+      HeldLockField lock(Base());
+      ASSERT_TRUE(lock.held());
+      const int import = StartImport();
+      ASSERT_GT(import, 0);
+      ASSERT_TRUE(WaitForSignalHandlers(import)) << label;
+      if (interruption.afterMessages < 0) {
+        kill(import, interruption.signal);
+        status = testing::WaitProgram(import);
+        EXPECT_EQ(status, 3) << label;
+      } else {
+        lock.Release();
+        WaitForImported(import, Base(), before, interruption.afterMessages);
+        kill(import, interruption.signal);
+        status = testing::WaitProgram(import);
+        EXPECT_TRUE(status == 3 || status == 0) << label << ": " << status;
+      }
     }
-    usleep(static_cast<useconds_t>(interruption.afterMs * 1000));
-    kill(import, interruption.signal);
-    const int status = testing::WaitProgram(import);
-    EXPECT_TRUE(status == 3 || status == 0) << status;
     const BaseContent content = ReadBase(Base());
     const int imported = static_cast<int>(content.importedLines.size());
-    EXPECT_EQ(content.importedLines, Numbered("LINE ", 1, imported));
-    RecordProperty("signal " + std::to_string(interruption.signal) + " after " +
-                       std::to_string(interruption.afterMs) + " ms: lines imported",
-                   imported);
+    EXPECT_EQ(content.importedLines, Numbered("LINE ", 1, imported)) << label;
+    if (status == 3) {
+      EXPECT_LT(imported, kInputLines) << label;
+      ++cutShort;
+    } else {
+      EXPECT_EQ(imported, kInputLines) << label;
+    }
+    RecordProperty(label + ": lines imported", imported);
     ExpectCheckClean();
     EXPECT_FALSE(testing::HostFileExists(work_.Join("temp.fgo")));
   }
+  EXPECT_GE(cutShort, 3);
 }
 
 }  // namespace

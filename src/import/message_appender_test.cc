@@ -10,7 +10,6 @@
 #include "import/part_header.h"
 #include "platform/fault_file_system.h"
 #include "platform/posix_file.h"
-#include "platform/system_clock.h"
 #include "support/current_directory.h"
 #include "support/test_host.h"
 #include "support/test_paths.h"
@@ -249,32 +248,48 @@ TEST_F(MessageAppenderTest, SignalWhileWaitingEndsWithoutWriting) {
 TEST_F(MessageAppenderTest, WaitsForTheRecordLockOfAnotherProcess) {
   WriteBaseOfNine();
   int ready[2];
+  int release[2];
   ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // The other process holds the lock field until told to let go, then ends.
     FileError error;
     auto file = PosixFile::Open(base_, OpenMode::kReadWrite, &error);
     bool locked = file != nullptr && file->TryLockRange(16, 6);
     char byte = locked ? 'L' : 'F';
     (void)!write(ready[1], &byte, 1);
-    usleep(400 * 1000);
+    (void)!read(release[0], &byte, 1);
     _exit(0);
   }
+  close(ready[1]);
+  close(release[0]);
   char byte = 0;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   ASSERT_EQ(byte, 'L');
-  SystemClock realClock;
-  Host host{direct_,   test_.screen,      test_.keyboard, test_.signals,
-            realClock, test_.environment, test_.shell,    test_.errors};
-  const int64_t start = realClock.MonotonicMs();
-  EXPECT_EQ(Append(host, "A"s + kSep).outcome, AppendOutcome::kAppended);
-  EXPECT_GE(realClock.MonotonicMs() - start, 300);
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(ready[0]);
-  close(ready[1]);
+  // At its first wait the appender has found the lock taken: the base must
+  // still be as it was; then the holder lets go and is gone before the next try.
+  std::string baseWhileHeld;
+  bool released = false;
+  clock_.onSleep = [&] {
+    if (released) return;
+    baseWhileHeld = Base();
+    (void)!write(release[1], "u", 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    released = true;
+  };
+  EXPECT_EQ(Append("A"s + kSep).outcome, AppendOutcome::kAppended);
+  EXPECT_TRUE(released);
+  EXPECT_EQ(baseWhileHeld.size(), 1280u);
   EXPECT_EQ(Base().size(), 1280u + 256u);
+  if (!released) {
+    (void)!write(release[1], "u", 1);
+    waitpid(child, nullptr, 0);
+  }
+  close(ready[0]);
+  close(release[1]);
 }
 
 TEST(DateDayTest, UnknownDateGivesZero) {

@@ -28,6 +28,13 @@ PosixSignals::~PosixSignals() {
   sigaction(SIGPIPE, &previous_pipe_, nullptr);
 }
 
+void PosixSignals::HoldUntilExit() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int signal_number : kCaught) sigaddset(&held, signal_number);
+  sigprocmask(SIG_BLOCK, &held, nullptr);
+}
+
 bool PosixSignals::InterruptRequested() { return g_interrupt_requested != 0; }
 
 }  // namespace quill

@@ -24,6 +24,13 @@ class PosixSignals : public Signals {
 
   bool InterruptRequested() override;
 
+  // Called once the run is complete and its exit status known: from here to
+  // the end of the process SIGINT, SIGTERM and SIGHUP stay blocked. One that
+  // arrives as the program is ending is then dropped with the process instead
+  // of ending it by its default action once the handlers above are gone, so
+  // the program ends with the status of its completed run.
+  void HoldUntilExit();
+
  private:
   static constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP};
 

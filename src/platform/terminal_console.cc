@@ -41,8 +41,8 @@ std::optional<int> ParseReportRow(std::string_view input) {
 
 }  // namespace
 
-TerminalConsole::TerminalConsole(int output_fd, int input_fd, bool utf8)
-    : out_(output_fd, utf8), input_fd_(input_fd) {
+TerminalConsole::TerminalConsole(int output_fd, int input_fd, bool utf8, int report_timeout_ms)
+    : out_(output_fd, utf8), input_fd_(input_fd), report_timeout_ms_(report_timeout_ms) {
   winsize size{};
   if (ioctl(output_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     rows_ = size.ws_row;
@@ -142,7 +142,7 @@ std::optional<int> TerminalConsole::ReportedRow() {
 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline =
-      Clock::now() + std::chrono::milliseconds(kCursorReportTimeoutMs);
+      Clock::now() + std::chrono::milliseconds(report_timeout_ms_);
   std::string input;
   std::optional<int> row;
   while (!row) {

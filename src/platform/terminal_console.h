@@ -18,8 +18,10 @@ class TerminalConsole : public Console {
   // Draws on the terminal `output_fd`. The cursor row is asked of the terminal
   // and its answer read from `input_fd` when IsUsableTerminal allows it
   // (-1: never); otherwise, or when the terminal does not answer, the console
-  // uses the row it tracks itself. `utf8` as for AppendScreenText.
-  TerminalConsole(int output_fd, int input_fd, bool utf8);
+  // uses the row it tracks itself. `utf8` as for AppendScreenText. A report
+  // is awaited `report_timeout_ms` at most.
+  TerminalConsole(int output_fd, int input_fd, bool utf8,
+                  int report_timeout_ms = kCursorReportTimeoutMs);
   ~TerminalConsole() override;
 
   void Clear() override;
@@ -39,6 +41,7 @@ class TerminalConsole : public Console {
 
   ConsoleOutput out_;
   int input_fd_;
+  int report_timeout_ms_;
   int rows_ = 25;
   int columns_ = 80;
   // Until the screen is cleared or the cursor moved, the cursor is assumed on

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
-#include <chrono>
 #include <string>
 #include <thread>
 
@@ -14,6 +13,13 @@ namespace {
 
 using testing::CapturePipe;
 using testing::PseudoTerminal;
+
+// A bound on waiting for what the console wrote to reach the terminal's
+// screen side, reached only when it never does.
+constexpr int kScreenArrivesMs = 60 * 1000;
+// A bound on waiting for a cursor-position report that the test's own
+// thread sends, reached only when it never does.
+constexpr int kWaitForTheAnswerMs = 10 * 60 * 1000;
 
 TEST(TerminalConsoleTest, WritesAnsiSequences) {
   CapturePipe pipe;
@@ -64,11 +70,15 @@ TEST(TerminalConsoleTest, TracksTheRowWhenTheTerminalCannotBeAsked) {
 
 TEST(TerminalConsoleTest, ReadsTheRowFromACursorPositionReport) {
   PseudoTerminal terminal;
-  TerminalConsole console(terminal.terminal_fd(), terminal.terminal_fd(), false);
+  // However slowly the answering thread is scheduled, its answer arrives
+  // before the console gives up: the row then comes from the report, not
+  // from the tracked row.
+  TerminalConsole console(terminal.terminal_fd(), terminal.terminal_fd(), false,
+                          kWaitForTheAnswerMs);
   const unsigned modes_before = terminal.LocalModes();
   std::string request;
   std::thread user_terminal([&terminal, &request] {
-    request = terminal.ReadScreen(2000);
+    request = terminal.ReadScreen(kWaitForTheAnswerMs);
     // A key typed just before the answer does not confuse it.
     terminal.Type("\x1b[A\x1b[17;5R");
   });
@@ -84,14 +94,15 @@ TEST(TerminalConsoleTest, FallsBackToTheTrackedRowWhenNoReportComes) {
   TerminalConsole console(terminal.terminal_fd(), terminal.terminal_fd(), false);
   console.MoveTo(7, 1);
   EXPECT_EQ(console.CursorRow(), 7);
-  EXPECT_NE(terminal.ReadScreen(0).find("\x1b[6n"), std::string::npos);
+  EXPECT_NE(terminal.ReadScreenThrough("\x1b[6n", kScreenArrivesMs).find("\x1b[6n"),
+            std::string::npos);
   // A terminal that did not answer once is not asked again.
-  const auto start = std::chrono::steady_clock::now();
   console.WriteLine("");
   EXPECT_EQ(console.CursorRow(), 8);
-  EXPECT_LT(std::chrono::steady_clock::now() - start,
-            std::chrono::milliseconds(TerminalConsole::kCursorReportTimeoutMs / 2));
-  EXPECT_EQ(terminal.ReadScreen(0).find("\x1b[6n"), std::string::npos);
+  console.Write("end");
+  const std::string screen = terminal.ReadScreenThrough("end", kScreenArrivesMs);
+  ASSERT_NE(screen.find("end"), std::string::npos);
+  EXPECT_EQ(screen.find("\x1b[6n"), std::string::npos);
 }
 
 }  // namespace

@@ -18,6 +18,10 @@ using testing::PseudoTerminal;
 
 constexpr unsigned kKeyModeCleared = ICANON | ECHO;
 
+// A bound on waiting for typed keys to reach the program's side, reached only
+// when they never do.
+constexpr int kKeysArriveMs = 60 * 1000;
+
 // Long enough for a pending Esc to count as a lone one.
 void WaitPastEscTimeout() {
   std::this_thread::sleep_for(std::chrono::milliseconds(EscParser::kEscTimeoutMs + 20));
@@ -45,11 +49,14 @@ TEST(TerminalKeyboardTest, ReportsALoneEscButNotAKeySequence) {
   EXPECT_FALSE(keyboard.EscPressed());
   keyboard.StartWatching();
   terminal.Type("ab\x1b[A\x1bx");  // letters, an arrow key, Alt+x
+  ASSERT_TRUE(terminal.WaitUntilTypedArrive(kKeysArriveMs));
   EXPECT_FALSE(keyboard.EscPressed());
   WaitPastEscTimeout();
   EXPECT_FALSE(keyboard.EscPressed());
   terminal.Type("\x1b");
-  EXPECT_FALSE(keyboard.EscPressed());  // could still become a key sequence
+  // The keyboard first sees the Esc here: it could still become a key sequence.
+  ASSERT_TRUE(terminal.WaitUntilTypedArrive(kKeysArriveMs));
+  EXPECT_FALSE(keyboard.EscPressed());
   WaitPastEscTimeout();
   EXPECT_TRUE(keyboard.EscPressed());
   EXPECT_TRUE(keyboard.EscPressed());

@@ -66,6 +66,21 @@ std::string PseudoTerminal::ReadScreen(int timeout_ms) {
   return ReadAvailable(master_fd_, timeout_ms);
 }
 
+bool PseudoTerminal::WaitUntilTypedArrive(int timeout_ms) {
+  pollfd ready{slave_fd_, POLLIN, 0};
+  return poll(&ready, 1, timeout_ms) > 0 && (ready.revents & POLLIN) != 0;
+}
+
+std::string PseudoTerminal::ReadScreenThrough(std::string_view marker, int timeout_ms) {
+  std::string text;
+  while (text.find(marker) == std::string::npos) {
+    const std::string more = ReadAvailable(master_fd_, timeout_ms);
+    if (more.empty()) break;
+    text += more;
+  }
+  return text;
+}
+
 unsigned PseudoTerminal::LocalModes() const {
   termios modes{};
   tcgetattr(slave_fd_, &modes);

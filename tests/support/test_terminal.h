@@ -37,6 +37,12 @@ class PseudoTerminal {
   int terminal_fd() const { return slave_fd_; }
   // Types `keys` on the terminal.
   void Type(std::string_view keys);
+  // Waits until typed keys have reached the program's side and can be read
+  // there (in key mode); false when none came within `timeout_ms`.
+  bool WaitUntilTypedArrive(int timeout_ms);
+  // What the program wrote to the terminal up to and including `marker`, or
+  // all of it when the marker did not come within `timeout_ms` of the last byte.
+  std::string ReadScreenThrough(std::string_view marker, int timeout_ms);
   // What the program wrote to the terminal, waiting up to `timeout_ms` for the
   // first byte.
   std::string ReadScreen(int timeout_ms);

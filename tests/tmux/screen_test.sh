@@ -11,7 +11,10 @@
 #            temporary lists are gone and the output holds what was counted
 #   suspend  Ctrl-Z during a long export gives the shell a terminal with echo
 #            and line editing; after fg, Esc alone (no Enter) cancels the export
-# Exits 77 (skipped) when tmux or a UTF-8 locale is missing.
+# The long exports write into a FIFO that the test reads at its own pace, so
+# the export is certain to be still running when Esc or Ctrl-Z lands.
+# Exits 77 (skipped) when tmux or a UTF-8 locale is missing, unless
+# QUILLPCB_REQUIRE_TERMINAL=1 is set: then a missing one fails the test.
 set -euo pipefail
 
 case_name=$1
@@ -20,13 +23,23 @@ mkbbs=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 version=$4
 screens=$(cd "$(dirname "$0")" && pwd)/screens
 
-command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+skip() {
+  if [ "${QUILLPCB_REQUIRE_TERMINAL:-0}" = 1 ]; then
+    echo "FAIL: $* (QUILLPCB_REQUIRE_TERMINAL=1)"
+    exit 1
+  fi
+  echo "$*: skipped"
+  exit 77
+}
+command -v tmux >/dev/null || skip "tmux is not installed"
 utf8_locale=$(locale -a 2>/dev/null | grep -i -m1 -E '^(C|en_US)\.utf-?8$' || true)
-[ -n "$utf8_locale" ] || { echo "no UTF-8 locale: skipped"; exit 77; }
+[ -n "$utf8_locale" ] || skip "no UTF-8 locale"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillpcb-tmux.XXXXXX")
 tmux_() { tmux -S "$work/tmux.socket" -f "$work/tmux.conf" "$@"; }
+reader=""
 cleanup() {
+  [ -z "$reader" ] || kill "$reader" 2>/dev/null || true
   tmux_ kill-server 2>/dev/null || true
   rm -rf "$work"
 }
@@ -67,7 +80,7 @@ wait_for() {
   local tries=0
   until captured=$(tmux_ capture-pane -p) && grep -Eq "$1" <<<"$captured"; do
     tries=$((tries + 1))
-    [ "$tries" -lt 3000 ] || fail "the screen never showed /$1/:"$'\n'"$(screen)"
+    [ "$tries" -lt 30000 ] || fail "the screen never showed /$1/:"$'\n'"$(screen)"
     sleep 0.01
   done
 }
@@ -89,6 +102,36 @@ sample_bbs() {
   sed 's/^export //' "$work/environment" | tr '\n' ' '
 }
 
+# Makes run/big.txt a FIFO and reads what is written into it into
+# run/big.copy: the first $1 bytes at once, then nothing until the file
+# run/drain exists, then 64 KiB at a time with a pause between, until the
+# writer closes it. An export into it can write no further than the reader
+# has read plus what the pipe holds, so it is held up by the reader
+# throughout: it is still running when a key lands, and a key read while it
+# goes on has time to count as a lone Esc.
+slow_reader() {
+  mkfifo "$work/run/big.txt"
+  : >"$work/run/big.copy"
+  (
+    exec <"$work/run/big.txt"
+    dd bs="$1" count=1 iflag=fullblock status=none >>"$work/run/big.copy"
+    until [ -e "$work/run/drain" ]; do sleep 0.01; done
+    while :; do
+      before=$(stat -c %s "$work/run/big.copy")
+      dd bs=65536 count=1 iflag=fullblock status=none >>"$work/run/big.copy"
+      [ "$(stat -c %s "$work/run/big.copy")" -gt "$before" ] || break
+      sleep 0.01
+    done
+  ) &
+  reader=$!
+}
+
+# Waits until the reader has read to the end of what was written.
+wait_reader() {
+  wait "$reader" || fail "the reader of the export failed"
+  reader=""
+}
+
 case $case_name in
   usage)
     start_pane "'$program' x"
@@ -108,6 +151,7 @@ env $variables '$program' O -CA -MS -U\"MARY SMITH\" mary.txt"
   escape)
     variables=$(sample_bbs 100000)
     total=100014
+    slow_reader 200000
     start_pane "env $variables '$program' O -C0 -MALL big.txt"
     # The counters move on the status row itself.
     status_line='^Working\.\.\. ┤[█░▒▓ ]{25}├  Cnfs:0 +Msgs:[1-9][0-9]* +\[Esc\] to cancel$'
@@ -115,7 +159,9 @@ env $variables '$program' O -CA -MS -U\"MARY SMITH\" mary.txt"
     [[ $(row 1 "$captured") =~ $status_line ]] || fail "status row: $(row 1 "$captured")"
     [ -z "$(row 2 "$captured")" ] || fail "more than the status row: $captured"
     tmux_ send-keys Escape
+    touch "$work/run/drain"
     wait_for '^\[exit '
+    wait_reader
     aborted='^Aborted!  Processed:  1 Conference\(s\) - ([0-9]+) Message\(s\)$'
     [[ $(row 1) =~ $aborted ]] || fail "closing row: $(screen)"
     messages=${BASH_REMATCH[1]}
@@ -126,13 +172,14 @@ env $variables '$program' O -CA -MS -U\"MARY SMITH\" mary.txt"
     [ -z "$(ls -A "$work/run/c/Pcb/Work")" ] || fail "left in the work directory: $(ls "$work/run/c/Pcb/Work")"
     # Every message counted is in the file: one header box (0xD5 in code
     # page 437) each.
-    boxes=$(LC_ALL=C grep -c $'^\xd5' "$work/run/big.txt" || true)
+    boxes=$(LC_ALL=C grep -c $'^\xd5' "$work/run/big.copy" || true)
     [ "$boxes" = "$messages" ] || fail "$messages messages counted, $boxes in the output file"
     echo "Esc stopped the export after $messages of $total messages"
     ;;
 
   suspend)
     variables=$(sample_bbs 100000)
+    slow_reader 200000
     # Job control as at an interactive shell; the shell waits for the file
     # "go" before fg, so that the test can type while the export is stopped.
     start_pane "set -m
@@ -154,8 +201,9 @@ fg >/dev/null"
     # Typed while stopped, the Esc waits in the terminal's line; once the
     # export is back in the foreground in key mode, it reads it.
     tmux_ send-keys Escape
-    touch "$work/run/go"
+    touch "$work/run/go" "$work/run/drain"
     wait_for '^\[exit '
+    wait_reader
     [[ $captured =~ Aborted!\ \ Processed:\ \ 1\ Conference\(s\)\ -\ ([0-9]+)\ Message\(s\) ]] ||
       fail "Esc after fg did not cancel the export: $(screen)"
     grep -q '^\[exit 3\]' <<<"$captured" || fail "exit status: $(screen)"
