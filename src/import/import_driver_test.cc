@@ -204,7 +204,9 @@ TEST_F(ImportDriverTest, FirstMessageIntoAMissingBase) {
       "\x00\x00\x00\x81"s        // high 1
       "\x00\x00\x00\x81"s        // low 1
       "\x00\x00\x00\x81"s        // active 1
-      + std::string(116, '\0');  // preserved, lock, reserved
+      + std::string(4, '\0') +   // preserved
+      "      "s +                // lock field: six blanks
+      std::string(106, '\0');    // reserved
   const std::string message =
       " "s                 // status
       "\x00\x00\x00\x81"s  // messageNumber 1
@@ -213,10 +215,12 @@ TEST_F(ImportDriverTest, FirstMessageIntoAMissingBase) {
       "12-12-26"s
       "18:30"s  // date, time
       "ALL                      "s +
-      std::string(10, '\0') +
+      std::string(4, '\0') +  // readDate
+      "      "s               // readTime, replyStatus: blank
       "SYSOP                    "s
-      "Text: HELLO.TXT          "s +
-      std::string(12, '\0') + "\xE1 "s + std::string(6, '\0') + "HELLO\xE3WORLD\xE3"s +
+      "Text: HELLO.TXT          "s
+      "            "s  // password: blank
+      "\xE1 "s + std::string(6, '\0') + "HELLO\xE3WORLD\xE3"s +
       std::string(116, ' ');
   EXPECT_EQ(ReadHostFile(bbs_->MessageBaseFile(1)), header + message);
   EXPECT_EQ(ReadHostFile(bbs_->MessageIndexFile(1)),

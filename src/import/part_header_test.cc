@@ -45,10 +45,11 @@ TEST(PartHeaderTest, SecondPartOfASplitTextPointsToTheFirst) {
       "01-15-97"s
       "12:00"s                                     // date, time
       "AAAAAAAAAAAAAAAAAAAAAAAAA"s                 // toName, first 25
-      "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"s  // readDate, readTime, replyStatus
+      "\x00\x00\x00\x00"s                         // readDate
+      "      "s                                     // readTime, replyStatus: blank
       "SYSOP                    "s                 // fromName
       "A LONG SUBJECT OF THIRTY "s                 // subject with " / 2", first 25
-      + std::string(12, '\0') +                    // password
+      "            "s                               // password: blank
       "\xE1"s
       "E"s                 // activeFlag, echoFlag
       "\x00\x00\x00\x00"s  // reservedBytes
