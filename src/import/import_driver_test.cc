@@ -568,6 +568,24 @@ TEST_F(ImportDriverTest, FullIndexIsRefused) {
   EXPECT_TRUE(ScreenShows("MESSAGE INDEX IS FULL ("));
 }
 
+// A lock that outlasts the wait ends the import, and the log tells how a
+// lock left by a stopped writer is cleared.
+TEST_F(ImportDriverTest, LockThatStaysIsLoggedWithTheWayToClearIt) {
+  ImportFile("A.TXT", "A\r\n");
+  testing::OverwriteBytes(bbs_->MessageBaseFile(0), 16, "LOCKED");
+  const std::string base = ReadHostFile(bbs_->MessageBaseFile(0));
+  EXPECT_EQ(Import(), kReturned);
+  EXPECT_TRUE(run_.state.errorsLogged);
+  EXPECT_EQ(ReadHostFile(bbs_->MessageBaseFile(0)), base);
+  EXPECT_NE(Log().find("Message base " + bbs_->MessageBaseBbsPath(0) +
+                       " stayed locked by another program for 30 seconds; import ended at " +
+                       dir_.Join("IN/A.TXT") +
+                       ". If no program is writing it, quillpcb-check --repair clears a stale "
+                       "lock.\r\n"),
+            std::string::npos)
+      << Log();
+}
+
 TEST_F(ImportDriverTest, FailedWriteIsLoggedWithTheBaseAndEndsTheImport) {
   run_.settings.inputSpec = "@" + Input("LIST.LST", Input("ONE.TXT", "1\r\n") + "\r\n" +
                                                         Input("TWO.TXT", "2\r\n") + "\r\n");
