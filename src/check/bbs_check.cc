@@ -124,8 +124,11 @@ std::optional<BbsCheckSettings> ParseCheckArguments(const std::vector<std::strin
         error = "-X needs the path of PCBOARD.DAT";
         return std::nullopt;
       default:
-        error = "unknown option " + (optopt != 0 ? std::string("-") + static_cast<char>(optopt)
-                                                 : unmarked(argv[optind - 1]));
+        // A short option by its letter; a long one (unknown, or given a
+        // value it does not take) as it was written.
+        error = "unknown option " + (optopt > ' ' && optopt < 0x7F
+                                         ? std::string("-") + static_cast<char>(optopt)
+                                         : unmarked(argv[optind - 1]));
         return std::nullopt;
     }
   }
