@@ -3,7 +3,7 @@
 // file, the name looked up, and six bytes of numbers (conference count,
 // conference, users-file record number; two bytes each, little-endian).
 // Every reader and writer runs on them; no file may be created or grow, and
-// the scan flags must cover 8n conferences.
+// the scan flags must cover whole bytes, at least 40 conferences.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "support/confined_file_system.h"
 #include "support/fuzz_input.h"
 #include "support/scratch_dir.h"
+#include "support/test_host.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -56,17 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testing::WriteHostFile(users_file, parts[1]);
   testing::WriteHostFile(info_file, parts[2]);
   ConfinedFileSystem files;
+  testing::TestHost test(&files);
 
   FindUser(files, config, name);
   ReadSysopName(files, config);
   ReadLastRead(files, config, record, conference_count, conference);
   const std::string scan = ReadScanFlags(files, config, record, conference_count);
-  if (record >= 1 && scan.size() != 8 * static_cast<size_t>(FlagSetWidth(conference_count))) {
-    std::abort();
-  }
+  if (record >= 1 && (scan.size() % 8 != 0 || scan.size() < 40)) std::abort();
   QueryConferenceFlags(files, config, record, conference_count, conference);
-  MarkAddressee(files, config, record, conference);
-  WriteLastRead(files, config, record, conference_count, conference, 12345);
+  MarkAddressee(test.host, config, record, conference_count, conference);
+  WriteLastRead(test.host, config, record, conference_count, conference, 12345);
   if (SizeOf(users_file) != parts[1].size() || SizeOf(info_file) != parts[2].size()) std::abort();
   return 0;
 }

@@ -134,7 +134,6 @@ class ImportFaultsTest : public ::testing::Test {
     WriteHostFile(Base(), base_before_);
     WriteHostFile(Index(), index_before_);
     std::remove(dir_.Join("quillpcb.log").c_str());
-    std::remove(dir_.Join("temp.fgo").c_str());
   }
 
   int Import(FileSystem& files) {
@@ -160,9 +159,8 @@ class ImportFaultsTest : public ::testing::Test {
   // messages of the run without failure, in its order (a failure may end the
   // run early or skip an input file), and nothing else; the checker finds
   // nothing wrong.
-  // The work file is gone too, unless its deletion was the operation that
-  // failed.
-  void ExpectWholeMessagesOnly(const std::string& fault, bool work_file_deleted = true) {
+  // The import keeps its text in memory: no work file is left behind.
+  void ExpectWholeMessagesOnly(const std::string& fault) {
     const std::string base = ReadHostFile(Base());
     const std::string index = ReadHostFile(Index());
     DirectFileSystem files;
@@ -180,9 +178,7 @@ class ImportFaultsTest : public ::testing::Test {
     EXPECT_TRUE(IsSubsequence(Appended(index, index_before_.size(), 64, -1, {0, 8}),
                               Appended(index_after_, index_before_.size(), 64, -1, {0, 8})))
         << fault;
-    if (work_file_deleted) {
-      EXPECT_FALSE(testing::HostFileExists(dir_.Join("temp.fgo"))) << fault;
-    }
+    EXPECT_FALSE(testing::HostFileExists(dir_.Join("temp.fgo"))) << fault;
   }
 
   // The records appended behind the first `from` bytes of a file of records
@@ -239,9 +235,8 @@ TEST_F(ImportFaultsTest, EachOperationFailingOnce) {
       const int status = Import(faulty);
       EXPECT_TRUE(status == kExitCompleted || status == kExitItemErrorsLogged ||
                   status == kExitFatalMessage);
-      ExpectWholeMessagesOnly(
-          "operation " + std::to_string(static_cast<int>(kind)) + " #" + std::to_string(nth),
-          kind != FileOperation::kDelete);
+      ExpectWholeMessagesOnly("operation " + std::to_string(static_cast<int>(kind)) + " #" +
+                              std::to_string(nth));
       ++runs;
     }
   }

@@ -1,5 +1,7 @@
 #include "bbs/conference.h"
 
+#include <algorithm>
+
 #include "bbs/field_text.h"
 #include "msgbase/quillfun.h"
 
@@ -9,16 +11,19 @@ namespace {
 std::string MainFilePath(const BbsConfig& config) { return config.conferenceNamesFile + ".@@@"; }
 std::string AddFilePath(const BbsConfig& config) { return config.conferenceNamesFile + ".add"; }
 
-int16_t CountFromLength(int64_t length) {
+int16_t CountRecords(File& main) {
+  const int64_t length = main.Length();
+  if (length < 0) return 0;
   return RoundToInt16(static_cast<double>(length - ConferenceInfo::kMainHeaderLength) /
-                      static_cast<double>(ConferenceInfo::kMainRecordLength));
+                      static_cast<double>(MainRecordLength(main)));
 }
 
-// Reads the record at `offset` into `record`; what the file does not hold
-// stays zero.
+// Reads the first `length` bytes (at most N) of the record at `offset` into
+// `record`; what the file does not hold stays zero.
 template <size_t N>
-void ReadRecord(File& file, int64_t offset, std::array<uint8_t, N>& record) {
-  if (file.ReadAt(offset, record.data(), N) < 0) record.fill(0);
+void ReadRecord(File& file, int64_t offset, std::array<uint8_t, N>& record, int64_t length = N) {
+  const size_t n = static_cast<size_t>(std::min<int64_t>(length, N));
+  if (file.ReadAt(offset, record.data(), n) < 0) record.fill(0);
 }
 
 std::string PathField(const uint8_t* field, const BbsConfig& config) {
@@ -27,6 +32,16 @@ std::string PathField(const uint8_t* field, const BbsConfig& config) {
 }
 
 }  // namespace
+
+int64_t MainRecordLength(File& main) {
+  std::array<uint8_t, ConferenceInfo::kMainHeaderLength> header{};
+  if (main.ReadAt(0, header.data(), header.size()) != ConferenceInfo::kMainHeaderLength) {
+    return ConferenceInfo::kMainRecordLength;
+  }
+  const int64_t length = DecodeWord16(header.data());
+  return length >= ConferenceInfo::kMainFieldsLength ? length
+                                                     : int64_t{ConferenceInfo::kMainRecordLength};
+}
 
 std::string_view ConferenceInfo::name() const {
   return {reinterpret_cast<const char*>(mainRecord.data()) + kNameOffset, kNameLength};
@@ -42,11 +57,10 @@ ConferenceInfo ReadConference(FileSystem& files, const BbsConfig& config, int32_
   conference.number = n;
   if (n >= 0) {
     if (auto main = files.Open(MainFilePath(config), OpenMode::kRead)) {
-      if (n < CountFromLength(main->Length())) {
-        ReadRecord(
-            *main,
-            ConferenceInfo::kMainHeaderLength + int64_t{ConferenceInfo::kMainRecordLength} * n,
-            conference.mainRecord);
+      if (n < CountRecords(*main)) {
+        const int64_t length = MainRecordLength(*main);
+        ReadRecord(*main, ConferenceInfo::kMainHeaderLength + length * n, conference.mainRecord,
+                   length);
       }
     }
     if (auto add = files.Open(AddFilePath(config), OpenMode::kRead)) {
@@ -62,9 +76,7 @@ ConferenceInfo ReadConference(FileSystem& files, const BbsConfig& config, int32_
 
 int16_t CountConferences(FileSystem& files, const BbsConfig& config) {
   auto main = files.Open(MainFilePath(config), OpenMode::kRead);
-  if (main == nullptr) return 0;
-  int64_t length = main->Length();
-  return length < 0 ? 0 : CountFromLength(length);
+  return main == nullptr ? 0 : CountRecords(*main);
 }
 
 std::string ConferenceDisplayName(const ConferenceInfo& conference) {

@@ -1,8 +1,9 @@
 // One conference of the BBS as its two conference definition files describe
 // it, the number of conferences, and the number range of a message base.
 //
-// The main conference file is conferenceNamesFile + ".@@@": a 2-byte header,
-// then one 548-byte record per conference. The additional conference file is
+// The main conference file is conferenceNamesFile + ".@@@": a 2-byte header
+// holding the record length (548 on the BBS's own boards), then one record
+// per conference. The additional conference file is
 // conferenceNamesFile + ".add": one 256-byte record per conference. Neither
 // file is ever created or written.
 #ifndef QUILLPCB_BBS_CONFERENCE_H_
@@ -20,7 +21,12 @@
 namespace quill {
 
 struct ConferenceInfo {
+  // The main record as the BBS writes it; a file whose header gives another
+  // length has records of that length, of which the first 548 bytes at most
+  // are kept.
   static constexpr size_t kMainRecordLength = 548;
+  // The fields used lie within this many bytes of a main record.
+  static constexpr int64_t kMainFieldsLength = 59;
   static constexpr size_t kAddRecordLength = 256;
   static constexpr int64_t kMainHeaderLength = 2;
 
@@ -56,6 +62,10 @@ struct ConferenceInfo {
   std::string_view nameContinuation() const;
 };
 
+// The record length of an open main conference file: the word of its header
+// when that is at least kMainFieldsLength, else 548.
+int64_t MainRecordLength(File& main);
+
 // Reads conference n from both conference files. The result is fresh for
 // every call: a record that cannot be read is all zero (so the conference
 // counts as not defined), never left over from another conference. That
@@ -66,8 +76,9 @@ struct ConferenceInfo {
 // against config.homeDir, the work directory by then.
 ConferenceInfo ReadConference(FileSystem& files, const BbsConfig& config, int32_t n);
 
-// The number of records of the main conference file: (length - 2) / 548,
-// rounded half to even. 0 when the file cannot be opened.
+// The number of records of the main conference file: (length - 2) divided
+// by the record length, rounded half to even. 0 when the file cannot be
+// opened.
 int16_t CountConferences(FileSystem& files, const BbsConfig& config);
 
 // The first 13 characters of the name and the first 47 of its continuation,

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/direct_file_system.h"
 #include "support/bbs_tree.h"
 #include "support/file_edit.h"
+#include "support/test_paths.h"
 
 namespace quill {
 namespace {
@@ -119,6 +122,55 @@ TEST_F(ConferenceTest, CountRoundsTheRecordsOfTheMainFile) {
   }
   testing::RemoveFile(bbs.MainConferenceFile());
   EXPECT_EQ(CountConferences(files_, config), 0);
+}
+
+// A main conference file whose header gives its record length: records of
+// that length, as long as they hold the fields used (59 bytes); 548 bytes
+// otherwise.
+TEST_F(ConferenceTest, RecordLengthFromTheHeader) {
+  BbsTree bbs({.conferences = std::vector<ConferenceSpec>(2, {.name = "C"})});
+  const BbsConfig config = bbs.config();
+  // Record n of `length` bytes: the name at 0, the message base field at 27.
+  auto file_of = [](int64_t length, int records) {
+    std::string bytes = {static_cast<char>(length & 0xFF), static_cast<char>(length >> 8)};
+    for (int n = 0; n < records; ++n) {
+      std::string record(static_cast<size_t>(length), 'x');
+      record.replace(0, 14, "CONF " + std::to_string(n) + std::string(14 - 5 - 1, ' '));
+      record.replace(27, 32, "C:\\B\\BASE" + std::to_string(n) + std::string(32 - 10, ' '));
+      bytes += record;
+    }
+    return bytes;
+  };
+  struct Case {
+    int64_t headerLength;
+    int64_t recordLength;  // what the file holds
+    int records;
+    int16_t count;
+  };
+  const Case cases[] = {
+      {59, 59, 3, 3},    // the shortest that holds both fields
+      {100, 100, 3, 3},  // (2 + 300 - 2) / 100
+      {600, 600, 2, 2},  // longer than 548: the first 548 bytes are kept
+      {58, 548, 2, 2},   // too short to hold the fields: 548
+      {0, 548, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.headerLength);
+    std::string bytes = file_of(c.recordLength, c.records);
+    bytes[0] = static_cast<char>(c.headerLength & 0xFF);
+    bytes[1] = static_cast<char>(c.headerLength >> 8);
+    testing::WriteHostFile(bbs.MainConferenceFile(), bytes);
+    EXPECT_EQ(CountConferences(files_, config), c.count);
+    ConferenceInfo last = Read(bbs, c.count - 1);
+    EXPECT_EQ(last.name(), "CONF " + std::to_string(c.count - 1) + "        ");
+    EXPECT_EQ(last.messageBasePath, "C:\\B\\BASE" + std::to_string(c.count - 1));
+    EXPECT_FALSE(Read(bbs, c.count).defined());
+    const size_t kept = static_cast<size_t>(std::min<int64_t>(c.recordLength, 548));
+    EXPECT_EQ(std::string(last.mainRecord.begin() + 59, last.mainRecord.begin() + kept),
+              std::string(kept - 59, 'x'));
+    EXPECT_EQ(std::string(last.mainRecord.begin() + kept, last.mainRecord.end()),
+              std::string(548 - kept, '\0'));
+  }
 }
 
 TEST_F(ConferenceTest, DisplayNameJoinsNameAndContinuation) {

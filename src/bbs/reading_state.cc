@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "bbs/users.h"
 #include "msgbase/quillfun.h"
+#include "platform/range_lock_wait.h"
 
 namespace quill {
 namespace {
@@ -16,6 +18,8 @@ constexpr int32_t kUsersFileConferences = 40;
 
 // Fields of the users information file's 16-byte header.
 constexpr int64_t kInfoHeaderLength = 16;
+constexpr size_t kConferenceCountOffset = 2;
+constexpr size_t kAreaSizeOffset = 6;
 constexpr size_t kUserFixedSizeOffset = 4;
 constexpr size_t kExtraEntryCountOffset = 10;
 constexpr size_t kUserRecordSizeOffset = 12;
@@ -23,7 +27,7 @@ constexpr int64_t kExtraEntryLength = 34;
 
 // Where the parts of a user's conference area lie, for n = FlagSetWidth.
 struct AreaLayout {
-  explicit AreaLayout(int16_t conferenceCount) : n(FlagSetWidth(conferenceCount)) {}
+  explicit AreaLayout(int32_t conferenceCount) : n(FlagSetWidth(conferenceCount)) {}
 
   int64_t Set3(int32_t c) const { return 2 * n + (c / 8 - 5); }
   int64_t Set4(int32_t c) const { return 3 * n - 5 + (c / 8 - 5); }
@@ -36,123 +40,271 @@ struct AreaLayout {
   int32_t n;
 };
 
-bool BitOf(uint8_t byte, int32_t c) { return ((byte >> (c % 8)) & 1u) != 0; }
-char BitChar(uint8_t byte, int32_t c) { return BitOf(byte, c) ? '1' : '0'; }
+// The users information file's header: where user records lie and which
+// conference count their areas are laid out for.
+struct InfoHeader {
+  int64_t fixedSize = 0;
+  int64_t extraEntries = 0;
+  int64_t recordSize = 0;
+  int32_t conferenceCount = 0;  // 0: not given (older tools)
+  int64_t areaSize = 0;         // 0: not given
 
-// Record r of the users file, read within one open of the file.
-std::optional<UserRecord> ReadUser(FileSystem& files, const BbsConfig& config, int16_t r) {
-  if (r < 1) return std::nullopt;
-  auto users = files.Open(config.usersFile, OpenMode::kRead);
-  if (users == nullptr) return std::nullopt;
-  return ReadUserRecord(*users, r);
+  // The conference count the areas are laid out for.
+  int32_t LayoutCount(int32_t cnamesCount) const {
+    return conferenceCount != 0 ? conferenceCount : cnamesCount;
+  }
+  // False when the header gives an area size other than its count needs.
+  bool AreaSizeAgrees(int32_t cnamesCount) const {
+    if (conferenceCount == 0 && areaSize == 0) return true;
+    return areaSize == ConferenceAreaSize(LayoutCount(cnamesCount));
+  }
+  int64_t RecordStart(uint32_t infoRecord) const {
+    return kInfoHeaderLength + kExtraEntryLength * extraEntries +
+           recordSize * (int64_t{infoRecord} - 1);
+  }
+};
+
+std::optional<InfoHeader> ReadInfoHeader(File& info) {
+  std::array<uint8_t, kInfoHeaderLength> bytes;
+  if (info.ReadAt(0, bytes.data(), bytes.size()) != kInfoHeaderLength) return std::nullopt;
+  InfoHeader header;
+  header.conferenceCount = DecodeWord16(&bytes[kConferenceCountOffset]);
+  header.areaSize = static_cast<uint32_t>(DecodeInt32(&bytes[kAreaSizeOffset]));
+  header.fixedSize = DecodeWord16(&bytes[kUserFixedSizeOffset]);
+  header.extraEntries = DecodeWord16(&bytes[kExtraEntryCountOffset]);
+  header.recordSize = DecodeInt32(&bytes[kUserRecordSizeOffset]);
+  return header;
+}
+
+// The users information file opened with its header read.
+struct InfoFile {
+  std::unique_ptr<File> file;
+  InfoHeader header;
+};
+
+std::optional<InfoFile> OpenInfoFile(FileSystem& files, const BbsConfig& config, OpenMode mode) {
+  auto file = files.Open(config.usersInfoFile, mode);
+  if (file == nullptr) return std::nullopt;
+  std::optional<InfoHeader> header = ReadInfoHeader(*file);
+  if (!header) return std::nullopt;
+  return InfoFile{std::move(file), *header};
 }
 
 // The byte position in the users information file of `width` bytes at
 // `areaOffset` of the conference area of user record `infoRecord`; nullopt
 // when these bytes do not lie within that user's record and within the file.
-std::optional<int64_t> LocateAreaBytes(File& info, int16_t infoRecord, int64_t areaOffset,
+std::optional<int64_t> LocateAreaBytes(InfoFile& info, uint32_t infoRecord, int64_t areaOffset,
                                        int64_t width) {
+  const InfoHeader& header = info.header;
   if (infoRecord < 1 || areaOffset < 0) return std::nullopt;
-  std::array<uint8_t, kInfoHeaderLength> header;
-  if (info.ReadAt(0, header.data(), header.size()) != kInfoHeaderLength) return std::nullopt;
-  const int64_t fixed_size = DecodeWord16(&header[kUserFixedSizeOffset]);
-  const int64_t extra_entries = DecodeWord16(&header[kExtraEntryCountOffset]);
-  const int64_t record_size = DecodeInt32(&header[kUserRecordSizeOffset]);
-  if (fixed_size + areaOffset + width > record_size) return std::nullopt;
-  const int64_t position = kInfoHeaderLength + kExtraEntryLength * extra_entries +
-                           record_size * (infoRecord - 1) + fixed_size + areaOffset;
-  const int64_t length = info.Length();
+  if (header.fixedSize + areaOffset + width > header.recordSize) return std::nullopt;
+  const int64_t position = header.RecordStart(infoRecord) + header.fixedSize + areaOffset;
+  const int64_t length = info.file->Length();
   if (length < 0 || position + width > length) return std::nullopt;
   return position;
 }
 
 // Reads `width` bytes of the user's conference area into `out`; false when
 // they cannot be reached.
-bool ReadAreaBytes(File& info, int16_t infoRecord, int64_t areaOffset, void* out, size_t width) {
+bool ReadAreaBytes(InfoFile& info, uint32_t infoRecord, int64_t areaOffset, void* out,
+                   size_t width) {
   auto position = LocateAreaBytes(info, infoRecord, areaOffset, static_cast<int64_t>(width));
-  return position && info.ReadAt(*position, out, width) == static_cast<int64_t>(width);
+  return position && info.file->ReadAt(*position, out, width) == static_cast<int64_t>(width);
 }
 
-uint8_t ReadAreaByte(File* info, int16_t infoRecord, int64_t areaOffset) {
+uint8_t ReadAreaByte(std::optional<InfoFile>& info, uint32_t infoRecord, int64_t areaOffset) {
   uint8_t byte = 0;
-  if (info != nullptr) ReadAreaBytes(*info, infoRecord, areaOffset, &byte, 1);
+  if (info) ReadAreaBytes(*info, infoRecord, areaOffset, &byte, 1);
   return byte;
+}
+
+bool BitOf(uint8_t byte, int32_t c) { return ((byte >> (c % 8)) & 1u) != 0; }
+char BitChar(uint8_t byte, int32_t c) { return BitOf(byte, c) ? '1' : '0'; }
+
+// Record r of the users file, read within one open of the file.
+std::optional<UserRecord> ReadUser(FileSystem& files, const BbsConfig& config, int32_t r) {
+  if (r < 1) return std::nullopt;
+  auto users = files.Open(config.usersFile, OpenMode::kRead);
+  if (users == nullptr) return std::nullopt;
+  return ReadUserRecord(*users, r);
+}
+
+UserWriteResult NotWritten(std::string problem) {
+  return {UserWriteResult::Outcome::kNotWritten, std::move(problem)};
+}
+
+std::string CannotOpen(FileSystem& files, const std::string& what, const std::string& path,
+                       OpenMode mode) {
+  if (files.LastError() == FileError::kNotFound) return what + " " + path + " is missing";
+  return what + " " + path +
+         (mode == OpenMode::kRead ? " cannot be opened" : " cannot be opened for writing");
+}
+
+// Under a lock on the bytes [recordStart, recordStart + recordLength) of
+// `file`, the record of one user, reads the `width` bytes at `position`, lets
+// `change` alter them, and writes them back when they changed.
+UserWriteResult UpdateUnderRecordLock(Host& host, File& file, const std::string& recordName,
+                                      int64_t recordStart, int64_t recordLength, int64_t position,
+                                      size_t width,
+                                      const std::function<void(uint8_t* bytes)>& change) {
+  switch (WaitForRangeLock(host, file, recordStart, recordLength, kUserLockWaitLimitMs)) {
+    case RangeLockOutcome::kAcquired:
+      break;
+    case RangeLockOutcome::kTimedOut:
+      return NotWritten(recordName + " stayed locked by another program for " +
+                        std::to_string(kUserLockWaitLimitMs / 1000) + " seconds");
+    case RangeLockOutcome::kInterrupted:
+      return {UserWriteResult::Outcome::kInterrupted,
+              "the run was ended while waiting for the lock on " + recordName};
+  }
+  std::array<uint8_t, 4> before{};
+  std::array<uint8_t, 4> after{};
+  bool written = file.ReadAt(position, before.data(), width) == static_cast<int64_t>(width);
+  if (written) {
+    after = before;
+    change(after.data());
+    if (after != before) written = file.WriteAt(position, after.data(), width);
+  }
+  file.UnlockRange(recordStart, recordLength);
+  if (!written) return NotWritten(recordName + " could not be written");
+  return {};
+}
+
+// Writes into the conference area of the users information file record of
+// users-file record r, for conference c: `width` bytes at areaOffsetOf(the
+// area's layout); see UpdateUnderRecordLock.
+UserWriteResult UpdateAreaBytes(Host& host, const BbsConfig& config, int32_t r,
+                                int32_t conferenceCount, int32_t c,
+                                const std::function<int64_t(const AreaLayout&)>& areaOffsetOf,
+                                size_t width, const std::function<void(uint8_t* bytes)>& change) {
+  if (r < 1) return {UserWriteResult::Outcome::kNoUser, ""};
+  FileSystem& files = host.files;
+  auto users = files.Open(config.usersFile, OpenMode::kRead);
+  if (users == nullptr) {
+    return NotWritten(CannotOpen(files, "users file", config.usersFile, OpenMode::kRead));
+  }
+  std::optional<UserRecord> user = ReadUserRecord(*users, r);
+  users.reset();
+  if (!user) {
+    return NotWritten("users file " + config.usersFile + " holds no record " + std::to_string(r));
+  }
+  const uint32_t infoRecord = user->usersInfoRecord();
+  const std::string infoName = "users information file " + config.usersInfoFile;
+
+  auto info = files.Open(config.usersInfoFile, OpenMode::kReadWrite);
+  if (info == nullptr) {
+    return NotWritten(
+        CannotOpen(files, "users information file", config.usersInfoFile, OpenMode::kReadWrite));
+  }
+  std::optional<InfoHeader> header = ReadInfoHeader(*info);
+  if (!header) return NotWritten(infoName + " has no header");
+  if (!header->AreaSizeAgrees(conferenceCount)) {
+    const int32_t count = header->LayoutCount(conferenceCount);
+    return NotWritten(infoName + " gives " + std::to_string(header->areaSize) +
+                      " bytes of conference area where " + std::to_string(count) +
+                      " conferences take " + std::to_string(ConferenceAreaSize(count)) +
+                      "; no user record of it is written");
+  }
+  const AreaLayout area(header->LayoutCount(conferenceCount));
+  if (!area.Holds(c)) {
+    return NotWritten(infoName + " has no place for conference " + std::to_string(c));
+  }
+  InfoFile located{std::move(info), *header};
+  auto position =
+      LocateAreaBytes(located, infoRecord, areaOffsetOf(area), static_cast<int64_t>(width));
+  if (!position) {
+    return NotWritten(infoName + " holds no record " + std::to_string(infoRecord) +
+                      " for users-file record " + std::to_string(r));
+  }
+  return UpdateUnderRecordLock(
+      host, *located.file, infoName + " record " + std::to_string(infoRecord),
+      header->RecordStart(infoRecord), header->recordSize, *position, width, change);
 }
 
 }  // namespace
 
-int32_t FlagSetWidth(int16_t conferenceCount) {
-  return std::max<int32_t>(5, (int32_t{conferenceCount} + 7) / 8);
+int32_t FlagSetWidth(int32_t conferenceCount) {
+  return std::max<int32_t>(5, (conferenceCount + 7) / 8);
 }
 
-int32_t ReadLastRead(FileSystem& files, const BbsConfig& config, int16_t r, int16_t conferenceCount,
+int64_t ConferenceAreaSize(int32_t conferenceCount) {
+  const int64_t n = FlagSetWidth(conferenceCount);
+  return 2 * n + 3 * (n - 5) + 4 * std::max<int64_t>(0, conferenceCount - kUsersFileConferences);
+}
+
+int32_t ReadLastRead(FileSystem& files, const BbsConfig& config, int32_t r, int32_t conferenceCount,
                      int32_t c) {
-  const AreaLayout area(conferenceCount);
-  if (!area.Holds(c)) return 0;
+  if (c < 0) return 0;
   std::optional<UserRecord> user = ReadUser(files, config, r);
   if (!user) return 0;
   if (c < kUsersFileConferences) {
     return DecodeMbfInteger(&user->bytes[UserRecord::kLastReadLowOffset + 4 * c]);
   }
-  auto info = files.Open(config.usersInfoFile, OpenMode::kRead);
+  std::optional<InfoFile> info = OpenInfoFile(files, config, OpenMode::kRead);
+  if (!info) return 0;
+  const AreaLayout area(info->header.LayoutCount(conferenceCount));
   std::array<uint8_t, 4> pointer{};
-  if (info == nullptr ||
+  if (!area.Holds(c) ||
       !ReadAreaBytes(*info, user->usersInfoRecord(), area.Pointer(c), pointer.data(), 4)) {
     return 0;
   }
   return DecodeInt32(pointer.data());
 }
 
-bool WriteLastRead(FileSystem& files, const BbsConfig& config, int16_t r, int16_t conferenceCount,
-                   int32_t c, int32_t value) {
-  const AreaLayout area(conferenceCount);
-  if (!area.Holds(c) || r < 1) return false;
+UserWriteResult WriteLastRead(Host& host, const BbsConfig& config, int32_t r,
+                              int32_t conferenceCount, int32_t c, int32_t value) {
+  if (r < 1) return {UserWriteResult::Outcome::kNoUser, ""};
+  if (c < 0) return NotWritten("conference " + std::to_string(c) + " does not exist");
+  std::array<uint8_t, 4> pointer;
   if (c < kUsersFileConferences) {
     std::optional<MbfSingle> encoded = EncodeMbfInteger(value);
-    auto users = files.Open(config.usersFile, OpenMode::kReadWrite);
-    if (!encoded || users == nullptr) return false;
-    std::optional<UserRecord> user = ReadUserRecord(*users, r);
-    if (!user) return false;
-    std::copy(encoded->begin(), encoded->end(),
-              user->bytes.begin() + UserRecord::kLastReadLowOffset + 4 * c);
-    return users->WriteAt(UserRecord::Position(r), user->bytes.data(), user->bytes.size());
+    if (!encoded) return NotWritten("the pointer " + std::to_string(value) + " has no stored form");
+    std::copy(encoded->begin(), encoded->end(), pointer.begin());
+  } else {
+    EncodeInt32(value, pointer.data());
   }
-  std::optional<UserRecord> user = ReadUser(files, config, r);
-  if (!user) return false;
-  auto info = files.Open(config.usersInfoFile, OpenMode::kReadWrite);
-  if (info == nullptr) return false;
-  auto position = LocateAreaBytes(*info, user->usersInfoRecord(), area.Pointer(c), 4);
-  if (!position) return false;
-  std::array<uint8_t, 4> pointer;
-  EncodeInt32(value, pointer.data());
-  return info->WriteAt(*position, pointer.data(), pointer.size());
+  auto store = [&pointer](uint8_t* bytes) { std::copy(pointer.begin(), pointer.end(), bytes); };
+  if (c >= kUsersFileConferences) {
+    return UpdateAreaBytes(
+        host, config, r, conferenceCount, c,
+        [c](const AreaLayout& area) { return area.Pointer(c); }, pointer.size(), store);
+  }
+  auto users = host.files.Open(config.usersFile, OpenMode::kReadWrite);
+  if (users == nullptr) {
+    return NotWritten(CannotOpen(host.files, "users file", config.usersFile, OpenMode::kReadWrite));
+  }
+  if (!ReadUserRecord(*users, r)) {
+    return NotWritten("users file " + config.usersFile + " holds no record " + std::to_string(r));
+  }
+  return UpdateUnderRecordLock(
+      host, *users, "users file " + config.usersFile + " record " + std::to_string(r),
+      UserRecord::Position(r), UserRecord::kEncodedLength,
+      UserRecord::Position(r) + int64_t{UserRecord::kLastReadLowOffset} + 4 * c, pointer.size(),
+      store);
 }
 
-std::string ReadScanFlags(FileSystem& files, const BbsConfig& config, int16_t r,
-                          int16_t conferenceCount) {
+std::string ReadScanFlags(FileSystem& files, const BbsConfig& config, int32_t r,
+                          int32_t conferenceCount) {
   if (r < 1) return "";
-  const AreaLayout area(conferenceCount);
+  std::optional<InfoFile> info = OpenInfoFile(files, config, OpenMode::kRead);
+  const AreaLayout area(info ? info->header.LayoutCount(conferenceCount) : conferenceCount);
   std::string flags(static_cast<size_t>(area.n), '\0');
   if (std::optional<UserRecord> user = ReadUser(files, config, r)) {
     std::copy_n(user->bytes.begin() + UserRecord::kFlagSet5LowOffset, UserRecord::kFlagSetLowLength,
                 flags.begin());
-    if (area.n > 5) {
-      auto info = files.Open(config.usersInfoFile, OpenMode::kRead);
-      std::string high(flags.size() - UserRecord::kFlagSetLowLength, '\0');
-      if (info != nullptr && ReadAreaBytes(*info, user->usersInfoRecord(), area.Set5Start(),
-                                           high.data(), high.size())) {
-        flags.replace(UserRecord::kFlagSetLowLength, high.size(), high);
-      }
+    std::string high(flags.size() - UserRecord::kFlagSetLowLength, '\0');
+    if (!high.empty() && info &&
+        ReadAreaBytes(*info, user->usersInfoRecord(), area.Set5Start(), high.data(), high.size())) {
+      flags.replace(UserRecord::kFlagSetLowLength, high.size(), high);
     }
   }
   return BytesToBitString(flags);
 }
 
-ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& config, int16_t r,
-                                        int16_t conferenceCount, int32_t c) {
+ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& config, int32_t r,
+                                        int32_t conferenceCount, int32_t c) {
   ConferenceFlagBits bits;
-  const AreaLayout area(conferenceCount);
-  if (!area.Holds(c)) return bits;
+  if (c < 0) return bits;
   std::optional<UserRecord> user = ReadUser(files, config, r);
   if (!user) return bits;
   if (c < kUsersFileConferences) {
@@ -162,26 +314,24 @@ ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& conf
     bits.set5 = BitChar(user->bytes[UserRecord::kFlagSet5LowOffset + byte], c);
     return bits;
   }
-  auto info = files.Open(config.usersInfoFile, OpenMode::kRead);
-  const int16_t record = user->usersInfoRecord();
-  bits.set3 = BitChar(ReadAreaByte(info.get(), record, area.Set3(c)), c);
-  bits.set4 = BitChar(ReadAreaByte(info.get(), record, area.Set4(c)), c);
-  bits.set5 = BitChar(ReadAreaByte(info.get(), record, area.Set5(c)), c);
+  std::optional<InfoFile> info = OpenInfoFile(files, config, OpenMode::kRead);
+  if (!info) return bits;
+  const AreaLayout area(info->header.LayoutCount(conferenceCount));
+  if (!area.Holds(c)) return bits;
+  const uint32_t record = user->usersInfoRecord();
+  bits.set3 = BitChar(ReadAreaByte(info, record, area.Set3(c)), c);
+  bits.set4 = BitChar(ReadAreaByte(info, record, area.Set4(c)), c);
+  bits.set5 = BitChar(ReadAreaByte(info, record, area.Set5(c)), c);
   return bits;
 }
 
-bool MarkAddressee(FileSystem& files, const BbsConfig& config, int16_t r, int32_t c) {
-  if (c < 0) return false;
-  std::optional<UserRecord> user = ReadUser(files, config, r);
-  if (!user) return false;
-  auto info = files.Open(config.usersInfoFile, OpenMode::kReadWrite);
-  if (info == nullptr) return false;
-  auto position = LocateAreaBytes(*info, user->usersInfoRecord(), c / 8, 1);
-  uint8_t byte = 0;
-  if (!position || info->ReadAt(*position, &byte, 1) != 1) return false;
-  if (BitOf(byte, c)) return true;
-  byte = static_cast<uint8_t>(byte | (1u << (c % 8)));
-  return info->WriteAt(*position, &byte, 1);
+UserWriteResult MarkAddressee(Host& host, const BbsConfig& config, int32_t r,
+                              int32_t conferenceCount, int32_t c) {
+  if (r < 1) return {UserWriteResult::Outcome::kNoUser, ""};
+  if (c < 0) return NotWritten("conference " + std::to_string(c) + " does not exist");
+  return UpdateAreaBytes(
+      host, config, r, conferenceCount, c, [c](const AreaLayout&) { return int64_t{c / 8}; }, 1,
+      [c](uint8_t* byte) { *byte = static_cast<uint8_t>(*byte | (1u << (c % 8))); });
 }
 
 }  // namespace quill

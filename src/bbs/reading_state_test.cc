@@ -1,11 +1,18 @@
 #include "bbs/reading_state.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "platform/direct_file_system.h"
 #include "platform/fault_file_system.h"
 #include "support/bbs_tree.h"
 #include "support/file_edit.h"
+#include "support/test_host.h"
+#include "support/test_paths.h"
 
 namespace quill {
 namespace {
@@ -14,6 +21,7 @@ using std::string_literals::operator""s;
 using testing::BbsTree;
 using testing::ConferenceSpec;
 using testing::UserSpec;
+using Outcome = UserWriteResult::Outcome;
 
 // A BBS of `conferences` defined conferences, the sysop as user 1 and
 // `user` as user 2.
@@ -34,16 +42,44 @@ std::vector<size_t> Ones(const std::string& flags) {
   return ones;
 }
 
+// A clock whose waiting first runs a hook: the moment another process lets
+// go of a lock, or a signal arrives.
+class HookClock : public FakeClock {
+ public:
+  std::function<void()> onSleep;
+  void SleepMs(int milliseconds) override {
+    FakeClock::SleepMs(milliseconds);
+    if (onSleep) onSleep();
+  }
+};
+
 class ReadingStateTest : public ::testing::Test {
  protected:
+  bool Written(const UserWriteResult& result) { return result.outcome == Outcome::kWritten; }
+
   DirectFileSystem direct_;
   FaultInjectionFileSystem files_{direct_};
+  testing::TestHost test_{&files_};
+  HookClock clock_;
+  Host host_{files_, test_.screen,      test_.keyboard, test_.signals,
+             clock_, test_.environment, test_.shell,    test_.errors};
 };
 
 TEST(FlagSetWidthTest, RoundsUpToWholeBytesAndAtLeastFive) {
-  const std::pair<int16_t, int32_t> cases[] = {{0, 5},  {1, 5},  {30, 5},   {40, 5},
+  const std::pair<int32_t, int32_t> cases[] = {{0, 5},  {1, 5},  {30, 5},   {40, 5},
                                                {41, 6}, {48, 6}, {100, 13}, {-3, 5}};
   for (const auto& [count, width] : cases) EXPECT_EQ(FlagSetWidth(count), width) << count;
+}
+
+TEST(ConferenceAreaSizeTest, FlagSetsAndPointersFromForty) {
+  // 2n + 3(n - 5) + 4 per conference from 40 on.
+  const std::pair<int32_t, int64_t> cases[] = {{0, 10},
+                                               {30, 10},
+                                               {40, 10},
+                                               {41, 12 + 3 + 4},
+                                               {100, 26 + 24 + 240},
+                                               {1000, 250 + 360 + 3840}};
+  for (const auto& [count, size] : cases) EXPECT_EQ(ConferenceAreaSize(count), size) << count;
 }
 
 TEST_F(ReadingStateTest, UpToFortyConferencesEverythingComesFromTheUsersFile) {
@@ -57,13 +93,13 @@ TEST_F(ReadingStateTest, UpToFortyConferencesEverythingComesFromTheUsersFile) {
             "111");  // set 3 "1": not locked out
   EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, 2, 30, 20)), "010");  // locked out
   EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, 2, 30, 0)), "001");
+  EXPECT_EQ(ReadLastRead(files_, config, 2, 30, 9), 57);
+  EXPECT_EQ(ReadLastRead(files_, config, 2, 30, 10), 0);
+  // Five calls, each of which opened the users file alone.
+  EXPECT_EQ(files_.Count(FileOperation::kOpen), 5);
   std::string flags = ReadScanFlags(files_, config, 2, 30);
   EXPECT_EQ(flags.size(), 40u);
   EXPECT_EQ(Ones(flags), (std::vector<size_t>{0, 9, 29}));
-  EXPECT_EQ(ReadLastRead(files_, config, 2, 30, 9), 57);
-  EXPECT_EQ(ReadLastRead(files_, config, 2, 30, 10), 0);
-  // Six calls, each of which opened the users file alone.
-  EXPECT_EQ(files_.Count(FileOperation::kOpen), 6);
 }
 
 TEST_F(ReadingStateTest, OverFortyConferencesTheRestComesFromTheUsersInformationFile) {
@@ -95,23 +131,28 @@ TEST_F(ReadingStateTest, OverFortyConferencesTheRestComesFromTheUsersInformation
   EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, 2, 100, 104)), "000");
 }
 
-TEST_F(ReadingStateTest, PointerBelowFortyRewritesTheRecordWithOnlyThePointerChanged) {
+TEST_F(ReadingStateTest, PointerBelowFortyWritesOnlyItsFourBytes) {
   BbsTree bbs(TwoUsers(30, {.name = "JOHN DOE", .flagSet5 = {1}, .lastRead = {{5, 9}}}));
   const std::string users = testing::ReadHostFile(bbs.UsersFile());
   const std::string info = testing::ReadHostFile(bbs.UsersInfoFile());
-  EXPECT_TRUE(WriteLastRead(files_, bbs.config(), 2, 30, 5, 100));
+  EXPECT_TRUE(Written(WriteLastRead(host_, bbs.config(), 2, 30, 5, 100)));
   std::string expected = users;
   expected.replace(400 + 225 + 20, 4, "\x00\x00\x48\x87"s);  // 100 as MbfSingle
   EXPECT_EQ(testing::ReadHostFile(bbs.UsersFile()), expected);
   EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), info);
   EXPECT_EQ(ReadLastRead(files_, bbs.config(), 2, 30, 5), 100);
+  EXPECT_EQ(clock_.slept_ms, 0);
+
+  files_.ResetCounts();  // the same value again: nothing to write
+  EXPECT_TRUE(Written(WriteLastRead(host_, bbs.config(), 2, 30, 5, 100)));
+  EXPECT_EQ(files_.Count(FileOperation::kWrite), 0);
 }
 
 TEST_F(ReadingStateTest, PointerFromFortyUpWritesFourBytes) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .lastRead = {{40, 5}, {41, 6}}}));
   const std::string users = testing::ReadHostFile(bbs.UsersFile());
   std::string expected = testing::ReadHostFile(bbs.UsersInfoFile());
-  EXPECT_TRUE(WriteLastRead(files_, bbs.config(), 2, 100, 41, 1234));
+  EXPECT_TRUE(Written(WriteLastRead(host_, bbs.config(), 2, 100, 41, 1234)));
   expected.replace(static_cast<size_t>(bbs.UsersInfoAreaOffset(2)) + 54, 4, "\xD2\x04\x00\x00"s);
   EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), expected);
   EXPECT_EQ(testing::ReadHostFile(bbs.UsersFile()), users);
@@ -123,10 +164,9 @@ TEST_F(ReadingStateTest, MarkAddresseeSetsOneBitOfFlagSetOne) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .flagSet1 = {0}}));
   const size_t area = static_cast<size_t>(bbs.UsersInfoAreaOffset(2));
   std::string expected = testing::ReadHostFile(bbs.UsersInfoFile());
-  EXPECT_TRUE(MarkAddressee(files_, bbs.config(), 2, 1));
-  EXPECT_TRUE(MarkAddressee(files_, bbs.config(), 2, 9));
-  EXPECT_TRUE(MarkAddressee(files_, bbs.config(), 2, 40));
-  EXPECT_TRUE(MarkAddressee(files_, bbs.config(), 2, 103));  // last byte of set 1
+  for (int32_t c : {1, 9, 40, 103}) {  // 103: the last bit of set 1
+    EXPECT_TRUE(Written(MarkAddressee(host_, bbs.config(), 2, 100, c))) << c;
+  }
   expected[area] = '\x03';
   expected[area + 1] = '\x02';
   expected[area + 5] = '\x01';
@@ -134,38 +174,42 @@ TEST_F(ReadingStateTest, MarkAddresseeSetsOneBitOfFlagSetOne) {
   EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), expected);
 
   files_.ResetCounts();
-  EXPECT_TRUE(MarkAddressee(files_, bbs.config(), 2, 9));  // already set: nothing written
+  EXPECT_TRUE(Written(MarkAddressee(host_, bbs.config(), 2, 100, 9)));  // already set
   EXPECT_EQ(files_.Count(FileOperation::kWrite), 0);
 }
 
 TEST_F(ReadingStateTest, RecordNumberBelowOneOpensNothing) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE"}));
   const BbsConfig config = bbs.config();
-  for (int16_t r : {0, -1}) {
+  for (int32_t r : {0, -1}) {
     EXPECT_EQ(ReadLastRead(files_, config, r, 100, 3), 0);
     EXPECT_EQ(ReadLastRead(files_, config, r, 100, 50), 0);
-    EXPECT_FALSE(WriteLastRead(files_, config, r, 100, 3, 1));
-    EXPECT_FALSE(WriteLastRead(files_, config, r, 100, 50, 1));
+    EXPECT_EQ(WriteLastRead(host_, config, r, 100, 3, 1).outcome, Outcome::kNoUser);
+    EXPECT_EQ(WriteLastRead(host_, config, r, 100, 50, 1).outcome, Outcome::kNoUser);
     EXPECT_EQ(ReadScanFlags(files_, config, r, 100), "");
     EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, r, 100, 3)), "000");
-    EXPECT_FALSE(MarkAddressee(files_, config, r, 3));
+    EXPECT_EQ(MarkAddressee(host_, config, r, 100, 3).outcome, Outcome::kNoUser);
   }
   EXPECT_EQ(files_.Count(FileOperation::kOpen), 0);
 }
 
 // Every operation on a record that lies outside its file: nothing is
-// written, and the readers give zero values.
+// written, the writers say why, and the readers give zero values.
 class UnreachableRecordTest : public ReadingStateTest {
  protected:
-  void ExpectNothingWritten(const BbsTree& bbs, int16_t r, const std::string& scan_flags) {
+  void ExpectNothingWritten(const BbsTree& bbs, int32_t r, const std::string& scan_flags,
+                            std::string_view problem) {
     const BbsConfig config = bbs.config();
     const std::string users = testing::ReadHostFile(bbs.UsersFile());
     const std::string info = testing::ReadHostFile(bbs.UsersInfoFile());
     EXPECT_EQ(ReadLastRead(files_, config, r, 100, 40), 0);
     EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, r, 100, 40)), "000");
     EXPECT_EQ(ReadScanFlags(files_, config, r, 100), scan_flags);
-    EXPECT_FALSE(WriteLastRead(files_, config, r, 100, 40, 77));
-    EXPECT_FALSE(MarkAddressee(files_, config, r, 9));
+    for (const UserWriteResult& result :
+         {WriteLastRead(host_, config, r, 100, 40, 77), MarkAddressee(host_, config, r, 100, 9)}) {
+      EXPECT_EQ(result.outcome, Outcome::kNotWritten);
+      EXPECT_NE(result.problem.find(problem), std::string::npos) << result.problem;
+    }
     EXPECT_EQ(testing::ReadHostFile(bbs.UsersFile()), users);
     EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), info);
   }
@@ -173,12 +217,12 @@ class UnreachableRecordTest : public ReadingStateTest {
 
 TEST_F(UnreachableRecordTest, UserRecordBeyondTheUsersFile) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE"}));
-  ExpectNothingWritten(bbs, 3, std::string(104, '0'));
-  EXPECT_FALSE(WriteLastRead(files_, bbs.config(), 3, 100, 5, 77));
+  ExpectNothingWritten(bbs, 3, std::string(104, '0'), "holds no record 3");
+  EXPECT_EQ(WriteLastRead(host_, bbs.config(), 3, 100, 5, 77).outcome, Outcome::kNotWritten);
   EXPECT_EQ(testing::FileLength(bbs.UsersFile()), 800);
   testing::TruncateFile(bbs.UsersFile(), 799);  // record 2 cut short
-  ExpectNothingWritten(bbs, 2, std::string(104, '0'));
-  EXPECT_FALSE(WriteLastRead(files_, bbs.config(), 2, 100, 5, 77));
+  ExpectNothingWritten(bbs, 2, std::string(104, '0'), "holds no record 2");
+  EXPECT_EQ(WriteLastRead(host_, bbs.config(), 2, 100, 5, 77).outcome, Outcome::kNotWritten);
   EXPECT_EQ(testing::FileLength(bbs.UsersFile()), 799);
 }
 
@@ -186,13 +230,15 @@ TEST_F(UnreachableRecordTest, UsersInformationRecordOutsideTheFile) {
   // Set 5 of conference 3 lives in the users file and is still read.
   std::string scan_flags(104, '0');
   scan_flags[3] = '1';
+  // -1 is the record number 4294967295, far beyond the file.
   for (int32_t info_record : {3, 99, 0, -1}) {
     BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE",
                                .flagSet5 = {3},
                                .lastRead = {{40, 5}},
                                .usersInfoRecord = info_record}));
     SCOPED_TRACE(info_record);
-    ExpectNothingWritten(bbs, 2, scan_flags);
+    ExpectNothingWritten(bbs, 2, scan_flags,
+                         "holds no record " + std::to_string(static_cast<uint32_t>(info_record)));
   }
 }
 
@@ -203,9 +249,9 @@ TEST_F(UnreachableRecordTest, UsersInformationRecordCutShort) {
   const int64_t cut = bbs.UsersInfoAreaOffset(2) + 52;
   testing::TruncateFile(bbs.UsersInfoFile(), cut);
   EXPECT_EQ(ReadLastRead(files_, bbs.config(), 2, 100, 40), 0);
-  EXPECT_FALSE(WriteLastRead(files_, bbs.config(), 2, 100, 40, 77));
+  EXPECT_EQ(WriteLastRead(host_, bbs.config(), 2, 100, 40, 77).outcome, Outcome::kNotWritten);
   EXPECT_EQ(Bits(QueryConferenceFlags(files_, bbs.config(), 2, 100, 40)), "001");
-  EXPECT_TRUE(MarkAddressee(files_, bbs.config(), 2, 9));
+  EXPECT_TRUE(Written(MarkAddressee(host_, bbs.config(), 2, 100, 9)));
   EXPECT_EQ(testing::FileLength(bbs.UsersInfoFile()), cut);
 }
 
@@ -216,21 +262,348 @@ TEST_F(UnreachableRecordTest, RecordSizeTooSmallForTheArea) {
   testing::OverwriteBytes(bbs.UsersInfoFile(), 12, "\x28\x00\x00\x00"s);
   std::string scan_flags(104, '0');
   scan_flags[3] = '1';
-  ExpectNothingWritten(bbs, 2, scan_flags);
+  ExpectNothingWritten(bbs, 2, scan_flags, "holds no record 2");
 }
 
 TEST_F(ReadingStateTest, MissingFilesAreNotCreated) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .flagSet5 = {3}}));
   testing::RemoveFile(bbs.UsersInfoFile());
-  EXPECT_FALSE(MarkAddressee(files_, bbs.config(), 2, 9));
-  EXPECT_FALSE(WriteLastRead(files_, bbs.config(), 2, 100, 40, 7));
+  UserWriteResult mark = MarkAddressee(host_, bbs.config(), 2, 100, 9);
+  EXPECT_EQ(mark.outcome, Outcome::kNotWritten);
+  EXPECT_EQ(mark.problem, "users information file " + bbs.config().usersInfoFile + " is missing");
+  EXPECT_EQ(WriteLastRead(host_, bbs.config(), 2, 100, 40, 7).outcome, Outcome::kNotWritten);
   EXPECT_EQ(Ones(ReadScanFlags(files_, bbs.config(), 2, 100)), (std::vector<size_t>{3}));
   testing::RemoveFile(bbs.UsersFile());
   EXPECT_EQ(ReadLastRead(files_, bbs.config(), 2, 100, 3), 0);
-  EXPECT_FALSE(WriteLastRead(files_, bbs.config(), 2, 100, 3, 7));
+  EXPECT_EQ(WriteLastRead(host_, bbs.config(), 2, 100, 3, 7).outcome, Outcome::kNotWritten);
   EXPECT_EQ(ReadScanFlags(files_, bbs.config(), 2, 100), std::string(104, '0'));
   EXPECT_FALSE(testing::HostFileExists(bbs.UsersFile()));
   EXPECT_FALSE(testing::HostFileExists(bbs.UsersInfoFile()));
+}
+
+TEST_F(ReadingStateTest, FilesThatCannotBeWrittenAreReported) {
+  BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE"}));
+  const BbsConfig config = bbs.config();
+  const std::string users = testing::ReadHostFile(bbs.UsersFile());
+  const std::string info = testing::ReadHostFile(bbs.UsersInfoFile());
+  struct Case {
+    FileOperation operation;
+    int64_t nth;  // the users file is opened first where both are
+    FileError error;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {FileOperation::kOpen, 1, FileError::kAccess, "users file " + config.usersFile},
+      {FileOperation::kOpen, 2, FileError::kAccess,
+       "users information file " + config.usersInfoFile},
+      {FileOperation::kWrite, 1, FileError::kIo, " could not be written"},
+  };
+  for (const Case& c : cases) {
+    files_.ClearFaults();
+    files_.FailNth(c.operation, c.nth, c.error);
+    files_.ResetCounts();
+    UserWriteResult mark = MarkAddressee(host_, config, 2, 100, 9);
+    EXPECT_EQ(mark.outcome, Outcome::kNotWritten);
+    EXPECT_NE(mark.problem.find(c.problem), std::string::npos) << mark.problem;
+    files_.ResetCounts();
+    UserWriteResult pointer = WriteLastRead(host_, config, 2, 100, 41, 1234);
+    EXPECT_EQ(pointer.outcome, Outcome::kNotWritten);
+    EXPECT_NE(pointer.problem.find(c.problem), std::string::npos) << pointer.problem;
+  }
+  files_.ClearFaults();
+  files_.FailNth(FileOperation::kOpen, 1, FileError::kAccess);
+  files_.ResetCounts();
+  EXPECT_EQ(WriteLastRead(host_, config, 2, 100, 3, 7).problem,
+            "users file " + config.usersFile + " cannot be opened for writing");
+  EXPECT_EQ(testing::ReadHostFile(bbs.UsersFile()), users);
+  EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), info);
+}
+
+// The conference area as the BBS lays it out: from the conference count in
+// the users information file's header, whatever the main conference file
+// holds; from the caller's count only when the header gives none.
+TEST_F(ReadingStateTest, AreaLaidOutFromTheHeaderCount) {
+  // The header says 100 conferences (n = 13); the caller counts 50 (n = 7).
+  BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .flagSet5 = {40}, .lastRead = {{41, 6}}}));
+  const BbsConfig config = bbs.config();
+  const size_t area = static_cast<size_t>(bbs.UsersInfoAreaOffset(2));
+  std::string expected = testing::ReadHostFile(bbs.UsersInfoFile());
+  EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, 2, 50, 40)), "001");  // set 5 at 42
+  EXPECT_EQ(ReadLastRead(files_, config, 2, 50, 41), 6);                    // at 54
+  EXPECT_EQ(ReadScanFlags(files_, config, 2, 50).size(), 104u);
+  EXPECT_TRUE(Written(WriteLastRead(host_, config, 2, 50, 41, 1234)));
+  expected.replace(area + 54, 4, "\xD2\x04\x00\x00"s);
+  EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), expected);
+
+  // Both header fields zero, as older tools leave them: the caller's count
+  // 50 gives n = 7 and the pointer of conference 41 at 5 * 7 - 15 + 4 = 24.
+  testing::OverwriteBytes(bbs.UsersInfoFile(), 2, "\x00\x00"s);
+  testing::OverwriteBytes(bbs.UsersInfoFile(), 6, "\x00\x00\x00\x00"s);
+  expected = testing::ReadHostFile(bbs.UsersInfoFile());
+  EXPECT_TRUE(Written(WriteLastRead(host_, config, 2, 50, 41, 1234)));
+  expected.replace(area + 24, 4, "\xD2\x04\x00\x00"s);
+  EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), expected);
+  EXPECT_EQ(ReadScanFlags(files_, config, 2, 50).size(), 56u);
+}
+
+TEST_F(ReadingStateTest, AreaSizeThatDisagreesWithTheCountStopsEveryWriteToTheFile) {
+  BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE"}));
+  const BbsConfig config = bbs.config();
+  struct Case {
+    std::string countBytes;  // offset 2
+    std::string sizeBytes;   // offset 6
+    int32_t callerCount;
+  };
+  const Case cases[] = {
+      {"\x64\x00"s, "\x23\x01\x00\x00"s, 100},  // 100 conferences take 290 (0x122), not 291
+      {"\x64\x00"s, "\x00\x00\x00\x00"s, 100},  // a count without a size
+      {"\x00\x00"s, "\x22\x01\x00\x00"s, 50},   // 290 bytes, where 50 conferences take 60
+  };
+  for (const Case& c : cases) {
+    testing::OverwriteBytes(bbs.UsersInfoFile(), 2, c.countBytes);
+    testing::OverwriteBytes(bbs.UsersInfoFile(), 6, c.sizeBytes);
+    const std::string info = testing::ReadHostFile(bbs.UsersInfoFile());
+    for (const UserWriteResult& result : {MarkAddressee(host_, config, 2, c.callerCount, 9),
+                                          WriteLastRead(host_, config, 2, c.callerCount, 41, 7)}) {
+      EXPECT_EQ(result.outcome, Outcome::kNotWritten);
+      EXPECT_NE(result.problem.find("no user record of it is written"), std::string::npos)
+          << result.problem;
+    }
+    EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), info);
+  }
+  // The pointers below 40 live in the users file and are still written.
+  EXPECT_TRUE(Written(WriteLastRead(host_, config, 2, 100, 5, 100)));
+  EXPECT_EQ(testing::ReadBytes(bbs.UsersFile(), 400 + 225 + 20, 4), "\x00\x00\x48\x87"s);
+}
+
+// A board of 70,000 users information records: record numbers above 32,767
+// and 65,535 are used whole.
+TEST_F(ReadingStateTest, UsersInformationRecordNumbersOfThirtyTwoBits) {
+  // 100 conferences: records of 356 bytes after 16 + 2 * 34 bytes of header.
+  BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .usersInfoRecord = 70000}));
+  const BbsConfig config = bbs.config();
+  const std::string info = bbs.UsersInfoFile();
+  testing::TruncateFile(info, 84 + 356 * 70000);  // sparse: all zero
+  // The area of record 70,000 starts at 84 + 356 * 69,999 + 60; record
+  // 4,464 (70,000 - 65,536) is where its low 16 bits lead.
+  const int64_t area = 84 + int64_t{356} * 69999 + 60;
+  const int64_t wrapped = 84 + int64_t{356} * 4463 + 60;
+  testing::OverwriteBytes(info, area + 42, "\x01"s);  // set 5, conference 40
+  EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, 2, 100, 40)), "001");
+  EXPECT_TRUE(Written(MarkAddressee(host_, config, 2, 100, 9)));
+  EXPECT_TRUE(Written(WriteLastRead(host_, config, 2, 100, 41, 1234)));
+  EXPECT_EQ(testing::ReadBytes(info, area, 2), "\x00\x02"s);
+  EXPECT_EQ(testing::ReadBytes(info, area + 54, 4), "\xD2\x04\x00\x00"s);
+  EXPECT_EQ(testing::ReadBytes(info, wrapped, 356), std::string(356, '\0'));
+  EXPECT_EQ(testing::FileLength(info), 84 + int64_t{356} * 70000);
+
+  // Users-file record 40,000 (above 32,767) leads to record 70,001: beyond
+  // the file's end, so nothing is written there.
+  std::string record(400, '\0');
+  record.replace(0, 9, "MARY ROSE");
+  record.replace(385, 4, "\x71\x11\x01\x00"s);  // 70,001
+  testing::OverwriteBytes(bbs.UsersFile(), int64_t{400} * 39999, record);
+  EXPECT_EQ(MarkAddressee(host_, config, 40000, 100, 9).outcome, Outcome::kNotWritten);
+  EXPECT_EQ(testing::FileLength(info), 84 + int64_t{356} * 70000);
+  record.replace(385, 4, "\x70\x11\x01\x00"s);  // 70,000
+  testing::OverwriteBytes(bbs.UsersFile(), int64_t{400} * 39999, record);
+  EXPECT_TRUE(Written(MarkAddressee(host_, config, 40000, 100, 10)));
+  EXPECT_EQ(testing::ReadBytes(info, area, 2), "\x00\x06"s);
+}
+
+// Another program changes the same user's record between our read of it and
+// our write: what it changed stays, as only the value's own bytes are
+// written.
+class ChangedBesideFileSystem : public FileSystem {
+ public:
+  ChangedBesideFileSystem(FileSystem& target, std::function<void()> afterRead)
+      : target_(target), afterRead_(std::move(afterRead)) {}
+
+  std::unique_ptr<File> Open(std::string_view path, OpenMode mode) override {
+    auto file = target_.Open(path, mode);
+    if (file == nullptr) return nullptr;
+    return std::make_unique<HookedFile>(std::move(file), afterRead_);
+  }
+  bool Delete(std::string_view path) override { return target_.Delete(path); }
+  std::optional<FileTime> ModificationTime(std::string_view path) override {
+    return target_.ModificationTime(path);
+  }
+  std::optional<std::string> HostPath(std::string_view path) override {
+    return target_.HostPath(path);
+  }
+  std::string CurrentDirectory() override { return target_.CurrentDirectory(); }
+  FileError LastError() const override { return target_.LastError(); }
+
+ private:
+  class HookedFile : public File {
+   public:
+    HookedFile(std::unique_ptr<File> file, std::function<void()> afterRead)
+        : file_(std::move(file)), afterRead_(std::move(afterRead)) {}
+    int64_t ReadAt(int64_t offset, void* buffer, size_t n) override {
+      int64_t got = file_->ReadAt(offset, buffer, n);
+      afterRead_();
+      return got;
+    }
+    bool WriteAt(int64_t offset, const void* data, size_t n) override {
+      return file_->WriteAt(offset, data, n);
+    }
+    bool Append(const void* data, size_t n) override { return file_->Append(data, n); }
+    int64_t Length() override { return file_->Length(); }
+    bool Truncate(int64_t length) override { return file_->Truncate(length); }
+    bool Sync() override { return file_->Sync(); }
+    bool TryLockRange(int64_t offset, int64_t length) override {
+      return file_->TryLockRange(offset, length);
+    }
+    void UnlockRange(int64_t offset, int64_t length) override {
+      file_->UnlockRange(offset, length);
+    }
+
+   private:
+    std::unique_ptr<File> file_;
+    std::function<void()> afterRead_;
+  };
+
+  FileSystem& target_;
+  std::function<void()> afterRead_;
+};
+
+TEST_F(ReadingStateTest, BytesBesideTheValueChangedMeanwhileStay) {
+  BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .lastRead = {{5, 9}}}));
+  const std::string users_path = bbs.UsersFile();
+  const std::string info_path = bbs.UsersInfoFile();
+  const int64_t area = bbs.UsersInfoAreaOffset(2);
+  // After every read, the other program sets bytes right beside the values
+  // written: the pointer of conference 4 and 6, the user's name, and the
+  // set-2 and neighbouring set-1 bytes.
+  ChangedBesideFileSystem files(direct_, [&] {
+    testing::OverwriteBytes(users_path, 400 + 225 + 16, "\x11\x22\x33\x44"s);
+    testing::OverwriteBytes(users_path, 400 + 225 + 24, "\x55\x66\x77\x88"s);
+    testing::OverwriteBytes(users_path, 400, "JANE");
+    testing::OverwriteBytes(info_path, area + 13, "\x7F"s);
+    testing::OverwriteBytes(info_path, area + 2, "\x40"s);
+    testing::OverwriteBytes(info_path, area + 58, "\x99"s);
+  });
+  testing::TestHost test(&files);
+  std::string users = testing::ReadHostFile(users_path);
+  std::string info = testing::ReadHostFile(info_path);
+
+  EXPECT_EQ(WriteLastRead(test.host, bbs.config(), 2, 100, 5, 100).outcome, Outcome::kWritten);
+  EXPECT_EQ(MarkAddressee(test.host, bbs.config(), 2, 100, 9).outcome, Outcome::kWritten);
+  EXPECT_EQ(WriteLastRead(test.host, bbs.config(), 2, 100, 41, 1234).outcome, Outcome::kWritten);
+
+  users.replace(400, 4, "JANE");
+  users.replace(400 + 225 + 16, 12, "\x11\x22\x33\x44\x00\x00\x48\x87\x55\x66\x77\x88"s);
+  EXPECT_EQ(testing::ReadHostFile(users_path), users);
+  const auto at = static_cast<size_t>(area);
+  info[at + 1] = '\x02';
+  info[at + 2] = '\x40';
+  info[at + 13] = '\x7F';
+  info.replace(at + 54, 5, "\xD2\x04\x00\x00\x99"s);
+  EXPECT_EQ(testing::ReadHostFile(info_path), info);
+}
+
+// A child process that holds a write lock on a byte range of a file until
+// told to let go.
+class LockHolder {
+ public:
+  LockHolder(const std::string& path, int64_t offset, int64_t length) {
+    if (pipe(ready_) != 0 || pipe(command_) != 0) throw std::runtime_error("pipe");
+    child_ = fork();
+    if (child_ == 0) Hold(path, offset, length);
+    close(ready_[1]);
+    close(command_[0]);
+    Expect('L');
+  }
+  ~LockHolder() {
+    close(command_[1]);
+    int status = 0;
+    waitpid(child_, &status, 0);
+    close(ready_[0]);
+  }
+  // Returns once the child has released the lock.
+  void Release() {
+    char byte = 'R';
+    (void)!write(command_[1], &byte, 1);
+    Expect('R');
+  }
+
+ private:
+  void Expect(char wanted) {
+    char byte = 0;
+    if (read(ready_[0], &byte, 1) != 1 || byte != wanted) throw std::runtime_error("lock holder");
+  }
+  [[noreturn]] void Hold(const std::string& path, int64_t offset, int64_t length) {
+    close(ready_[0]);
+    close(command_[1]);
+    int fd = open(path.c_str(), O_RDWR);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = offset;
+    lock.l_len = length;
+    char byte = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 'L' : 'F';
+    (void)!write(ready_[1], &byte, 1);
+    while (read(command_[0], &byte, 1) == 1) {
+      lock.l_type = F_UNLCK;
+      fcntl(fd, F_SETLK, &lock);
+      (void)!write(ready_[1], &byte, 1);
+    }
+    _exit(0);
+  }
+
+  int ready_[2] = {-1, -1};
+  int command_[2] = {-1, -1};
+  pid_t child_ = -1;
+};
+
+TEST_F(ReadingStateTest, LockOnTheUsersRecordIsWaitedFor) {
+  BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE"}));
+  {
+    // Record 2 of the users file: bytes 400 to 799.
+    LockHolder holder(bbs.UsersFile(), 400, 400);
+    clock_.onSleep = [&] { holder.Release(); };
+    EXPECT_TRUE(Written(WriteLastRead(host_, bbs.config(), 2, 100, 5, 100)));
+    EXPECT_EQ(clock_.slept_ms, 50);
+  }
+  EXPECT_EQ(testing::ReadBytes(bbs.UsersFile(), 400 + 225 + 20, 4), "\x00\x00\x48\x87"s);
+  {
+    // Record 2 of the users information file: 356 bytes from 84 + 356.
+    LockHolder holder(bbs.UsersInfoFile(), 440, 356);
+    clock_.slept_ms = 0;
+    clock_.onSleep = [&] { holder.Release(); };
+    EXPECT_TRUE(Written(MarkAddressee(host_, bbs.config(), 2, 100, 9)));
+    EXPECT_EQ(clock_.slept_ms, 50);
+  }
+  EXPECT_EQ(testing::ReadBytes(bbs.UsersInfoFile(), 440 + 60, 2), "\x00\x02"s);
+  {
+    // Another user's record locked: no waiting.
+    LockHolder holder(bbs.UsersFile(), 0, 400);
+    clock_.slept_ms = 0;
+    clock_.onSleep = nullptr;
+    EXPECT_TRUE(Written(WriteLastRead(host_, bbs.config(), 2, 100, 6, 100)));
+    EXPECT_EQ(clock_.slept_ms, 0);
+  }
+}
+
+TEST_F(ReadingStateTest, LockNeverReleasedOrSignalWhileWaitingWritesNothing) {
+  BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE"}));
+  const std::string users = testing::ReadHostFile(bbs.UsersFile());
+  const std::string info = testing::ReadHostFile(bbs.UsersInfoFile());
+  {
+    LockHolder holder(bbs.UsersFile(), 400, 400);
+    UserWriteResult result = WriteLastRead(host_, bbs.config(), 2, 100, 5, 100);
+    EXPECT_EQ(result.outcome, Outcome::kNotWritten);
+    EXPECT_EQ(result.problem, "users file " + bbs.config().usersFile +
+                                  " record 2 stayed locked by another program for 30 seconds");
+    EXPECT_EQ(clock_.slept_ms, kUserLockWaitLimitMs);
+  }
+  {
+    LockHolder holder(bbs.UsersInfoFile(), 440, 356);
+    clock_.onSleep = [&] { test_.signals.interrupted = true; };
+    EXPECT_EQ(MarkAddressee(host_, bbs.config(), 2, 100, 9).outcome, Outcome::kInterrupted);
+  }
+  EXPECT_EQ(testing::ReadHostFile(bbs.UsersFile()), users);
+  EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), info);
 }
 
 }  // namespace

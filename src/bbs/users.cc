@@ -24,7 +24,9 @@ std::unique_ptr<File> OpenUserIndex(FileSystem& files, const BbsConfig& config,
 
 }  // namespace
 
-int16_t UserRecord::usersInfoRecord() const { return DecodeInt16(&bytes[kUsersInfoRecordOffset]); }
+uint32_t UserRecord::usersInfoRecord() const {
+  return static_cast<uint32_t>(DecodeInt32(&bytes[kUsersInfoRecordOffset]));
+}
 
 std::optional<UserRecord> ReadUserRecord(File& users, int32_t r) {
   if (r < 1) return std::nullopt;
@@ -47,29 +49,31 @@ std::string UserIndexFileName(std::string_view name) {
   return std::string("pcbndx.") + letter;
 }
 
-int16_t FindUser(FileSystem& files, const BbsConfig& config, std::string_view name) {
-  if (name == "ALL") return -1;
+int32_t FindUser(FileSystem& files, const BbsConfig& config, std::string_view name) {
+  if (name == "ALL") return kEveryUser;
   if (name == "SYSOP") return 1;
   if (name.size() > UserIndexEntry::kIndexNameLength) return 0;
   auto index = OpenUserIndex(files, config, name);
   if (index == nullptr) return 0;
 
+  // The whole name field as an entry holding exactly `name` has it.
+  std::string field(name);
+  field.resize(UserIndexEntry::kIndexNameLength, ' ');
   const int64_t length = index->Length();
   const auto entry_length = static_cast<int64_t>(UserIndexEntry::kEncodedLength);
   const int64_t entry_count = RoundToInt32(static_cast<double>(length) / entry_length);
-  // An entry can match only when its record number and the compared part of
-  // its name lie within the file.
-  const auto needed = static_cast<int64_t>(UserIndexEntry::kIndexNameOffset + name.size());
   std::vector<char> window(static_cast<size_t>(kWindowEntries * entry_length));
 
   for (int64_t first = 0; first < entry_count; first += kWindowEntries) {
     const int64_t got = index->ReadAt(first * entry_length, window.data(), window.size());
     for (int64_t i = 0; i < kWindowEntries && first + i < entry_count; ++i) {
       const auto start = static_cast<size_t>(i * entry_length);
-      if (static_cast<int64_t>(start) + needed > got) return 0;
-      std::string_view entry_name(&window[start + UserIndexEntry::kIndexNameOffset], name.size());
-      if (EqualFoldingAsciiCase(entry_name, name)) {
-        return DecodeInt16(
+      // An entry cut short by the end of the file holds no whole name field.
+      if (static_cast<int64_t>(start) + entry_length > got) return 0;
+      std::string_view entry_name(&window[start + UserIndexEntry::kIndexNameOffset],
+                                  UserIndexEntry::kIndexNameLength);
+      if (EqualFoldingAsciiCase(entry_name, field)) {
+        return DecodeWord16(
             reinterpret_cast<const uint8_t*>(&window[start + UserIndexEntry::kRecordNumberOffset]));
       }
     }

@@ -36,9 +36,9 @@ struct UserRecord {
   // Byte offset of record r in the users file.
   static int64_t Position(int32_t r) { return int64_t{kEncodedLength} * (r - 1); }
 
-  // The user's record in the users information file: the low 16 bits of the
-  // field, signed.
-  int16_t usersInfoRecord() const;
+  // The user's record in the users information file: all 32 bits of the
+  // field, unsigned, low byte first.
+  uint32_t usersInfoRecord() const;
 
   std::array<uint8_t, kEncodedLength> bytes{};
 };
@@ -49,7 +49,7 @@ std::optional<UserRecord> ReadUserRecord(File& users, int32_t r);
 
 struct UserIndexEntry {
   static constexpr size_t kEncodedLength = 27;
-  static constexpr size_t kRecordNumberOffset = 0;  // int16, low byte first
+  static constexpr size_t kRecordNumberOffset = 0;  // unsigned 16-bit, low byte first
   static constexpr size_t kIndexNameOffset = 2;     // blank-padded
   static constexpr size_t kIndexNameLength = 25;
 };
@@ -60,15 +60,19 @@ struct UserIndexEntry {
 // letters included).
 std::string UserIndexFileName(std::string_view name);
 
-// The users-file record number of `name`: -1 for "ALL" and 1 for "SYSOP"
-// (no file read), else the record number of the first index entry, in file
-// order, whose name begins with `name` (letters a to z in either case), or 0
-// when none does or the index file is missing. A name longer than the
-// 25-character name field never matches: the BBS's names are at most 25
-// characters. The index file is found whatever the case of its letter on
-// disk: when the name as chosen cannot be opened, the letter's other case is
-// tried.
-int16_t FindUser(FileSystem& files, const BbsConfig& config, std::string_view name);
+// The result of FindUser: a users-file record number from 1 to 65535, 0 for
+// no such user, kEveryUser for "ALL".
+inline constexpr int32_t kEveryUser = -1;
+
+// The users-file record number of `name`: kEveryUser for "ALL" and 1 for
+// "SYSOP" (no file read), else the record number of the first index entry, in
+// file order, whose whole 25-byte name field holds `name` followed by blanks
+// (letters a to z in either case), or 0 when none does or the index file is
+// missing. "RED" thus never finds "RED FOX". A name longer than the
+// 25-character name field never matches. The index file is found whatever the
+// case of its letter on disk: when the name as chosen cannot be opened, the
+// letter's other case is tried.
+int32_t FindUser(FileSystem& files, const BbsConfig& config, std::string_view name);
 
 // The name of users-file record 1, upper case, cut before a 0x00 byte and
 // without trailing blanks. "" when the users file is missing or shorter than

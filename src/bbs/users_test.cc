@@ -16,7 +16,7 @@ using testing::IndexEntrySpec;
 
 class FindUserTest : public ::testing::Test {
  protected:
-  int16_t Find(const BbsTree& bbs, std::string_view name) {
+  int32_t Find(const BbsTree& bbs, std::string_view name) {
     return FindUser(files_, bbs.config(), name);
   }
   DirectFileSystem files_;
@@ -41,17 +41,34 @@ TEST_F(FindUserTest, AllAndSysopNeedNoFile) {
   EXPECT_EQ(FindUser(counting, config, "Sysop"), 0);  // exact case only
 }
 
-TEST_F(FindUserTest, FirstEntryThatBeginsWithTheNameWins) {
-  BbsTree bbs({.userIndex = std::vector<IndexEntrySpec>{
-                   {2, "ROSE"}, {5, "RED FOX"}, {7, "RED"}, {9, "Mary Smith"}}});
-  EXPECT_EQ(Find(bbs, "RED FOX"), 5);
-  EXPECT_EQ(Find(bbs, "RED"), 5);  // the exact entry stands later
-  EXPECT_EQ(Find(bbs, "RED F"), 5);
-  EXPECT_EQ(Find(bbs, "R"), 2);
-  EXPECT_EQ(Find(bbs, "REDX"), 0);
-  EXPECT_EQ(Find(bbs, "MARY SMITH"), 9);   // entries compare without case
-  EXPECT_EQ(Find(bbs, "MARY SMITH "), 9);  // the entry's blank padding
-  EXPECT_EQ(Find(bbs, "MARY SMITHS"), 0);
+TEST_F(FindUserTest, TheWholeNameFieldMatches) {
+  // RED and RED FOX in both orders: each name finds its own entry.
+  for (bool red_first : {true, false}) {
+    std::vector<IndexEntrySpec> entries = {{2, "ROSE"}, {5, "RED FOX"}, {7, "Mary Smith"}};
+    entries.insert(entries.begin() + (red_first ? 1 : 2), {9, "RED"});
+    BbsTree bbs({.userIndex = entries});
+    SCOPED_TRACE(red_first);
+    EXPECT_EQ(Find(bbs, "RED FOX"), 5);
+    EXPECT_EQ(Find(bbs, "RED"), 9);
+    EXPECT_EQ(Find(bbs, "RED F"), 0);
+    EXPECT_EQ(Find(bbs, "R"), 0);
+    EXPECT_EQ(Find(bbs, "REDX"), 0);
+    EXPECT_EQ(Find(bbs, "MARY SMITH"), 7);   // entries compare without case
+    EXPECT_EQ(Find(bbs, "MARY SMITH "), 7);  // the entry's blank padding
+    EXPECT_EQ(Find(bbs, "MARY SMITHS"), 0);
+  }
+  // Only blanks follow the name: a field "RED" ended by a 0x00 byte and
+  // other bytes is not the name RED.
+  BbsTree bbs({.userIndex = std::vector<IndexEntrySpec>{{4, "RED\0FOX"s}, {6, "RED"}}});
+  EXPECT_EQ(Find(bbs, "RED"), 6);
+}
+
+TEST_F(FindUserTest, RecordNumbersAreUnsigned) {
+  // 0x9C40 and 0xFFFF: 40,000 and 65,535, not negative numbers.
+  BbsTree bbs({.userIndex = std::vector<IndexEntrySpec>{{40000, "BIG"}, {65535, "BIGGEST"}}});
+  EXPECT_EQ(testing::ReadBytes(bbs.UserIndexFile("pcbndx.B"), 0, 2), "\x40\x9C"s);
+  EXPECT_EQ(Find(bbs, "BIG"), 40000);
+  EXPECT_EQ(Find(bbs, "BIGGEST"), 65535);
 }
 
 TEST_F(FindUserTest, NamesOutsideTheLettersBToY) {
@@ -63,7 +80,7 @@ TEST_F(FindUserTest, NamesOutsideTheLettersBToY) {
   EXPECT_EQ(Find(bbs, " BLANK"), 4);
   EXPECT_EQ(Find(bbs, "_UNDER"), 6);
   EXPECT_EQ(Find(bbs, "ZED"), 8);
-  EXPECT_EQ(Find(bbs, ""), 3);  // zero bytes compared: the first entry of pcbndx.a
+  EXPECT_EQ(Find(bbs, ""), 0);  // the empty name is a field of blanks: no entry holds it
 }
 
 TEST_F(FindUserTest, EmptyOrMissingIndexGivesZero) {
@@ -94,18 +111,17 @@ TEST_F(FindUserTest, NameLongerThanTheFieldNeverMatches) {
 
 TEST_F(FindUserTest, EntriesCutShortByTheFileEnd) {
   BbsTree bbs({.userIndex = std::vector<IndexEntrySpec>{{2, "ROSE"}, {3, "RED"}}});
-  // 41 bytes: the second entry counts (41 / 27 rounds to 2) and holds its
-  // number and 12 bytes of name.
-  testing::TruncateFile(bbs.UserIndexFile("pcbndx.R"), 41);
+  // 41 bytes: the second entry counts (41 / 27 rounds to 2) but holds only
+  // 12 bytes of its name field, so it holds no whole name.
   EXPECT_EQ(Find(bbs, "RED"), 3);
-  EXPECT_EQ(Find(bbs, "RED" + std::string(13, ' ')), 0);
-  testing::TruncateFile(bbs.UserIndexFile("pcbndx.R"), 40);  // 1.48 entries
+  testing::TruncateFile(bbs.UserIndexFile("pcbndx.R"), 41);
+  EXPECT_EQ(Find(bbs, "ROSE"), 2);
   EXPECT_EQ(Find(bbs, "RED"), 0);
 }
 
 TEST_F(FindUserTest, LargeIndexSearchedThroughWindows) {
   std::vector<IndexEntrySpec> entries;
-  for (int16_t i = 1; i <= 5000; ++i) entries.push_back({i, "M" + std::to_string(100000 + i)});
+  for (uint16_t i = 1; i <= 5000; ++i) entries.push_back({i, "M" + std::to_string(100000 + i)});
   BbsTree bbs({.userIndex = entries});
   FaultInjectionFileSystem counting(files_);
   EXPECT_EQ(FindUser(counting, bbs.config(), "M104999"), 4999);

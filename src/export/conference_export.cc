@@ -21,8 +21,8 @@
 namespace quill {
 namespace {
 
-// Message selection kinds, as the abort sequence reads them from the run's
-// state: for 2 and 3 the message list file is in use.
+// Message selection kinds: for 2 and 3 the loop takes the numbers from a
+// message list.
 constexpr int16_t kPlainRange = 0;
 constexpr int16_t kDateRange = 1;
 constexpr int16_t kExplicitList = 2;
@@ -54,12 +54,20 @@ struct Pass {
   // message.
   std::optional<ReadWindow> baseWindow;
   std::optional<ReadWindow> indexWindow;
-  std::unique_ptr<File> messageList;
+  // Kinds 2 and 3: the list the numbers come from (the explicit list, or
+  // `matches`).
+  const MessageList* list = nullptr;
+  MessageList matches;
   int16_t kind = kPlainRange;
   int64_t first = 0;
   int64_t last = 0;
   int step = 1;
   int32_t highestExported = -1;
+  std::string basePath;
+  std::string indexPath;
+  // The base or index when reading it failed in the message loop: the
+  // messages that could not be read are missing from the output.
+  std::string unreadFile;
 };
 
 std::string OutputFailure(const Run& run) {
@@ -69,6 +77,11 @@ std::string OutputFailure(const Run& run) {
 int32_t ClampToInt32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
+}
+
+void LogUnreadable(Run& run, int16_t conference, const std::string& path) {
+  LogError(run,
+           "Conference number " + std::to_string(conference) + ": " + path + " could not be read.");
 }
 
 // A user other than record 1 visits only the conferences selected for
@@ -106,8 +119,9 @@ bool ChooseRange(ExportJob& job, Pass& pass) {
     }
     case MessageSelection::Form::kList:
       pass.first = 1;
-      pass.last = job.messageListEntries;
+      pass.last = job.messageList.entries();
       pass.kind = kExplicitList;
+      pass.list = &job.messageList;
       break;
   }
   // Numbers without an index record are not visited at all: those below the
@@ -126,35 +140,23 @@ bool ChooseRange(ExportJob& job, Pass& pass) {
 }
 
 // Reading backward with a name filter: the scan hits from the range's lower
-// end up to the end of the index go into the message list, and the loop
-// takes them from the last (highest index position) to the first, without
-// checking them again.
-bool BuildBackwardMatchList(ExportJob& job, Pass& pass) {
-  Run& run = job.run;
+// end up to the end of the index go into the match list, and the loop takes
+// them from the last (highest index position) to the first, without checking
+// them again.
+void BuildBackwardMatchList(ExportJob& job, Pass& pass) {
   pass.kind = kBackwardMatches;
-  run.state.messageSelectionKind = kBackwardMatches;
-  std::unique_ptr<File> list = job.lists->CreateMessageList();
-  int64_t entries = 0;
-  if (list != nullptr) {
-    BufferedWriter writer(*list);
-    IndexScan scan(*pass.index, job.nameFilters);
-    for (int64_t hit = scan.FindFrom(pass.last - pass.low + 1); hit != 0;
-         hit = scan.FindFrom(hit + 1)) {
-      CheckAbort(run);
-      std::array<uint8_t, 4> entry;
-      EncodeInt32(ClampToInt32(pass.low + hit - 1), entry.data());
-      writer.Write(std::string_view(reinterpret_cast<const char*>(entry.data()), entry.size()));
-      ++entries;
-    }
-    if (writer.Flush()) {
-      pass.first = entries;
-      pass.last = 1;
-      pass.step = -1;
-      return true;
-    }
+  pass.matches.Clear();
+  IndexScan scan(*pass.index, job.nameFilters);
+  for (int64_t hit = scan.FindFrom(pass.last - pass.low + 1); hit != 0;
+       hit = scan.FindFrom(hit + 1)) {
+    CheckAbort(job.run);
+    pass.matches.Append(pass.low + hit - 1);
   }
-  job.failure = "Temporary file " + run.state.messageTempPath + " could not be written.";
-  return false;
+  if (scan.readFailed()) pass.unreadFile = pass.indexPath;
+  pass.list = &pass.matches;
+  pass.first = pass.matches.entries();
+  pass.last = 1;
+  pass.step = -1;
 }
 
 // Draws the message count on the status line. While messages go by, it is
@@ -194,10 +196,10 @@ bool ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
   int64_t record = number - pass.low + 1;
   if (record < 1) return true;
   std::array<uint8_t, IndexRecord::kEncodedLength> record_bytes;
-  if (pass.indexWindow->ReadAt((record - 1) * kRecordLength, record_bytes.data(),
-                               record_bytes.size()) != kRecordLength) {
-    return true;
-  }
+  const int64_t got_record = pass.indexWindow->ReadAt((record - 1) * kRecordLength,
+                                                      record_bytes.data(), record_bytes.size());
+  if (got_record < 0) pass.unreadFile = pass.indexPath;
+  if (got_record != kRecordLength) return true;
   IndexRecord entry = *IndexRecord::DecodeFrom(record_bytes.data(), record_bytes.size());
   if (entry.headerOffset <= 0) return true;
   if (pass.kind == kDateRange && entry.dateDay < job.selection.dateLimit) return true;
@@ -207,16 +209,19 @@ bool ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
   }
 
   std::array<uint8_t, MessageHeader::kEncodedLength> header_bytes;
-  if (pass.baseWindow->ReadAt(entry.headerOffset, header_bytes.data(), header_bytes.size()) !=
-      kBlockLength) {
-    return true;
-  }
+  const int64_t got_header =
+      pass.baseWindow->ReadAt(entry.headerOffset, header_bytes.data(), header_bytes.size());
+  if (got_header < 0) pass.unreadFile = pass.basePath;
+  if (got_header != kBlockLength) return true;
   MessageHeader header = *MessageHeader::DecodeFrom(header_bytes.data(), header_bytes.size());
   size_t announced = header.blockCount == 0 ? 0 : (header.blockCount - 1) * size_t{kBlockLength};
   int64_t got = announced == 0 ? 0
                                : pass.baseWindow->ReadAt(entry.headerOffset + kBlockLength,
                                                          job.body.data(), announced);
-  if (got < 0) return true;
+  if (got < 0) {
+    pass.unreadFile = pass.basePath;
+    return true;
+  }
   std::span<const uint8_t> body(job.body.data(), static_cast<size_t>(got));
 
   BuildHeaderLines(header, pass.conference, pass.displayName, pass.high, job.style, job.lines);
@@ -226,43 +231,63 @@ bool ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
   }
   if (pass.kind == kExplicitList && ExportedBefore(job, record)) return true;
   WriteExportedMessage(*job.output, job.lines, body, text_offset, job.style);
+  ++run.state.messagesProcessed;
+  job.pendingMessageEnds.push_back(job.output->bytesGiven());
+  SettleMessageCount(job);
   if (job.output->failed()) {
     job.failure = OutputFailure(run);
     return false;
   }
-  ++run.state.messagesProcessed;
   ShowCount(job, false);
   pass.highestExported = std::max(pass.highestExported, ClampToInt32(number));
   return true;
+}
+
+// Draws the progress bar after entry or number `i` of the loop's range.
+void DrawLoopProgress(ExportJob& job, const Pass& pass, int64_t i) {
+  const double span = static_cast<double>(std::abs(pass.last - pass.first) + 1);
+  double done = static_cast<double>(pass.position - 1) +
+                static_cast<double>(std::abs(i - pass.first) + 1) / span;
+  DrawProgressBar(job.run.host.console, job.run.progress, static_cast<float>(done),
+                  static_cast<float>(job.conferenceTotal));
+}
+
+// The message loop over a message list: only the entries whose numbers have
+// an index record are visited.
+bool RunListLoop(ExportJob& job, Pass& pass) {
+  const int64_t highest = pass.low + pass.index->Length() / kRecordLength - 1;
+  return VisitMessageList(*pass.list, pass.step < 0, pass.low, highest,
+                          [&](int64_t entry, int64_t number) {
+                            CheckAbort(job.run);
+                            if (!ExportMessage(job, pass, number)) return false;
+                            DrawLoopProgress(job, pass, entry);
+                            return true;
+                          });
 }
 
 // The message loop. With a name filter and a plain or date range, the index
 // scan supplies the messages and the counter only limits how many are taken;
 // each hit is one message, and the scan goes on from the next record.
 bool RunMessageLoop(ExportJob& job, Pass& pass) {
+  if (pass.list != nullptr) return RunListLoop(job, pass);
   Run& run = job.run;
   std::optional<IndexScan> scan;
   int64_t scan_record = pass.first - pass.low + 1;
-  if (pass.kind <= kDateRange && job.nameFilters.any()) scan.emplace(*pass.index, job.nameFilters);
-  const double span = static_cast<double>(std::abs(pass.last - pass.first) + 1);
+  if (job.nameFilters.any()) scan.emplace(*pass.index, job.nameFilters);
   for (int64_t i = pass.first; pass.step > 0 ? i <= pass.last : i >= pass.last; i += pass.step) {
     CheckAbort(run);
-    std::optional<int64_t> number;
-    if (pass.messageList != nullptr) {
-      number = ReadMessageEntry(*pass.messageList, i);
-    } else if (scan) {
+    int64_t number = i;
+    if (scan) {
       int64_t hit = scan->FindFrom(scan_record);
-      if (hit == 0) break;
+      if (hit == 0) {
+        if (scan->readFailed()) pass.unreadFile = pass.indexPath;
+        break;
+      }
       number = pass.low + hit - 1;
       scan_record = hit + 1;
-    } else {
-      number = i;
     }
-    if (number && !ExportMessage(job, pass, *number)) return false;
-    double done = static_cast<double>(pass.position - 1) +
-                  static_cast<double>(std::abs(i - pass.first) + 1) / span;
-    DrawProgressBar(run.host.console, run.progress, static_cast<float>(done),
-                    static_cast<float>(job.conferenceTotal));
+    if (!ExportMessage(job, pass, number)) return false;
+    DrawLoopProgress(job, pass, i);
   }
   return true;
 }
@@ -278,15 +303,25 @@ bool ExportConference(ExportJob& job, int16_t conference, int64_t position) {
     LogError(run, "Conference number " + std::to_string(conference) + " is not defined yet.");
     return true;
   }
+  Pass pass;
+  pass.basePath = info.messageBasePath;
+  pass.indexPath = info.messageBasePath + ".idx";
+  // A base or index that cannot be read is reported and passed over, never
+  // created: the conference's messages are missing from the output.
+  pass.base = files.Open(pass.basePath, OpenMode::kRead);
+  pass.index = files.Open(pass.indexPath, OpenMode::kRead);
+  for (const auto& [file, path] :
+       {std::pair{pass.base.get(), pass.basePath}, std::pair{pass.index.get(), pass.indexPath}}) {
+    std::array<uint8_t, 1> probe;
+    if (file == nullptr || file->ReadAt(0, probe.data(), probe.size()) < 0 || file->Length() < 0) {
+      LogUnreadable(run, conference, path);
+      return true;
+    }
+  }
   MessageNumberRange numbers = ReadMessageRange(files, info);
   // A base without messages, or one whose numbers are damaged (no message
   // number is below 1), has nothing to export.
   if (numbers.highMessageNumber <= 0 || numbers.lowMessageNumber <= 0) return true;
-  Pass pass;
-  // A base or index that cannot be opened is passed over, never created.
-  pass.base = files.Open(info.messageBasePath, OpenMode::kRead);
-  pass.index = files.Open(info.messageBasePath + ".idx", OpenMode::kRead);
-  if (pass.base == nullptr || pass.index == nullptr) return true;
   pass.baseWindow.emplace(*pass.base, kBaseWindowBytes);
   pass.indexWindow.emplace(*pass.index, kIndexWindowBytes);
   pass.conference = conference;
@@ -296,37 +331,46 @@ bool ExportConference(ExportJob& job, int16_t conference, int64_t position) {
   pass.high = numbers.highMessageNumber;
 
   if (!ChooseRange(job, pass)) return true;
-  run.state.messageSelectionKind = pass.kind;
-  if (run.settings.readBackward && pass.kind != kExplicitList && job.nameFilters.any() &&
-      !BuildBackwardMatchList(job, pass)) {
-    return false;
+  if (run.settings.readBackward && pass.kind != kExplicitList && job.nameFilters.any()) {
+    BuildBackwardMatchList(job, pass);
   }
-  if (pass.kind >= kExplicitList) {
-    job.exported.clear();
-    pass.messageList = job.lists->OpenMessageList();
-    if (pass.messageList == nullptr) {
-      job.failure = "Temporary file " + run.state.messageTempPath + " could not be read.";
-      return false;
-    }
-  }
+  if (pass.kind == kExplicitList) job.exported.clear();
   const bool looped = RunMessageLoop(job, pass);
   ShowCount(job, true);
   if (!looped) return false;
-  pass.messageList.reset();
   pass.baseWindow.reset();
   pass.indexWindow.reset();
   pass.base.reset();
   pass.index.reset();
   // The pointer moves only over messages that are in the output file.
-  if (!job.output->Flush()) {
+  const bool flushed = job.output->Flush();
+  SettleMessageCount(job);
+  if (!flushed) {
     job.failure = OutputFailure(run);
     return false;
   }
+  if (!pass.unreadFile.empty()) {
+    // Messages that could not be read are not in the output: the pointer is
+    // not moved over them.
+    LogUnreadable(run, conference, pass.unreadFile);
+    return true;
+  }
   if (!run.settings.setPointers.empty()) {
     UpdateReadPointer(run, job.userRecordNumber, conference, job.conferenceCount, pass.high,
-                      pass.highestExported);
+                      pass.highestExported, job.pointerProblemLogged);
   }
   return true;
+}
+
+void SettleMessageCount(ExportJob& job) {
+  const int64_t written = job.output->bytesWritten();
+  while (!job.pendingMessageEnds.empty() && job.pendingMessageEnds.front() <= written) {
+    job.pendingMessageEnds.pop_front();
+  }
+  if (job.output->failed()) {
+    job.run.state.messagesProcessed -= static_cast<int32_t>(job.pendingMessageEnds.size());
+    job.pendingMessageEnds.clear();
+  }
 }
 
 }  // namespace quill

@@ -5,14 +5,15 @@
 #define QUILLPCB_EXPORT_CONFERENCE_EXPORT_H_
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "export/message_filter.h"
 #include "export/message_formatter.h"
+#include "export/message_list.h"
 #include "export/message_selection.h"
-#include "export/temporary_lists.h"
 #include "platform/buffered_writer.h"
 #include "run/run_context.h"
 
@@ -26,15 +27,20 @@ struct ExportJob {
   Run& run;
   MessageSelection selection;
   int16_t conferenceCount = 0;
-  int16_t userRecordNumber = 0;
-  std::string scanFlags;  // character c is "1" when the user scans conference c
+  int32_t userRecordNumber = 0;
+  std::string pointerProblemLogged;  // the last reason a pointer was not set, logged once
+  std::string scanFlags;             // character c is "1" when the user scans conference c
   NameFilters nameFilters;
   std::string textFilter;  // upper case; empty when -TS is not given
   HeaderStyle style = HeaderStyle::kShort;
-  int64_t messageListEntries = 0;  // entries of an explicit message list
-  int64_t conferenceTotal = 0;     // conferences in the conference list
-  TemporaryLists* lists = nullptr;
+  MessageList messageList;           // the explicit list of -M, when given
+  std::vector<int16_t> conferences;  // the conferences to visit, in order
+  int64_t conferenceTotal = 0;       // conferences in that list
   BufferedWriter* output = nullptr;
+  // Where each message counted but not yet known to be in the output file
+  // ends (BufferedWriter::bytesWritten), oldest first; a failed write takes
+  // those that did not reach the file off the count.
+  std::deque<int64_t> pendingMessageEnds;
   // Why the export stopped early: the log line for a file that could not be
   // written. Empty while all goes well.
   std::string failure;
@@ -53,6 +59,11 @@ struct ExportJob {
 // False when a file could not be written: `job.failure` then tells which,
 // the conference gets no pointer update and the export stops.
 bool ExportConference(ExportJob& job, int16_t conference, int64_t position);
+
+// Brings the count of messages processed to those the output file holds
+// whole: after a failed write, the messages whose bytes did not all reach it
+// are no longer counted.
+void SettleMessageCount(ExportJob& job);
 
 }  // namespace quill
 

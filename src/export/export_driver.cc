@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "bbs/conference.h"
@@ -10,9 +9,10 @@
 #include "bbs/users.h"
 #include "console/progress.h"
 #include "console/quillhlp.h"
+#include "export/bbs_files.h"
 #include "export/conference_export.h"
+#include "export/message_list.h"
 #include "export/output_file.h"
-#include "export/temporary_lists.h"
 #include "msgbase/quillfun.h"
 #include "platform/buffered_writer.h"
 #include "run/abort.h"
@@ -42,7 +42,7 @@ std::string ConferenceMask(const ExportJob& job, const std::string& conferenceSp
 
 // The set-up up to the lists: every check that ends the run on the output
 // help screen comes before the output file is touched.
-void PrepareExport(ExportJob& job, TemporaryLists& lists) {
+void PrepareExport(ExportJob& job) {
   Run& run = job.run;
   const RunSettings& settings = run.settings;
   FileSystem& files = run.host.files;
@@ -56,34 +56,36 @@ void PrepareExport(ExportJob& job, TemporaryLists& lists) {
   job.nameFilters = MakeNameFilters(settings, sysopName);
   job.textFilter = UpperAscii(settings.textFilter);
   job.style = HeaderStyleOf(settings.longHeader, settings.noHeader);
-  job.lists = &lists;
 
   job.selection = DecodeMessageSelection(settings.messageSpec);
   if (!job.selection.error.empty()) ShowOutputHelp(run, job.selection.error);
   if (job.selection.form == MessageSelection::Form::kList) {
     // Every conference takes its messages from this one list.
-    run.state.messageSelectionKind = 2;
-    std::unique_ptr<File> list;
-    if (lists.WriteMessageList(settings.messageSpec)) list = lists.OpenMessageList();
-    if (list == nullptr) ShowOutputHelp(run, "CANNOT CREATE FILE " + run.state.messageTempPath);
-    job.messageListEntries = list->Length() / 4;
+    job.messageList = MessageList(ReadMessageNumberList(settings.messageSpec));
   }
   std::string conferenceSpec = settings.conferenceSpec.empty() ? "ALL" : settings.conferenceSpec;
-  if (!lists.WriteConferenceList(ConferenceMask(job, conferenceSpec))) {
-    ShowOutputHelp(run, "CANNOT CREATE FILE " + run.state.conferenceTempPath);
+  std::string mask = ConferenceMask(job, conferenceSpec);
+  for (size_t n = 0; n < mask.size(); ++n) {
+    if (mask[n] == '1') job.conferences.push_back(static_cast<int16_t>(n));
+  }
+  job.conferenceTotal = static_cast<int64_t>(job.conferences.size());
+  if (auto bbs_file = FindBbsFile(run, job.conferenceCount, settings.outputFileTyped)) {
+    run.host.errors << "quillpcb: the output file " << settings.outputFileTyped << " is the BBS's "
+                    << *bbs_file << "; name another output file\n";
+    ShowOutputHelp(run, "OUTPUT FILE " + settings.outputFile + " IS A FILE OF THE BBS");
   }
 }
 
 // The conference loop, with the output file open. Returns when every
 // conference is visited or a file could not be written. Each visited
 // conference leaves the output flushed; the file is closed on return.
-void VisitConferences(ExportJob& job, File& conferenceList) {
+void VisitConferences(ExportJob& job) {
   Run& run = job.run;
   const RunSettings& settings = run.settings;
   std::unique_ptr<File> output_file =
       OpenOutputFile(run.host.files, settings.outputFileTyped, settings.appendOutput);
   if (output_file == nullptr) ShowOutputHelp(run, "CANNOT CREATE FILE " + settings.outputFile);
-  BufferedWriter output(*output_file);
+  BufferedWriter output(*output_file, settings.utf8Output ? TextForm::kHostUtf8 : TextForm::kBbs);
   job.output = &output;
   Console& console = run.host.console;
   BeginStatusLine(console, run.progress, StatusKind::kExport);
@@ -91,10 +93,9 @@ void VisitConferences(ExportJob& job, File& conferenceList) {
   for (int64_t position = 1; position <= job.conferenceTotal; ++position) {
     run.state.conferencesProcessed = static_cast<int16_t>(position);
     CheckAbort(run);
-    std::optional<int16_t> conference = ReadConferenceEntry(conferenceList, position);
-    if (!conference) break;
-    ShowConferenceNumber(console, run.progress, *conference);
-    if (!ExportConference(job, *conference, position)) break;
+    int16_t conference = job.conferences[static_cast<size_t>(position - 1)];
+    ShowConferenceNumber(console, run.progress, conference);
+    if (!ExportConference(job, conference, position)) break;
     DrawProgressBar(console, run.progress, static_cast<float>(position),
                     static_cast<float>(job.conferenceTotal));
   }
@@ -107,22 +108,20 @@ void ExportMessages(Run& run) {
   ArmEscAbort(run);
   ExportJob job(run);
   job.body.resize(kMaxBodyLength);
-  TemporaryLists lists(run);
-  PrepareExport(job, lists);
-  {
-    std::unique_ptr<File> conferenceList = lists.OpenConferenceList();
-    if (conferenceList == nullptr) {
-      ShowOutputHelp(run, "CANNOT CREATE FILE " + run.state.conferenceTempPath);
-    }
-    job.conferenceTotal = conferenceList->Length() / 2;
-    VisitConferences(job, *conferenceList);
-  }
-  lists.DeleteAll();
+  PrepareExport(job);
+  VisitConferences(job);
   if (!job.failure.empty()) {
     // The output is incomplete: it is left as it is, without the archiver.
     LogError(run, job.failure);
   } else if (!run.settings.archiverCommand.empty()) {
-    RunArchiver(run.host, run.settings.archiverCommandTyped, run.settings.outputFileTyped);
+    int status =
+        RunArchiver(run.host, run.settings.archiverCommandTyped, run.settings.outputFileTyped);
+    if (status != 0) {
+      const std::string& command = run.settings.archiverCommandTyped;
+      LogError(run, status < 0 ? "Archiver " + command + " could not be run."
+                               : "Archiver " + command + " ended with status " +
+                                     std::to_string(status) + ".");
+    }
   }
   ShowDoneLine(run.host.console, run.progress, static_cast<int32_t>(job.conferenceTotal),
                run.state.messagesProcessed);

@@ -10,6 +10,7 @@
 
 #include "bbs/conference.h"
 #include "bbs/reading_state.h"
+#include "bbs/users.h"
 #include "msgbase/quillfun.h"
 #include "platform/fault_file_system.h"
 #include "run/run_end.h"
@@ -130,6 +131,8 @@ class ExportTest : public ::testing::Test {
     return ReadLastRead(test_.host.files, config, user, CountConferences(test_.host.files, config),
                         conference);
   }
+  // No file under the names the export's lists once had on disk: the lists
+  // are the run's own, in memory.
   bool TemporaryFilesGone() const {
     return !HostFileExists(bbs_->WorkDir() + "/confffff.tmp") &&
            !HostFileExists(bbs_->WorkDir() + "/messssss.tmp");
@@ -301,6 +304,12 @@ TEST_F(ExportTest, ExplicitMessageList) {
   EXPECT_EQ(Output(), NoHeaders({"MAIN 5", "MAIN 6", "MAIN 7", "MAIN 1"}));
   EXPECT_EQ(Export("-M5-7;1;1 -L -NOH"), kExitCompleted);
   EXPECT_EQ(Output(), NoHeaders({"MAIN 1", "MAIN 7", "MAIN 6", "MAIN 5"}));
+  // A range far beyond the base names just the base's messages.
+  EXPECT_EQ(Export("-M7-99999999;0-2 -NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), NoHeaders({"MAIN 7", "MAIN 8", "MAIN 1", "MAIN 2"}));
+  EXPECT_EQ(Export("-M1-99999999 -L -NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), NoHeaders({"MAIN 8", "MAIN 7", "MAIN 6", "MAIN 5", "MAIN 4", "MAIN 3",
+                                 "MAIN 2", "MAIN 1"}));
   EXPECT_TRUE(TemporaryFilesGone());
 }
 
@@ -457,6 +466,34 @@ TEST_F(ExportTest, PointerUpdates) {
   }
 }
 
+// The pointers of conferences 40 and up live in the users information file;
+// one that cannot be written is logged once for the run, exit status 1.
+TEST_F(ExportTest, PointerThatCannotBeWrittenIsLoggedOnce) {
+  std::vector<ConferenceSpec> conferences(40, {.name = "C"});
+  conferences.push_back(Conference("C40", 2));
+  conferences.push_back(Conference("C41", 2));
+  const BbsSpec spec = {
+      .conferences = conferences,
+      .users = {{.name = "THE SYSOP"}, {.name = "JOHN DOE", .flagSet5 = {40, 41}}}};
+  const std::string options = "-SETL -M1 -C40;41 -U\"JOHN DOE\"";
+  Build(spec);
+  EXPECT_EQ(Export(options), kExitCompleted);
+  EXPECT_EQ(Pointer(2, 40), 2);
+  EXPECT_EQ(Pointer(2, 41), 2);
+
+  // 42 conferences take 2 * 6 + 3 * 1 + 4 * 2 = 23 bytes of area, not 24.
+  Build(spec);
+  testing::OverwriteBytes(bbs_->UsersInfoFile(), 6, std::string("\x18\x00\x00\x00", 4));
+  const std::string info = ReadHostFile(bbs_->UsersInfoFile());
+  EXPECT_EQ(Export(options), kExitItemErrorsLogged);
+  EXPECT_EQ(ReadHostFile(bbs_->UsersInfoFile()), info);
+  EXPECT_EQ(Log(), LogOf(options, {"Last message read pointer of JOHN DOE for conference 40 "
+                                   "not set: users information file " +
+                                   bbs_->config().usersInfoFile +
+                                   " gives 24 bytes of conference area where 42 conferences "
+                                   "take 23; no user record of it is written."}));
+}
+
 TEST_F(ExportTest, ArchiverRunsOnceWithTheOutputPath) {
   Build({.conferences = {Conference("MAIN", 1), Conference("MORE", 1)},
          .users = {{.name = "THE SYSOP"}}});
@@ -502,17 +539,26 @@ TEST_F(ExportTest, DamagedMessages) {
                           NoHeader("SHORT 1"));                             // SHORT 2: passed over
 }
 
-TEST_F(ExportTest, ConferenceWithoutBaseOrIndexIsSkippedAndNothingIsCreated) {
+TEST_F(ExportTest, ConferenceWithoutReadableBaseOrIndexIsLoggedAndNothingIsCreated) {
   Build({.conferences = {Conference("C0", 1), Conference("NOINDEX", 1), Conference("NOBASE", 1),
-                         Conference("C3", 1)},
+                         Conference("DIRBASE", 1), Conference("C4", 1)},
          .users = {{.name = "THE SYSOP"}}});
   testing::RemoveFile(bbs_->MessageIndexFile(1));
   testing::RemoveFile(bbs_->MessageBaseFile(2));
-  EXPECT_EQ(Export("-NOH"), kExitCompleted);
-  EXPECT_EQ(Output(), NoHeaders({"C0 1", "C3 1"}));
+  // A base that cannot be read: a directory stands in its place.
+  testing::RemoveFile(bbs_->MessageBaseFile(3));
+  std::filesystem::create_directory(bbs_->MessageBaseFile(3));
+  auto base_of = [this](int16_t conference) {
+    return ReadConference(test_.host.files, bbs_->config(), conference).messageBasePath;
+  };
+  EXPECT_EQ(Export("-NOH"), kExitItemErrorsLogged);
+  EXPECT_EQ(Output(), NoHeaders({"C0 1", "C4 1"}));
+  EXPECT_EQ(Log(), LogOf("-NOH", {"Conference number 1: " + base_of(1) + ".idx could not be read.",
+                                  "Conference number 2: " + base_of(2) + " could not be read.",
+                                  "Conference number 3: " + base_of(3) + " could not be read."}));
   EXPECT_FALSE(HostFileExists(bbs_->MessageIndexFile(1)));
   EXPECT_FALSE(HostFileExists(bbs_->MessageBaseFile(2)));
-  EXPECT_EQ(StatusRow(), Padded80("Done!  Processed:  4 Conference(s) - 2 Message(s)"));
+  EXPECT_EQ(StatusRow(), Padded80("Done!  Processed:  5 Conference(s) - 2 Message(s)"));
 }
 
 class ExportAbortTest : public ExportTest {
@@ -553,7 +599,7 @@ TEST_F(ExportAbortTest, InterruptSignalStopsTheExportTheSameWay) {
   ExpectAbortedInSecondConference(Export("-M1-3 -SET -NOH -Z\"zip\" -U\"JOHN DOE\""));
 }
 
-TEST_F(ExportAbortTest, EmptyBackwardMatchListIsDeletedToo) {
+TEST_F(ExportAbortTest, AbortWhileScanningBackwardLeavesNoFile) {
   BuildTwoConferences();
   test_.keyboard.esc_on_poll = 2;  // the start of the second conference
   EXPECT_EQ(Export("-L -F\"NOBODY\" -NOH"), kExitAborted);
@@ -590,12 +636,14 @@ TEST_F(ExportTest, OutputWriteFailureStopsTheExportWithoutItsPointer) {
   FaultInjectionFileSystem faulty(test_.direct_files);
   testing::TestHost test(&faulty);
   test.environment.variables = test_.environment.variables;
-  // Writes: the conference list, C0's output, C0's pointer, C1's output.
-  faulty.FailNth(FileOperation::kWrite, 4, FileError::kNoSpace);
+  // Writes: C0's output, C0's pointer, C1's output.
+  faulty.FailNth(FileOperation::kWrite, 3, FileError::kNoSpace);
   std::string options = "-SET -Z\"zip\" -NOH -U\"JOHN DOE\"";
   EXPECT_EQ(RunMain(test.host, "O " + options + " " + OutputName(), kDrivers),
             kExitItemErrorsLogged);
   EXPECT_EQ(Output(), NoHeaders({"C0 1", "C0 2"}));
+  // C1's messages did not reach the file: they are not counted.
+  EXPECT_EQ(test.screen.RowText(1), Padded80("Done!  Processed:  3 Conference(s) - 2 Message(s)"));
   EXPECT_EQ(Pointer(2, 0), 2);
   EXPECT_EQ(Pointer(2, 1), 0);
   EXPECT_EQ(Log(),
@@ -604,30 +652,142 @@ TEST_F(ExportTest, OutputWriteFailureStopsTheExportWithoutItsPointer) {
   EXPECT_TRUE(TemporaryFilesGone());
 }
 
-TEST_F(ExportTest, TemporaryListWriteFailureIsLogged) {
-  Build({.conferences = {Conference("C0", 2), Conference("C1", 2)},
-         .users = {{.name = "THE SYSOP"}}});
+TEST_F(ExportTest, BaseThatFailsToBeReadIsLoggedWithoutItsPointer) {
+  Build({.conferences = {Conference("C0", 2)},
+         .users = {{.name = "THE SYSOP"}, {.name = "JOHN DOE", .flagSet5 = {0}}}});
   FaultInjectionFileSystem faulty(test_.direct_files);
   testing::TestHost test(&faulty);
   test.environment.variables = test_.environment.variables;
-  // Writes: the conference list, then C0's backward match list.
-  faulty.FailNth(FileOperation::kWrite, 2, FileError::kNoSpace);
-  std::string options = "-L -F\"SYSOP\" -NOH";
-  EXPECT_EQ(RunMain(test.host, "O " + options + " " + OutputName(), kDrivers),
-            kExitItemErrorsLogged);
-  EXPECT_EQ(Output(), "");
-  EXPECT_EQ(Log(), LogOf(options, {"Temporary file " + bbs_->config().workDir +
-                                   "messssss.tmp could not be written."}));
-  EXPECT_TRUE(TemporaryFilesGone());
+  // The reads before the message loop: those of a run whose list names no
+  // message. The next one, the first of the index in the loop, fails.
+  ASSERT_EQ(RunMain(test.host, "O -M0 -NOH -U\"JOHN DOE\" " + OutputName(), kDrivers),
+            kExitCompleted);
+  const int64_t reads_before_loop = faulty.Count(FileOperation::kRead);
+  const std::string base = ReadConference(test_.host.files, bbs_->config(), 0).messageBasePath;
+  struct Case {
+    std::string options;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"-SETL -NOH -U\"JOHN DOE\"", NoHeader("C0 2")},  // the index record of message 1
+      {"-SETL -NOH -U\"JOHN DOE\" -F\"SYSOP\"", ""},    // the scan of the index
+      {"-SETL -NOH -U\"JOHN DOE\" -F\"SYSOP\" -L", ""},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir_.Join("quillpcb.log"));
+    faulty.ResetCounts();
+    faulty.FailNth(FileOperation::kRead, reads_before_loop + 1, FileError::kIo);
+    EXPECT_EQ(RunMain(test.host, "O " + c.options + " " + OutputName(), kDrivers),
+              kExitItemErrorsLogged)
+        << c.options;
+    EXPECT_EQ(Output(), c.output) << c.options;
+    EXPECT_EQ(Log(), LogOf(c.options, {"Conference number 0: " + base + ".idx could not be read."}))
+        << c.options;
+    EXPECT_EQ(Pointer(2, 0), 0) << c.options;  // -SETL would have set it to 2
+  }
 }
 
-TEST_F(ExportTest, MissingWorkDirectoryEndsOnTheHelpScreen) {
+TEST_F(ExportTest, FilesUnderTheListNamesAreNeverTouched) {
+  Build({.conferences = {Conference("C0", 2), Conference("C1", 2)},
+         .users = {{.name = "THE SYSOP"}}});
+  // A user's own files under those names in the work directory.
+  const std::string conference_list = bbs_->WorkDir() + "/confffff.tmp";
+  const std::string message_list = bbs_->WorkDir() + "/messssss.tmp";
+  WriteHostFile(conference_list, "MINE 1");
+  WriteHostFile(message_list, "MINE 2");
+  for (const char* options : {"-M2;1 -L -NOH", "-L -F\"SYSOP\" -NOH", "-NOH"}) {
+    EXPECT_EQ(Export(options), kExitCompleted) << options;
+    EXPECT_EQ(ReadHostFile(conference_list), "MINE 1") << options;
+    EXPECT_EQ(ReadHostFile(message_list), "MINE 2") << options;
+  }
+  EXPECT_EQ(Output(), NoHeaders({"C0 1", "C0 2", "C1 1", "C1 2"}));
+}
+
+TEST_F(ExportTest, OutputFileThatIsAFileOfTheBbsIsRefused) {
+  Build({.conferences = {Conference("C0", 2), Conference("C1", 1)},
+         .users = {{.name = "THE SYSOP"}}});
+  const BbsConfig config = bbs_->config();
+  auto host_path = [this](const std::string& dos_path) {
+    return *test_.host.files.HostPath(dos_path);
+  };
+  const std::string bbs_files[] = {
+      bbs_->MessageBaseFile(0),
+      bbs_->MessageIndexFile(1),
+      bbs_->ConfigFile(),
+      host_path(config.usersFile),
+      host_path(config.usersInfoFile),
+      host_path(config.conferenceNamesFile + ".@@@"),
+      bbs_->UserIndexFile(UserIndexFileName("THE SYSOP")),
+  };
+  for (const std::string& target : bbs_files) {
+    ASSERT_TRUE(HostFileExists(target)) << target;
+    const std::string before = ReadHostFile(target);
+    std::filesystem::remove(dir_.Join("link"));
+    std::filesystem::create_symlink(target, dir_.Join("link"));
+    for (const char* options : {"-NOH", "-A -NOH"}) {
+      test_.screen.Clear();
+      EXPECT_EQ(RunMain(test_.host, std::string("O ") + options + " link", kDrivers),
+                kExitFatalMessage)
+          << target << options;
+      EXPECT_TRUE(ScreenShows("OUTPUT FILE LINK IS A FILE OF THE BBS!")) << target;
+      EXPECT_EQ(ReadHostFile(target), before) << target << options;
+      EXPECT_NE(test_.errors.str().find("quillpcb: the output file link is the BBS's "),
+                std::string::npos);
+    }
+  }
+  // From inside the conference's directory, the base by its own name.
+  const std::filesystem::path base = bbs_->MessageBaseFile(0);
+  const std::string base_bytes = ReadHostFile(base);
+  {
+    testing::CurrentDirectoryScope in_conference(base.parent_path());
+    EXPECT_EQ(RunMain(test_.host, "O -C0 -MALL " + base.filename().string(), kDrivers),
+              kExitFatalMessage);
+  }
+  EXPECT_EQ(ReadHostFile(base), base_bytes);
+  // An ordinary file beside them is written.
+  EXPECT_EQ(Export("-C1 -NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), NoHeader("C1 1"));
+}
+
+TEST_F(ExportTest, FailingArchiverIsLogged) {
   Build({.conferences = {Conference("C0", 1)}, .users = {{.name = "THE SYSOP"}}});
-  std::filesystem::remove_all(bbs_->WorkDir());
-  WriteHostFile(OutputPath(), "KEPT\r\n");
-  EXPECT_EQ(Export("-M1"), kExitFatalMessage);
-  EXPECT_TRUE(ScreenShows("CANNOT CREATE FILE"));
-  EXPECT_EQ(Output(), "KEPT\r\n");
+  struct Case {
+    int status;
+    std::string line;
+  };
+  const Case cases[] = {
+      {0, ""},
+      {1, "Archiver zip -q ended with status 1."},
+      {127, "Archiver zip -q ended with status 127."},
+      {-1, "Archiver zip -q could not be run."},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir_.Join("quillpcb.log"));
+    test_.shell.exit_status = c.status;
+    std::string options = "-NOH -Z\"zip -q\"";
+    EXPECT_EQ(Export(options), c.line.empty() ? kExitCompleted : kExitItemErrorsLogged) << c.status;
+    EXPECT_EQ(Log(), c.line.empty() ? "" : LogOf(options, {c.line})) << c.status;
+    EXPECT_EQ(Output(), NoHeader("C0 1")) << c.status;
+  }
+}
+
+void ExportInUtf8(Run& run) {
+  run.settings.utf8Output = true;
+  ExportMessages(run);
+}
+
+TEST_F(ExportTest, Utf8OutputForTheHost) {
+  MessageSpec message = Message("", "JOHN", "MARY");
+  message.lines = {"CAF\x82 \xAB\t1", ""};
+  Build(
+      {.conferences = {{.name = "MAIN", .messages = {message}}}, .users = {{.name = "THE SYSOP"}}});
+  EXPECT_EQ(RunMain(test_.host, "O -NOH " + OutputName(), ModeDrivers{NoImport, ExportInUtf8}),
+            kExitCompleted);
+  // é is 0x82, ½ is 0xAB, ═ is 0xCD; a tab stays a tab; lines end with LF.
+  std::string double_line;
+  for (int i = 0; i < 79; ++i) double_line += "\u2550";
+  const std::string padding(128 - 10, ' ');  // the 10 bytes stored, then blanks
+  EXPECT_EQ(Output(), "CAF\u00E9 \u00BD\t1\n\n" + padding + "\n" + double_line + "\n\n");
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ bool IndexScan::Load(int64_t position) {
     return true;
   }
   int64_t got = index_.ReadAt(position, window_.data(), window_.size());
+  if (got < 0) readFailed_ = true;
   if (got <= 0) return false;
   windowStart_ = position;
   windowLength_ = static_cast<size_t>(got);

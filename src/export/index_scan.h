@@ -40,6 +40,8 @@ class IndexScan {
   // hits, or 0 when there is none up to the end of the file. `record` is
   // taken as 1 when below it.
   int64_t FindFrom(int64_t record);
+  // True once reading the index failed: the scan then ended early.
+  bool readFailed() const { return readFailed_; }
 
  private:
   int64_t FindInBytes(int64_t record);
@@ -59,6 +61,7 @@ class IndexScan {
   size_t windowLength_ = 0;
   size_t searchedLength_ = 0;  // bytes from windowStart_ whose hits this window decides
   bool windowIsLast_ = false;  // the window reaches the end of the file
+  bool readFailed_ = false;
 };
 
 }  // namespace quill

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "export/message_filter.h"
 #include "support/test_host.h"
 #include "support/test_paths.h"
 
@@ -189,6 +190,30 @@ TEST(MessageFormatterTest, ExtendedHeadersSetToFromAndSubjectAndAreNotText) {
   EXPECT_EQ(lines.subject, Fit("Subj: SECOND SUBJECT", 66));
   EXPECT_EQ(lines.to, Fit("  To: A LONG ADDRESSEE", 66));
   EXPECT_EQ(lines.from, "From: " + Fit("MARY JO", 25));
+}
+
+TEST(MessageFormatterTest, KindsNotShownArePassedOverWhereverTheyStand) {
+  // Kinds the export does not show, before, between and after those it
+  // shows, one of them marked read ("R" in its status byte).
+  std::string origin = Extended("ORIGIN", "1:234/5 SOMEWHERE");
+  origin[70] = 'R';
+  const std::string body = Extended("TO2", "SECOND HALF OF TO") + Extended("SUBJECT", "REAL") +
+                           Extended("FROM2", "SECOND HALF OF FROM") +
+                           Extended("LIST", "MAILING LIST") + Extended("ROUTE", "ROUTED VIA X") +
+                           origin + Extended("FROM", "LONG SENDER") + Extended("PACKOUT", "") +
+                           "TEXT\xE3  ";
+  HeaderLines lines;
+  BuildHeaderLines(RawHeader().Decode(), 1, "MAIN", 5, HeaderStyle::kShort, lines);
+  EXPECT_EQ(ApplyExtendedHeaders(Bytes(body), lines), 8u * 72u);
+  EXPECT_EQ(lines.subject, Fit("Subj: REAL", 66));
+  EXPECT_EQ(lines.from, Fit("From: LONG SENDER", 66));
+  EXPECT_EQ(lines.to, "  To: " + Fit("JOHN DOE", 25));
+  EXPECT_EQ(Format(RawHeader(), body, HeaderStyle::kNone), Lines({"TEXT", "  ", kDoubleLine, ""}));
+  // Their values are not text: the text filter does not find them.
+  for (const char* word : {"SECOND HALF", "MAILING", "ROUTED", "SOMEWHERE"}) {
+    EXPECT_FALSE(MatchesTextFilter(word, lines, Bytes(body), 8 * 72)) << word;
+  }
+  EXPECT_TRUE(MatchesTextFilter("TEXT", lines, Bytes(body), 8 * 72));
 }
 
 TEST(MessageFormatterTest, TextLines) {

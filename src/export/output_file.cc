@@ -9,10 +9,10 @@ std::unique_ptr<File> OpenOutputFile(FileSystem& files, std::string_view outputF
   return files.Open(outputFile, appendOutput ? OpenMode::kAppend : OpenMode::kWriteTruncate);
 }
 
-void RunArchiver(Host& host, std::string_view archiverCommand, std::string_view outputFile) {
+int RunArchiver(Host& host, std::string_view archiverCommand, std::string_view outputFile) {
   host.keyboard.StopWatching();
   std::string path = host.files.HostPath(outputFile).value_or(std::string(outputFile));
-  host.shell.Run(std::string(archiverCommand) + " " + QuoteForShell(path));
+  return host.shell.Run(std::string(archiverCommand) + " " + QuoteForShell(path));
 }
 
 }  // namespace quill

@@ -20,8 +20,8 @@ std::unique_ptr<File> OpenOutputFile(FileSystem& files, std::string_view outputF
 // Runs `archiverCommand` (as typed) through the host's shell with the output
 // file's host path as its last argument, and waits for it. The keyboard is no
 // longer watched, so an archiver that asks something finds a normal terminal.
-// Its exit status is not examined: whatever the archiver did, the run goes on.
-void RunArchiver(Host& host, std::string_view archiverCommand, std::string_view outputFile);
+// Returns the archiver's exit status; -1 when it could not be run.
+int RunArchiver(Host& host, std::string_view archiverCommand, std::string_view outputFile);
 
 }  // namespace quill
 

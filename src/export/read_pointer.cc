@@ -5,6 +5,7 @@
 
 #include "bbs/reading_state.h"
 #include "msgbase/quillfun.h"
+#include "run/error_log.h"
 
 namespace quill {
 
@@ -27,14 +28,18 @@ std::optional<int32_t> NewReadPointer(std::string_view setPointers, int32_t high
   return std::nullopt;
 }
 
-void UpdateReadPointer(Run& run, int16_t userRecordNumber, int32_t conference,
-                       int16_t conferenceCount, int32_t highMessageNumber,
-                       int32_t highestExported) {
+void UpdateReadPointer(Run& run, int32_t userRecordNumber, int32_t conference,
+                       int32_t conferenceCount, int32_t highMessageNumber, int32_t highestExported,
+                       std::string& problemLogged) {
   std::optional<int32_t> pointer =
       NewReadPointer(run.settings.setPointers, highMessageNumber, highestExported);
   if (!pointer) return;
-  WriteLastRead(run.host.files, run.config, userRecordNumber, conferenceCount, conference,
-                *pointer);
+  UserWriteResult result =
+      WriteLastRead(run.host, run.config, userRecordNumber, conferenceCount, conference, *pointer);
+  if (!result.failed() || result.problem == problemLogged) return;
+  LogError(run, "Last message read pointer of " + run.settings.userName + " for conference " +
+                    std::to_string(conference) + " not set: " + result.problem + ".");
+  problemLogged = result.problem;
 }
 
 }  // namespace quill

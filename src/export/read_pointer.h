@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "run/run_context.h"
@@ -19,9 +20,12 @@ std::optional<int32_t> NewReadPointer(std::string_view setPointers, int32_t high
 
 // Writes the pointer of user `userRecordNumber` for `conference` when the
 // run's -SET asks for one, after the conference's messages are exported. The
-// pointer is set even when it moves back. Nothing is reported.
-void UpdateReadPointer(Run& run, int16_t userRecordNumber, int32_t conference,
-                       int16_t conferenceCount, int32_t highMessageNumber, int32_t highestExported);
+// pointer is set even when it moves back. A pointer that cannot be written is
+// logged, unless its reason is `problemLogged`, the reason last logged, which
+// it then becomes.
+void UpdateReadPointer(Run& run, int32_t userRecordNumber, int32_t conference,
+                       int32_t conferenceCount, int32_t highMessageNumber, int32_t highestExported,
+                       std::string& problemLogged);
 
 }  // namespace quill
 

@@ -8,6 +8,7 @@
 #include "import/attachments.h"
 #include "import/message_appender.h"
 #include "import/message_composer.h"
+#include "import/replaced_characters.h"
 #include "msgbase/index_record.h"
 #include "msgbase/quillfun.h"
 #include "platform/line_reader.h"
@@ -27,13 +28,14 @@ constexpr size_t kMaxToHeaders = 2;
 constexpr int kTypeWithoutToHeaders = 5;
 
 // True when the record of conference `number` lies wholly within the main
-// conference file: the file's record count, (length - 2) / 548 taken as an
-// exact quotient, is at least number + 1.
+// conference file: the file's record count, (length - 2) divided by the
+// record length taken as an exact quotient, is at least number + 1.
 bool ConferenceInFile(FileSystem& files, const BbsConfig& config, int32_t number) {
   auto file = files.Open(config.conferenceNamesFile + ".@@@", OpenMode::kRead);
-  int64_t length = file != nullptr ? file->Length() : -1;
+  if (file == nullptr) return false;
+  const int64_t length = file->Length();
   return length - ConferenceInfo::kMainHeaderLength >=
-         (int64_t{number} + 1) * int64_t{ConferenceInfo::kMainRecordLength};
+         (int64_t{number} + 1) * MainRecordLength(*file);
 }
 
 // The input files: the one file named, or the usable files of an "@" list.
@@ -63,15 +65,16 @@ std::vector<std::string> ListInputFiles(Run& run) {
 
 // The status of every message: "~" for the sysop, "*" for another known
 // user with -R, else " ".
-char MessageStatus(int16_t addressee, bool receiverOnly) {
+char MessageStatus(int32_t addressee, bool receiverOnly) {
   if (addressee == 1) return '~';
   if (addressee > 1 && receiverOnly) return '*';
   return ' ';
 }
 
 // The tagline text with its separators. A quoted tagline becomes a line of
-// four hyphens and the tagline; a tag file is taken whole, each CR LF
-// becoming one separator.
+// four hyphens and the tagline; a tag file gives each of its lines followed
+// by a separator, read as the text files are (line_reader.h). Reading stops
+// once the text is longer than any part can carry (refused later).
 std::string BuildTaglineText(Run& run) {
   const std::string& tagline = run.settings.tagline;
   const char separator = static_cast<char>(kLineSeparator);
@@ -87,21 +90,18 @@ std::string BuildTaglineText(Run& run) {
   auto file = FileExistsNotEmpty(run.host.files, tagFile)
                   ? run.host.files.Open(tagFile, OpenMode::kRead)
                   : nullptr;
-  int64_t length = file != nullptr ? file->Length() : -1;
-  std::string content(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  if (length <= 0 || file->ReadAt(0, content.data(), content.size()) != length) {
+  if (file == nullptr) ShowInputHelp(run, "CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")");
+  LineReader reader(*file, {.separatorBreaksLines = true, .utf8WhenValid = true});
+  std::string text;
+  std::string line;
+  while (text.size() <= MaxTaglineLength() && reader.ReadLine(&line)) {
+    text += line;
+    text += separator;
+  }
+  if (reader.failed() || text.empty()) {
     ShowInputHelp(run, "CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")");
   }
-  std::string text;
-  text.reserve(content.size());
-  for (size_t i = 0; i < content.size(); ++i) {
-    if (content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n') {
-      text += separator;
-      ++i;
-    } else {
-      text += content[i];
-    }
-  }
+  LogReplacedCharacters(run, tagFile, reader.replaced());
   return text;
 }
 

@@ -19,7 +19,7 @@ struct ImportPlan {
   ConferenceInfo conference;
   int16_t conferenceCount = 0;
   std::vector<std::string> inputFiles;
-  int16_t addressee = 0;  // FindUser's result for the To name
+  int32_t addressee = 0;  // FindUser's result for the To name
   std::string taglineText;
   int taglineLines = 0;
   std::string subjectSetting;  // -S, cut to 25 in a conference of type above 0

@@ -5,12 +5,13 @@
 #include "bbs/reading_state.h"
 #include "console/progress.h"
 #include "import/attachments.h"
+#include "import/cased_path.h"
 #include "import/import_checks.h"
 #include "import/message_appender.h"
 #include "import/message_composer.h"
 #include "import/part_header.h"
+#include "import/replaced_characters.h"
 #include "import/short_name.h"
-#include "import/work_file.h"
 #include "run/error_log.h"
 #include "run/run_end.h"
 
@@ -21,9 +22,8 @@ namespace {
 constexpr size_t kSubjectHeaderLength = 60;
 constexpr size_t kHeaderFieldLength = 25;
 
-std::string WorkFileFailure(const std::string& path) {
-  return "Work file " + std::string(kMessageWorkFileName) +
-         " could not be written; import ended at " + path + ".";
+std::string NoRoomFailure(const std::string& path) {
+  return "Text file " + path + " leaves no room for its text beside the tagline; import ended.";
 }
 
 enum class FileOutcome {
@@ -38,7 +38,7 @@ class Importer {
         plan_(plan),
         files_(run.host.files),
         composer_(files_, run.config.maxMessageLines, plan.taglineText, plan.taglineLines),
-        workFile_(files_) {}
+        basePath_(CasedDosPath(files_, plan.conference.messageBasePath)) {}
 
   // Imports the input files in order; false when the import stopped early.
   bool ImportAll();
@@ -53,13 +53,20 @@ class Importer {
   // Ends the run after a signal: the Aborted line, exit status 3.
   [[noreturn]] void Abort();
   std::string AppendFailure(const AppendResult& result, const std::string& path) const;
+  // Sets the addressee's mail-waiting flag for the conference; a flag that
+  // cannot be set is logged, the same reason once per run.
+  void MarkAddresseeOf(const std::string& path);
 
   Run& run_;
   const ImportPlan& plan_;
   FileSystem& files_;
   MessageComposer composer_;
-  MessageWorkFile workFile_;
+  std::string text_;  // the text of the part being written
+  // The conference's message base, spelt as on disk so that its opens for
+  // every part find it at once.
+  const std::string basePath_;
   int32_t messagesWritten_ = 0;
+  std::string markProblemLogged_;
 };
 
 bool Importer::ImportAll() {
@@ -95,15 +102,18 @@ FileOutcome Importer::ImportFile(const std::string& path) {
   ComposeStatus status = ComposeStatus::kInputRemains;
   while (status == ComposeStatus::kInputRemains) {
     if (run_.host.signals.InterruptRequested()) Abort();
-    status = composer_.ComposeMessageText(workFile_, extendedHeaders);
+    status = composer_.ComposeMessageText(&text_, extendedHeaders);
     if (status == ComposeStatus::kInputFailed) {
       LogError(run_, "Text file " + path + " could not be read to its end; " +
                          std::to_string(partsWritten) + " message(s) of it were imported.");
       return FileOutcome::kDone;
     }
-    if (status == ComposeStatus::kWorkFileFailed) {
-      return Stop(WorkFileFailure(path));
+    if (status == ComposeStatus::kTooManyParts) {
+      LogError(run_, "Text file " + path + " is too long: its first " +
+                         std::to_string(partsWritten) + " message(s) were imported, the rest not.");
+      return FileOutcome::kDone;
     }
+    if (status == ComposeStatus::kNoRoom) return Stop(NoRoomFailure(path));
 
     AttachmentPlan attachment;
     if (values.attach) {
@@ -116,17 +126,15 @@ FileOutcome Importer::ImportFile(const std::string& path) {
       }
     }
     const int16_t partNumber = composer_.PartNumber();
-    std::optional<uint8_t> blockCount = PadMessageText(workFile_, extendedHeaders);
-    if (!blockCount) {
-      return Stop(WorkFileFailure(path));
-    }
+    std::optional<uint8_t> blockCount = PadMessageText(text_, extendedHeaders);
+    if (!blockCount) return Stop(NoRoomFailure(path));
     MessagePart part{values,
                      partNumber,
                      firstPartNumber,
                      *blockCount,
                      BuildPartExtendedHeaders(values, partNumber, attachment.description),
-                     workFile_};
-    AppendResult result = AppendMessagePart(run_.host, conference.messageBasePath, part);
+                     text_};
+    AppendResult result = AppendMessagePart(run_.host, basePath_, part);
     if (result.outcome != AppendOutcome::kAppended) {
       if (values.attach) files_.Delete(attachment.storedPath);
       if (result.outcome == AppendOutcome::kInterrupted) Abort();
@@ -136,12 +144,24 @@ FileOutcome Importer::ImportFile(const std::string& path) {
     ++partsWritten;
     if (firstPartNumber == 0) {
       firstPartNumber = result.messageNumber;
-      if (plan_.addressee > 0) {
-        MarkAddressee(files_, run_.config, plan_.addressee, conference.number);
-      }
+      if (plan_.addressee > 0) MarkAddresseeOf(path);
     }
   }
+  LogReplacedCharacters(run_, path, composer_.ReplacedCharacters());
   return FileOutcome::kDone;
+}
+
+void Importer::MarkAddresseeOf(const std::string& path) {
+  UserWriteResult result = MarkAddressee(run_.host, run_.config, plan_.addressee,
+                                         plan_.conferenceCount, plan_.conference.number);
+  if (!result.failed()) return;
+  if (result.problem != markProblemLogged_) {
+    LogError(run_, "Mail flag of " + run_.settings.toName + " for conference " +
+                       std::to_string(plan_.conference.number) + " not set after " + path + ": " +
+                       result.problem + ".");
+    markProblemLogged_ = result.problem;
+  }
+  if (result.outcome == UserWriteResult::Outcome::kInterrupted) Abort();
 }
 
 std::string Importer::AppendFailure(const AppendResult& result, const std::string& path) const {
@@ -166,7 +186,6 @@ std::string Importer::AppendFailure(const AppendResult& result, const std::strin
 }
 
 FileOutcome Importer::Stop(const std::string& message) {
-  workFile_.Remove();
   LogError(run_, message);
   return FileOutcome::kStopped;
 }
@@ -174,14 +193,13 @@ FileOutcome Importer::Stop(const std::string& message) {
 void Importer::Flush() {
   if (messagesWritten_ == 0) return;
   const std::string& base = plan_.conference.messageBasePath;
-  if (!FlushMessageBase(run_.host, base)) {
+  if (!FlushMessageBase(run_.host, basePath_)) {
     LogError(run_, "Message base " + base + " and its index could not be forced to the disk; " +
                        "the messages of this import may not survive a power failure.");
   }
 }
 
 void Importer::Abort() {
-  workFile_.Remove();
   Flush();
   ReplaceStatusLine(run_.host.console, run_.progress,
                     ProcessedLine("Aborted!", 1, messagesWritten_));

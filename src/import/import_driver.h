@@ -18,9 +18,9 @@ namespace quill {
 // base and its index as they were, is logged, and ends the import; so does
 // an attachment that cannot be copied. A signal (Ctrl-C, SIGTERM, SIGHUP) is
 // acted on between parts: the run ends with the Aborted line and exit status
-// 3, every part written being whole. The work file is removed on every way
-// out. On every way out the base and its index are forced to the disk once,
-// after the last part written.
+// 3, every part written being whole. Each part is composed in memory: the
+// import creates no working file. On every way out the base and its index are forced to the disk
+// once, after the last part written.
 void ImportMessages(Run& run);
 
 }  // namespace quill

@@ -294,6 +294,44 @@ TEST_F(ImportDriverTest, KnownAddresseeIsMarkedForTheConference) {
   EXPECT_EQ(static_cast<uint8_t>(area[0]) & 0x80, 0x80);
 }
 
+// The messages are posted; an addressee whose mail flag cannot be set is
+// logged once for the run (exit status 1), whatever number of files follow.
+TEST_F(ImportDriverTest, MailFlagThatCannotBeSetIsLoggedOnce) {
+  struct Case {
+    std::string damage;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"area size",
+       "gives 11 bytes of conference area where 10 conferences take 10; "
+       "no user record of it is written"},
+      {"missing", "is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    Build(StandardBbs());
+    if (c.damage == "missing") {
+      testing::RemoveFile(bbs_->UsersInfoFile());
+    } else {
+      testing::OverwriteBytes(bbs_->UsersInfoFile(), 6, "\x0B\x00\x00\x00"s);
+    }
+    if (HostFileExists(dir_.Join("quillpcb.log"))) testing::RemoveFile(dir_.Join("quillpcb.log"));
+    run_.state = RunState{};
+    run_.settings.toName = "JOHN DOE";
+    run_.settings.inputSpec = "@" + Input("LIST.LST", Input("ONE.TXT", "1\r\n") + "\r\n" +
+                                                          Input("TWO.TXT", "2\r\n") + "\r\n");
+    ASSERT_EQ(Import(), kReturned);
+    EXPECT_EQ(NewMessages().size(), 2u);
+    EXPECT_TRUE(run_.state.errorsLogged);
+    const std::string log = Log();
+    const std::string line = "Mail flag of JOHN DOE for conference 0 not set after " +
+                             dir_.Join("IN/ONE.TXT") + ": users information file " +
+                             bbs_->config().usersInfoFile + " " + c.problem + ".";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find("Mail flag", log.find(line) + 1), std::string::npos) << log;
+  }
+}
+
 TEST_F(ImportDriverTest, AddresseeWhoCannotReadTheConferenceIsRefused) {
   const std::pair<std::string, std::string> cases[] = {
       {"NOT SCANNING", "USER DID NOT SELECT THIS CONFERENCE FOR SCANNING!"},
@@ -449,22 +487,61 @@ TEST_F(ImportDriverTest, FileVanishedAfterTheListWasReadIsLoggedAndSkipped) {
   }
 }
 
+// The import keeps its parts in memory: files of the sysop's in the current
+// directory are never read, replaced or deleted for their names, and one of
+// them can be imported like any other.
+TEST_F(ImportDriverTest, FilesNamedLikeAWorkFileAreTheSysops) {
+  WriteHostFile(dir_.Join("temp.fgo"), "MY OWN TEXT\r\n");
+  WriteHostFile(dir_.Join("TEMP.FGO"), "KEEP ME");
+  run_.settings.inputSpec = "temp.fgo";
+  ASSERT_EQ(Import(), kReturned);
+  ASSERT_EQ(NewMessages().size(), 1u);
+  EXPECT_EQ(NewMessages()[0].text, "MY OWN TEXT"s + kSep);
+  EXPECT_EQ(ReadHostFile(dir_.Join("temp.fgo")), "MY OWN TEXT\r\n");
+  EXPECT_EQ(ReadHostFile(dir_.Join("TEMP.FGO")), "KEEP ME");
+}
+
+// A UTF-8 text reaches the BBS in code page 437; what the code page lacks is
+// counted in one log line, and the message is written all the same.
+TEST_F(ImportDriverTest, Utf8TextIsConvertedAndItsLossLogged) {
+  ImportFile("CAFE.TXT", "Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC 5\n");
+  ASSERT_EQ(Import(), kReturned);
+  ASSERT_EQ(NewMessages().size(), 1u);
+  EXPECT_EQ(NewMessages()[0].text, "Caf\x82 ? ? 5"s + kSep);
+  EXPECT_NE(Log().find("File " + dir_.Join("IN/CAFE.TXT") +
+                       " is UTF-8 text: 2 character(s) that code page 437 lacks were stored as "
+                       "\"?\".\r\n"),
+            std::string::npos)
+      << Log();
+}
+
 TEST_F(ImportDriverTest, TaglineFromTheCommandLineOrATagFile) {
   struct Case {
     std::string tagFile;  // content, or "" for the quoted tagline
     std::string tail;
   };
+  // A tag file's lines end as a text file's do, the last one too.
+  const std::string lines = "FIRST"s + kSep + "SECOND" + kSep + "LAST" + kSep;
   const Case cases[] = {
       {"", "----"s + kSep + "THANKS" + kSep},
-      {"FIRST\r\nSECOND\nSTILL SECOND\r\nLAST",
-       "FIRST"s + kSep + "SECOND\nSTILL SECOND" + kSep + "LAST"},
+      {"FIRST\r\nSECOND\r\nLAST", lines},
+      {"FIRST\nSECOND\nLAST\n", lines},
+      {"FIRST\rSECOND\rLAST\r", lines},
+      {"FIRST\r\nSECOND\nLAST\r", lines},
+      {"CAF\xC3\x89 \xE2\x82\xAC 5\n", "CAF\x90 ? 5"s + kSep},  // UTF-8
+      {"CAF\x90 \xEE 5\n", "CAF\x90 \xEE 5"s + kSep},           // code page 437
   };
   ImportFile("A.TXT", "A\r\n");
   for (const Case& c : cases) {
     run_.settings.tagline = c.tagFile.empty() ? "\"THANKS\"" : "@" + Input("TAG.TXT", c.tagFile);
     ASSERT_EQ(Import(), kReturned);
-    EXPECT_EQ(Messages(0).back().text, "A"s + kSep + c.tail);
+    EXPECT_EQ(Messages(0).back().text, "A"s + kSep + c.tail) << c.tagFile;
   }
+  // One line for the euro sign, which code page 437 lacks.
+  const std::string log = Log();
+  const std::string replaced = "File " + dir_.Join("IN/TAG.TXT") + " is UTF-8 text: 1 character(s)";
+  EXPECT_NE(log.find(replaced), std::string::npos) << log;
+  EXPECT_EQ(log.find(replaced), log.rfind(replaced)) << log;
 }
 
 TEST_F(ImportDriverTest, TagFileProblemsAreRefused) {
@@ -561,6 +638,22 @@ TEST_F(ImportDriverTest, ConferenceSettingsReadOnlyEchoAndUndefined) {
   EXPECT_FALSE(ScreenShows("Done!"));
 }
 
+// A main conference file of 100-byte records, as its header says: the last
+// conference is found where its record stands.
+TEST_F(ImportDriverTest, ConferenceFileWithShorterRecords) {
+  const std::string main = ReadHostFile(bbs_->MainConferenceFile());
+  std::string shorter = "\x64\x00"s;
+  for (size_t at = 2; at + 548 <= main.size(); at += 548) shorter += main.substr(at, 100);
+  WriteHostFile(bbs_->MainConferenceFile(), shorter);
+  run_.settings.conferenceSpec = "9";
+  ImportFile("A.TXT", "A\r\n");
+  ASSERT_EQ(Import(), kReturned);
+  EXPECT_EQ(Messages(9).back().text, "A"s + kSep);
+  run_.settings.conferenceSpec = "10";
+  EXPECT_EQ(Import(), kExitFatalMessage);
+  EXPECT_TRUE(ScreenShows("INVALID CONFERENCE NUMBER!"));
+}
+
 TEST_F(ImportDriverTest, FullIndexIsRefused) {
   ImportFile("A.TXT", "A\r\n");
   testing::TruncateFile(bbs_->MessageIndexFile(0), 32767 * 64);
@@ -592,9 +685,9 @@ TEST_F(ImportDriverTest, FailedWriteIsLoggedWithTheBaseAndEndsTheImport) {
   FaultInjectionFileSystem faulty(test_.direct_files);
   Host failing = HostWith({.files = &faulty});
   quill::Run& run = RunOn(failing);
-  // The message of the second file: writes of the first file's part are the
-  // work file's two and the append's four.
-  faulty.FailNth(FileOperation::kWrite, 6 + 3, FileError::kNoSpace);
+  // The message of the second file: the first file's part took the
+  // append's four writes.
+  faulty.FailNth(FileOperation::kWrite, 4 + 3, FileError::kNoSpace);
   ImportMessages(run);
   std::vector<StoredMessage> added = NewMessages();
   ASSERT_EQ(added.size(), 1u);

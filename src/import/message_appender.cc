@@ -200,11 +200,10 @@ bool FlushMessageBase(Host& host, std::string_view basePath) {
 
 AppendResult AppendMessagePart(Host& host, std::string_view basePath, MessagePart& part) {
   AppendResult result;
-  std::string text;
-  if (!part.text.ReadAll(&text) ||
-      MessageHeader::kEncodedLength + part.extendedHeaders.size() * ExtendedHeader::kEncodedLength +
-              text.size() !=
-          static_cast<size_t>(part.blockCount) * kBlockLength) {
+  const std::string& text = part.text;
+  if (MessageHeader::kEncodedLength + part.extendedHeaders.size() * ExtendedHeader::kEncodedLength +
+          text.size() !=
+      static_cast<size_t>(part.blockCount) * kBlockLength) {
     return result;
   }
   auto base = host.files.Open(basePath, OpenMode::kReadWriteCreate);
@@ -224,7 +223,6 @@ AppendResult AppendMessagePart(Host& host, std::string_view basePath, MessagePar
   }
   result = LockedAppend(host, *base, headerRead, part).Run(basePath, text);
   ReleaseBaseLock(*base);
-  if (result.outcome == AppendOutcome::kAppended) part.text.Remove();
   return result;
 }
 

@@ -33,7 +33,6 @@
 #include <vector>
 
 #include "import/message_values.h"
-#include "import/work_file.h"
 #include "msgbase/extended_header.h"
 #include "msgbase/message_base_header.h"
 #include "platform/host.h"
@@ -54,7 +53,7 @@ struct MessagePart {
   int32_t firstPartNumber = 0;  // the number of the file's first part, once known
   uint8_t blockCount = 0;
   std::vector<ExtendedHeader> extendedHeaders;
-  MessageWorkFile& text;  // the part's text, padding included; removed once appended
+  const std::string& text;  // the part's text, padding included
 };
 
 enum class AppendOutcome {

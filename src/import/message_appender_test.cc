@@ -59,13 +59,11 @@ class MessageAppenderTest : public ::testing::Test {
 
   // Appends one part holding `text` (before padding) through `host`.
   AppendResult Append(Host& host, const std::string& text) {
-    MessageWorkFile work(direct_);
-    EXPECT_TRUE(work.Create());
-    EXPECT_TRUE(work.Append(text));
-    std::optional<uint8_t> blocks = PadMessageText(work, ExtendedHeaderCount(values_));
+    std::string padded = text;
+    std::optional<uint8_t> blocks = PadMessageText(padded, ExtendedHeaderCount(values_));
     EXPECT_TRUE(blocks.has_value());
     MessagePart part{values_, 0, 0, blocks.value_or(0), BuildPartExtendedHeaders(values_, 0, ""),
-                     work};
+                     padded};
     return AppendMessagePart(host, base_, part);
   }
   AppendResult Append(const std::string& text) {

@@ -28,50 +28,67 @@ MessageComposer::MessageComposer(FileSystem& files, int maxMessageLines, std::st
 bool MessageComposer::StartFile(std::string_view inputPath) {
   reader_.reset();
   pending_.reset();
+  pendingWhole_ = false;
   continuing_ = false;
   readFailed_ = false;
   partNumber_ = 0;
+  replaced_ = 0;
   input_ = files_.Open(inputPath, OpenMode::kRead);
   if (input_ == nullptr) return false;
-  reader_ = std::make_unique<LineReader>(*input_);
+  reader_ = std::make_unique<LineReader>(
+      *input_, LineReaderOptions{.separatorBreaksLines = true, .utf8WhenValid = true});
   return !reader_->HoldsNoByte();
 }
 
-bool MessageComposer::FetchLine() {
-  if (pending_) return true;
-  std::string line;
-  if (!reader_->ReadLine(&line)) {
-    readFailed_ = reader_->failed();
-    return false;
+bool MessageComposer::FetchLine(size_t room) {
+  std::string piece;
+  if (!pending_) {
+    if (!reader_->ReadPiece(&piece, room)) {
+      readFailed_ = reader_->failed();
+      return false;
+    }
+    pending_ = std::move(piece);
+    pendingWhole_ = !reader_->lineContinues();
   }
-  pending_ = std::move(line);
+  // A line longer than `room` is kept only as far as a part can take it.
+  while (!pendingWhole_ && pending_->size() < room) {
+    if (!reader_->ReadPiece(&piece, room - pending_->size())) {
+      readFailed_ = reader_->failed();
+      if (readFailed_) return false;
+      pendingWhole_ = true;
+      break;
+    }
+    *pending_ += piece;
+    pendingWhole_ = !reader_->lineContinues();
+  }
   return true;
 }
 
-ComposeStatus MessageComposer::ComposeMessageText(MessageWorkFile& workFile, int extendedHeaders) {
+ComposeStatus MessageComposer::ComposeMessageText(std::string* text, int extendedHeaders) {
   size_t textRoom = MaxTextLength(static_cast<size_t>(extendedHeaders));
   if (reader_ == nullptr) return ComposeStatus::kInputFailed;
-  if (taglineText_.size() + kMinimumPartText > textRoom) return ComposeStatus::kWorkFileFailed;
+  if (taglineText_.size() + kMinimumPartText > textRoom) return ComposeStatus::kNoRoom;
+  if (continuing_ && partNumber_ == kMaxPartNumber) return ComposeStatus::kTooManyParts;
   // Bytes of lines this part can hold before its tagline.
   const size_t textBudget = textRoom - taglineText_.size();
   const int lineBudget = maxMessageLines_ - taglineLines_;
 
-  std::string text;
+  text->clear();
   int lines = 0;
   int inputLines = 0;
   if (continuing_) {
-    text = kContinuedText;
+    *text = kContinuedText;
     lines = 2;
   }
   bool remains = false;
-  while (FetchLine()) {
+  while (FetchLine(textBudget)) {
     if (inputLines > 0 && lines >= lineBudget) {
       remains = true;
       break;
     }
-    if (text.size() + pending_->size() + 1 <= textBudget) {
-      text += *pending_;
-      text += static_cast<char>(kLineSeparator);
+    if (pendingWhole_ && text->size() + pending_->size() + 1 <= textBudget) {
+      *text += *pending_;
+      *text += static_cast<char>(kLineSeparator);
       pending_.reset();
       ++lines;
       ++inputLines;
@@ -81,9 +98,9 @@ ComposeStatus MessageComposer::ComposeMessageText(MessageWorkFile& workFile, int
     if (inputLines > 0) break;
     // The part has no input yet and this line does not fit: it takes the
     // piece that does, and the rest of the line opens the next part.
-    size_t piece = textBudget - text.size() - 1;
-    text.append(*pending_, 0, piece);
-    text += static_cast<char>(kLineSeparator);
+    size_t piece = textBudget - text->size() - 1;
+    text->append(*pending_, 0, piece);
+    *text += static_cast<char>(kLineSeparator);
     pending_->erase(0, piece);
     break;
   }
@@ -92,11 +109,11 @@ ComposeStatus MessageComposer::ComposeMessageText(MessageWorkFile& workFile, int
   if (remains || continuing_) ++partNumber_;
   continuing_ = remains;
   if (!remains) {
+    replaced_ = reader_->replaced();
     reader_.reset();
     input_.reset();
   }
-  text += taglineText_;
-  if (!workFile.Create() || !workFile.Append(text)) return ComposeStatus::kWorkFileFailed;
+  *text += taglineText_;
   return remains ? ComposeStatus::kInputRemains : ComposeStatus::kInputFinished;
 }
 

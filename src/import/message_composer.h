@@ -9,6 +9,12 @@
 // the tagline). Every part takes at least one line, or a piece of one: a
 // line too long for any part is split into pieces, each stored as a line of
 // its own, so nothing of the input is lost and the composer always ends.
+//
+// The input is read with 0xE3 as a line break (line_reader.h): the BBS shows
+// that byte as one, so it counts against the line budget like any other.
+// An input file that is UTF-8 text beyond ASCII is stored in its code page
+// 437 form. However long its lines, the composer holds no more than one
+// part's text at a time.
 #ifndef QUILLPCB_IMPORT_MESSAGE_COMPOSER_H_
 #define QUILLPCB_IMPORT_MESSAGE_COMPOSER_H_
 
@@ -19,7 +25,6 @@
 #include <string>
 #include <string_view>
 
-#include "import/work_file.h"
 #include "platform/file_system.h"
 #include "platform/line_reader.h"
 
@@ -34,12 +39,16 @@ inline constexpr std::string_view kContinuedText = "(continued)\xE3\xE3";
 size_t MaxTaglineLength();
 
 enum class ComposeStatus {
-  kInputRemains,    // the part is full; more parts follow
-  kInputFinished,   // the input file is used up
-  kInputFailed,     // the input file could not be read to its end
-  kWorkFileFailed,  // the work file could not be written, or the tagline is longer
-                    // than MaxTaglineLength() and leaves no room for input
+  kInputRemains,   // the part is full; more parts follow
+  kInputFinished,  // the input file is used up
+  kInputFailed,    // the input file could not be read to its end
+  kTooManyParts,   // the text goes on beyond the last part a part number can count
+  kNoRoom,         // the tagline is longer than MaxTaglineLength() and leaves no
+                   // room for input
 };
+
+// The last part number: PartNumber is a 16-bit quantity.
+inline constexpr int16_t kMaxPartNumber = 32767;
 
 class MessageComposer {
  public:
@@ -50,22 +59,28 @@ class MessageComposer {
 
   // Opens the next input file; PartNumber() becomes 0. False when it cannot
   // be opened or holds no byte (the file is then skipped as missing or
-  // empty).
+  // empty). A file that is valid UTF-8 and holds characters beyond ASCII is
+  // read in its code page 437 form.
   bool StartFile(std::string_view inputPath);
 
-  // Writes the next part of the input file into `workFile` (created afresh),
-  // for a part with `extendedHeaders` extended headers, and updates
-  // PartNumber(). The input file stays open while input remains.
-  ComposeStatus ComposeMessageText(MessageWorkFile& workFile, int extendedHeaders);
+  // Puts the next part of the input file into `text` (its earlier content
+  // replaced), for a part with `extendedHeaders` extended headers, and
+  // updates PartNumber(). The input file stays open while input remains.
+  ComposeStatus ComposeMessageText(std::string* text, int extendedHeaders);
 
   // 0 for a text that fits one message; 1, 2, ... for the parts of a split
-  // text, the part just composed.
+  // text, the part just composed. At most kMaxPartNumber.
   int16_t PartNumber() const { return partNumber_; }
 
+  // Characters of the current file's UTF-8 text that code page 437 lacks,
+  // stored as "?".
+  size_t ReplacedCharacters() const { return replaced_; }
+
  private:
-  // The next input line (or the rest of a split one) into pending_. False at
-  // the end of the input or on a read error (readFailed_).
-  bool FetchLine();
+  // Makes pending_ hold the next input line (or the rest of a split one),
+  // whole when it has at most `room` bytes, else at least `room` bytes of
+  // it. False at the end of the input or on a read error (readFailed_).
+  bool FetchLine(size_t room);
 
   FileSystem& files_;
   int maxMessageLines_;
@@ -75,7 +90,9 @@ class MessageComposer {
   std::unique_ptr<File> input_;
   std::unique_ptr<LineReader> reader_;
   std::optional<std::string> pending_;  // a line read but not yet stored
-  bool continuing_ = false;             // the next part continues the file
+  bool pendingWhole_ = false;           // pending_ reaches the end of its line
+  size_t replaced_ = 0;
+  bool continuing_ = false;  // the next part continues the file
   bool readFailed_ = false;
   int16_t partNumber_ = 0;
 };

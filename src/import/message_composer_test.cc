@@ -22,7 +22,7 @@ using testing::WriteHostFile;
 constexpr char kSep = '\xE3';
 
 struct Part {
-  std::string text;  // the work file's content
+  std::string text;  // the part's text, before padding
   int16_t partNumber;
 };
 
@@ -35,18 +35,16 @@ class MessageComposerTest : public ::testing::Test {
     MessageComposer composer(files_, maxLines, tagline,
                              std::count(tagline.begin(), tagline.end(), kSep));
     EXPECT_TRUE(composer.StartFile("INPUT.TXT"));
-    MessageWorkFile workFile(files_);
     std::vector<Part> parts;
     ComposeStatus status = ComposeStatus::kInputRemains;
+    std::string text = "LEFT FROM THE PART BEFORE";
     while (status == ComposeStatus::kInputRemains && parts.size() < 1000) {
-      status = composer.ComposeMessageText(workFile, extendedHeaders);
+      status = composer.ComposeMessageText(&text, extendedHeaders);
       EXPECT_NE(status, ComposeStatus::kInputFailed);
-      EXPECT_NE(status, ComposeStatus::kWorkFileFailed);
-      std::string text;
-      EXPECT_TRUE(workFile.ReadAll(&text));
-      EXPECT_TRUE(HostFileExists(dir_.Join("temp.fgo")));
+      EXPECT_NE(status, ComposeStatus::kNoRoom);
       parts.push_back({text, composer.PartNumber()});
     }
+    replaced_ = composer.ReplacedCharacters();
     return parts;
   }
 
@@ -64,6 +62,7 @@ class MessageComposerTest : public ::testing::Test {
   TempDir dir_;
   CurrentDirectoryScope inside_{dir_.path()};
   DirectFileSystem files_;
+  size_t replaced_ = 0;  // of the last file composed
 };
 
 TEST_F(MessageComposerTest, ShortTextIsOneMessage) {
@@ -147,15 +146,72 @@ TEST_F(MessageComposerTest, TaglineLargerThanAnyPartIsRefused) {
   WriteHostFile(dir_.Join("INPUT.TXT"), "TEXT\r\n");
   MessageComposer composer(files_, 99, std::string(MaxTaglineLength() + 1, 'T'), 0);
   ASSERT_TRUE(composer.StartFile("INPUT.TXT"));
-  MessageWorkFile workFile(files_);
-  EXPECT_EQ(composer.ComposeMessageText(workFile, 4), ComposeStatus::kWorkFileFailed);
+  std::string text;
+  EXPECT_EQ(composer.ComposeMessageText(&text, 4), ComposeStatus::kNoRoom);
 }
 
-TEST_F(MessageComposerTest, LeftoverWorkFileIsReplacedAndRemovedAfterUse) {
-  WriteHostFile(dir_.Join("temp.fgo"), "LEFTOVER FROM AN EARLIER RUN");
-  std::vector<Part> parts = ComposeAll("NEW\r\n");
-  EXPECT_EQ(parts[0].text, "NEW"s + kSep);
-  EXPECT_FALSE(HostFileExists(dir_.Join("temp.fgo")));
+// An endless text ends with the last part a part number can count.
+TEST_F(MessageComposerTest, PartsEndAtTheLastPartNumber) {
+  WriteHostFile(dir_.Join("INPUT.TXT"), std::string(kMaxPartNumber + 10, '\n'));
+  MessageComposer composer(files_, 3, "", 0);
+  ASSERT_TRUE(composer.StartFile("INPUT.TXT"));
+  std::string text;
+  ComposeStatus status = ComposeStatus::kInputRemains;
+  int parts = 0;
+  while (status == ComposeStatus::kInputRemains) {
+    status = composer.ComposeMessageText(&text, 0);
+    if (status == ComposeStatus::kInputRemains) ++parts;
+  }
+  EXPECT_EQ(status, ComposeStatus::kTooManyParts);
+  EXPECT_EQ(parts, kMaxPartNumber);
+  EXPECT_EQ(composer.PartNumber(), kMaxPartNumber);
+}
+
+// The BBS shows every 0xE3 as a line break: a text of 60 lines holding one
+// each is 120 lines, and no part may hold more than the limit of 60.
+TEST_F(MessageComposerTest, SeparatorBytesInTheInputCountAsLines) {
+  std::string input;
+  std::string stored;
+  for (int i = 1; i <= 60; ++i) {
+    const std::string line = "L" + std::to_string(i) + kSep + "PI";
+    input += line + "\r\n";
+    stored += line + kSep;
+  }
+  std::vector<Part> parts = ComposeAll(input, 60);
+  const std::string continued = "(continued)"s + kSep + kSep;
+  ASSERT_EQ(parts.size(), 3u);
+  std::string rejoined;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_LE(std::count(parts[i].text.begin(), parts[i].text.end(), kSep), 60) << i;
+    rejoined += i == 0 ? parts[i].text : parts[i].text.substr(continued.size());
+  }
+  EXPECT_EQ(rejoined, stored);
+  // A line breaks at its separator, never in the middle of its text.
+  EXPECT_EQ(parts[0].text, stored.substr(0, stored.find("L31")));
+  // A separator closing the text still leaves the empty line after it.
+  EXPECT_EQ(ComposeAll("END"s + kSep)[0].text, "END"s + kSep + kSep);
+}
+
+// A text in UTF-8 reaches the BBS in code page 437; a text in any other form
+// (code page 437, or bytes that are no valid UTF-8) is stored as it is.
+TEST_F(MessageComposerTest, Utf8TextIsStoredInCodePage437) {
+  const struct {
+    std::string input;
+    std::string stored;
+    size_t replaced;
+  } cases[] = {
+      {"Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC 5\r\n", "Caf\x82 ? ? 5"s + kSep, 2},
+      {"\xCF\x80 \xE2\x95\x94\r\n", kSep + " \xC9"s + kSep, 0},  // pi is a line break
+      {"Caf\x82 \xC9\xCD\r\n", "Caf\x82 \xC9\xCD"s + kSep, 0},
+      {"Caf\xC3\xA9 then \x82\r\n", "Caf\xC3\xA9 then \x82"s + kSep, 0},
+      {"PLAIN\r\n", "PLAIN"s + kSep, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<Part> parts = ComposeAll(c.input);
+    ASSERT_EQ(parts.size(), 1u) << c.input;
+    EXPECT_EQ(parts[0].text, c.stored) << c.input;
+    EXPECT_EQ(replaced_, c.replaced) << c.input;
+  }
 }
 
 }  // namespace

@@ -35,12 +35,11 @@ std::vector<ExtendedHeader> BuildPartExtendedHeaders(const MessageValues& values
   return headers;
 }
 
-std::optional<uint8_t> PadMessageText(MessageWorkFile& workFile, int extendedHeaders) {
-  int64_t textLength = workFile.Length();
-  if (textLength < 0) return std::nullopt;
+std::optional<uint8_t> PadMessageText(std::string& text, int extendedHeaders) {
   std::optional<MessageBlocks> blocks =
-      ComputeMessageBlocks(static_cast<size_t>(extendedHeaders), static_cast<size_t>(textLength));
-  if (!blocks || !workFile.Append(std::string(blocks->padding, ' '))) return std::nullopt;
+      ComputeMessageBlocks(static_cast<size_t>(extendedHeaders), text.size());
+  if (!blocks) return std::nullopt;
+  text.append(blocks->padding, ' ');
   return blocks->blockCount;
 }
 

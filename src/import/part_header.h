@@ -11,7 +11,6 @@
 
 #include "import/file_date.h"
 #include "import/message_values.h"
-#include "import/work_file.h"
 #include "msgbase/extended_header.h"
 #include "msgbase/message_header.h"
 #include "msgbase/quillfun.h"
@@ -29,11 +28,11 @@ std::vector<ExtendedHeader> BuildPartExtendedHeaders(const MessageValues& values
                                                      int16_t partNumber,
                                                      std::string_view attachDescription);
 
-// Pads the composed text in `workFile` with spaces to the end of the last
-// block of a part with `extendedHeaders` extended headers, and returns the
-// part's block count. nullopt when the part would need more than 255 blocks
-// or the work file fails.
-std::optional<uint8_t> PadMessageText(MessageWorkFile& workFile, int extendedHeaders);
+// Pads the composed `text` with spaces to the end of the last block of a
+// part with `extendedHeaders` extended headers, and returns the part's block
+// count. nullopt (and `text` unchanged) when the part would need more than
+// 255 blocks.
+std::optional<uint8_t> PadMessageText(std::string& text, int extendedHeaders);
 
 // The numbers of a part, settled when it is appended.
 struct PartNumbers {

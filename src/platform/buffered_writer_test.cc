@@ -72,5 +72,40 @@ TEST(BufferedWriterTest, AFailedWriteIsReportedAndNothingFollowsIt) {
   EXPECT_EQ(file.append_sizes.size(), 2u);
 }
 
+TEST(BufferedWriterTest, HostFormIsUtf8WithLfLineEnds) {
+  struct Case {
+    std::string line;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"PLAIN", "PLAIN\n"},
+      {"", "\n"},
+      {"CAF\x82 \xCD\xB3", "CAF\u00E9 \u2550\u2502\n"},  // é, box characters
+      {"A\tB", "A\tB\n"},                                // a tab stays a tab
+      // Other control bytes show as their glyphs: nothing reaches a terminal
+      // as a control; 0x00 shows as a blank.
+      {std::string("\x1B[1m\r\x00", 6), "\u2190[1m\u266A \n"},
+  };
+  for (const Case& c : cases) {
+    MemoryFile file;
+    {
+      BufferedWriter writer(file, TextForm::kHostUtf8);
+      writer.WriteLine(c.line);
+    }
+    EXPECT_EQ(file.bytes, c.written) << c.line;
+  }
+}
+
+TEST(BufferedWriterTest, CountsWhatTheFileTook) {
+  MemoryFile file;
+  file.fail_from_append = 2;
+  BufferedWriter writer(file);
+  writer.Write(std::string(BufferedWriter::kChunkSize + 10, 'x'));
+  EXPECT_EQ(writer.bytesWritten(), int64_t{BufferedWriter::kChunkSize});
+  EXPECT_EQ(writer.bytesGiven(), int64_t{BufferedWriter::kChunkSize} + 10);
+  EXPECT_FALSE(writer.Flush());
+  EXPECT_EQ(writer.bytesWritten(), int64_t{BufferedWriter::kChunkSize});
+}
+
 }  // namespace
 }  // namespace quill

@@ -51,10 +51,12 @@ char Cp437ByteFor(char32_t character) {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// Decodes the UTF-8 sequence at text[*position]. Returns the character and
-// advances past it, or returns nothing and leaves *position on an invalid
-// lead byte (overlong forms, surrogates and values above U+10FFFF are
-// invalid).
+}  // namespace
+
+char UnicodeToCp437(char32_t character) {
+  return character < 0x80 ? static_cast<char>(character) : Cp437ByteFor(character);
+}
+
 bool DecodeUtf8(std::string_view text, size_t* position, char32_t* character) {
   auto lead = static_cast<unsigned char>(text[*position]);
   size_t length;
@@ -86,8 +88,6 @@ bool DecodeUtf8(std::string_view text, size_t* position, char32_t* character) {
   *character = value;
   return true;
 }
-
-}  // namespace
 
 char32_t Cp437ToUnicode(uint8_t byte) {
   if (byte < 0x20) return kControlGlyphs[byte];

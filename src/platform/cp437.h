@@ -4,6 +4,7 @@
 #ifndef QUILLPCB_PLATFORM_CP437_H_
 #define QUILLPCB_PLATFORM_CP437_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +21,16 @@ void AppendCp437AsUtf8(uint8_t byte, std::string* out);
 
 // Every byte of `cp437` as UTF-8.
 std::string Cp437ToUtf8(std::string_view cp437);
+
+// The code page 437 byte whose glyph is `character`, or "?" when the code page
+// has none. ASCII characters are their own byte.
+char UnicodeToCp437(char32_t character);
+
+// Decodes the UTF-8 sequence that starts at text[*position]: true with the
+// character, *position moved past it; false when the bytes there are no
+// valid sequence (overlong forms, surrogates, values above U+10FFFF, a
+// sequence cut off by the end of `text`), *position left unchanged.
+bool DecodeUtf8(std::string_view text, size_t* position, char32_t* character);
 
 // UTF-8 text in code page 437. ASCII stays as it is; every other character
 // becomes the byte whose glyph it is, or "?" when code page 437 has no such

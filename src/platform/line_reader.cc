@@ -5,36 +5,95 @@
 
 namespace quill {
 namespace {
-constexpr size_t kBufferSize = 64 * 1024;
+
+// Bytes asked of the file by one read.
+constexpr size_t kReadChunk = 64 * 1024;
 constexpr char kEndOfFileMark = 0x1A;
+constexpr char kSeparator = '\xE3';
+// What decoding one chunk can add beyond its own length: the bytes of a
+// sequence kept back by the chunk before.
+constexpr size_t kDecodeReserve = 4;
+
 }  // namespace
 
-LineReader::LineReader(File& file) : file_(file), buffer_(kBufferSize) {}
+LineReader::LineReader(File& file, LineReaderOptions options) : file_(file), options_(options) {
+  Reserve(kMaxLineLength + kReadChunk);
+  if (options_.utf8WhenValid) {
+    detectEnd_ = file_.Length();
+    detecting_ = detectEnd_ > 0;
+  }
+}
+
+void LineReader::Reserve(size_t capacity) {
+  if (capacity <= capacity_) return;
+  std::unique_ptr<char[]> larger(new char[capacity]);
+  if (end_ > start_) std::memcpy(larger.get(), buffer_.get() + start_, end_ - start_);
+  end_ -= start_;
+  start_ = 0;
+  buffer_ = std::move(larger);
+  capacity_ = capacity;
+}
+
+void LineReader::Detect(size_t from) {
+  const char* bytes = buffer_.get();
+  size_t at = from;
+  while (at < end_ && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+  if (at == end_) return;
+  // Up to here the text is ASCII, the same in either reading: the rest of
+  // the file decides.
+  detecting_ = false;
+  const int64_t fileOffset = offset_ - static_cast<int64_t>(end_ - at);
+  if (!IsUtf8BeyondAscii(file_, fileOffset, detectEnd_)) return;
+  decoding_ = true;
+  raw_.reset(new char[kReadChunk]);
+  std::string decoded;
+  decoder_.Decode(std::string_view(bytes + at, end_ - at), &decoded);
+  if (eof_) decoder_.Finish(&decoded);
+  // Decoding never makes text longer: the buffer holds it in place.
+  std::memcpy(buffer_.get() + at, decoded.data(), decoded.size());
+  end_ = at + decoded.size();
+}
 
 bool LineReader::Fill() {
   if (eof_ || failed_) return false;
   if (start_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
+    std::memmove(buffer_.get(), buffer_.get() + start_, end_ - start_);
     end_ -= start_;
     start_ = 0;
   }
-  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-  const size_t room = buffer_.size() - end_;
-  int64_t got = file_.ReadAt(offset_, buffer_.data() + end_, room);
+  const size_t room = capacity_ - end_;
+  if (room <= kDecodeReserve) return false;
+  if (!decoding_) {
+    const size_t wanted = std::min(room, kReadChunk);
+    const int64_t got = file_.ReadAt(offset_, buffer_.get() + end_, wanted);
+    if (got < 0) {
+      failed_ = true;
+      return false;
+    }
+    const size_t before = end_;
+    offset_ += got;
+    end_ += static_cast<size_t>(got);
+    // ReadAt fills what it is asked for unless the file ends first.
+    if (static_cast<size_t>(got) < wanted) eof_ = true;
+    if (detecting_) Detect(before);
+    return got > 0;
+  }
+  const size_t wanted = std::min(room - kDecodeReserve, kReadChunk);
+  const int64_t got = file_.ReadAt(offset_, raw_.get(), wanted);
   if (got < 0) {
     failed_ = true;
     return false;
   }
-  if (got == 0) {
-    eof_ = true;
-    return false;
-  }
   offset_ += got;
-  end_ += static_cast<size_t>(got);
-  // ReadAt fills the buffer unless the file ends first: a short read has
-  // reached the end, which needs no further read to be known.
-  if (static_cast<size_t>(got) < room) eof_ = true;
-  return true;
+  std::string decoded;
+  decoder_.Decode(std::string_view(raw_.get(), static_cast<size_t>(got)), &decoded);
+  if (static_cast<size_t>(got) < wanted) {
+    eof_ = true;
+    decoder_.Finish(&decoded);
+  }
+  std::memcpy(buffer_.get() + end_, decoded.data(), decoded.size());
+  end_ += decoded.size();
+  return got > 0 || !decoded.empty();
 }
 
 bool LineReader::HoldsNoByte() {
@@ -43,38 +102,75 @@ bool LineReader::HoldsNoByte() {
 }
 
 bool LineReader::AtEnd() {
+  if (skipLineFeed_) {
+    while (start_ == end_ && Fill()) {
+    }
+    if (start_ < end_ && buffer_[start_] == '\n') ++start_;
+    skipLineFeed_ = false;
+  }
   while (start_ == end_) {
-    if (!Fill()) return true;
+    // A line ended at 0xE3 is followed by one more, empty at the end.
+    if (!Fill()) return failed_ || !lineAfterSeparator_;
   }
   // A lone end-of-file mark closing the file holds no line.
-  if (end_ - start_ == 1 && buffer_[start_] == kEndOfFileMark) {
-    if (!Fill()) return true;
+  if (end_ - start_ == 1 && buffer_[start_] == kEndOfFileMark && !Fill()) {
+    return failed_ || !lineAfterSeparator_;
   }
   return false;
 }
 
-bool LineReader::ReadLine(std::string* line) {
+bool LineReader::ReadPiece(std::string* piece, size_t maxLength) {
+  maxLength = std::max<size_t>(maxLength, 1);
+  Reserve(maxLength + kReadChunk);
   if (AtEnd()) return false;
-  size_t scanned = start_;
+  size_t scanned = 0;  // bytes of the line searched for its end
   while (true) {
-    auto* begin = buffer_.data() + scanned;
-    auto* newline = static_cast<char*>(std::memchr(begin, '\n', end_ - scanned));
-    if (newline != nullptr) {
-      size_t stop = static_cast<size_t>(newline - buffer_.data());
-      size_t text_end = (stop > start_ && buffer_[stop - 1] == '\r') ? stop - 1 : stop;
-      line->assign(buffer_.data() + start_, text_end - start_);
-      start_ = stop + 1;
+    const size_t limit = std::min(end_ - start_, maxLength);
+    // The first line break: each search stops where an earlier one found one.
+    const char* line = buffer_.get() + start_;
+    size_t found = limit;
+    for (const char lineEnd : {'\n', '\r', kSeparator}) {
+      if (lineEnd == kSeparator && !options_.separatorBreaksLines) break;
+      const void* at = std::memchr(line + scanned, lineEnd, found - scanned);
+      if (at != nullptr) found = static_cast<size_t>(static_cast<const char*>(at) - line);
+    }
+    if (found < limit) {
+      const char byte = line[found];
+      piece->assign(line, found);
+      start_ += found + 1;
+      lineContinues_ = false;
+      skipLineFeed_ = byte == '\r';
+      lineAfterSeparator_ = byte == kSeparator;
       return true;
     }
-    scanned = end_;
-    size_t consumed = start_;
+    scanned = limit;
+    if (scanned == maxLength) {
+      piece->assign(buffer_.get() + start_, maxLength);
+      start_ += maxLength;
+      lineContinues_ = true;
+      skipLineFeed_ = false;
+      lineAfterSeparator_ = false;
+      return true;
+    }
     if (!Fill()) break;
-    scanned -= consumed;
   }
-  size_t text_end = end_;
-  if (eof_ && text_end > start_ && buffer_[text_end - 1] == kEndOfFileMark) --text_end;
-  line->assign(buffer_.data() + start_, text_end - start_);
+  if (failed_) return false;
+  // The file ends: the rest is its last line.
+  size_t length = end_ - start_;
+  if (length > 0 && buffer_[end_ - 1] == kEndOfFileMark) --length;
+  piece->assign(buffer_.get() + start_, length);
   start_ = end_;
+  lineContinues_ = false;
+  skipLineFeed_ = false;
+  lineAfterSeparator_ = false;
+  return true;
+}
+
+bool LineReader::ReadLine(std::string* line) {
+  if (!ReadPiece(line, kMaxLineLength)) return false;
+  std::string rest;
+  while (lineContinues_ && ReadPiece(&rest, kMaxLineLength)) {
+  }
   return true;
 }
 

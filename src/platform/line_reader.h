@@ -1,42 +1,93 @@
-// Reads a text file line by line, the way the BBS's text files are read:
-// a line ends at CR LF or at a lone LF (files written on the host), and the
-// line break is not part of the line; a lone CR stays in the line. A last
-// line without a line break is a line too; an end-of-file mark (0x1A) at the
-// very end of the file is not.
+// Reads a text file line by line, in bounded memory, the same way for every
+// text the program reads: a line ends at CR LF, at a lone LF or at a lone CR,
+// and the line break is not part of the line. A last line without a line
+// break is a line too; an end-of-file mark (0x1A) at the very end of the
+// file is not.
+//
+// A text that is to become message text can be read with the BBS's line
+// separator 0xE3 as a line break as well: the BBS shows that byte (the code
+// page 437 letter pi) as a line break wherever it stands, so a line holding
+// it is taken as the lines the BBS will show. The text after the last 0xE3
+// of a line is always a line, even when empty, so that the lines joined by
+// 0xE3 give back the line's bytes.
+//
+// A text can be read in its code page 437 form when it is UTF-8: the reader
+// takes it as ASCII up to its first byte beyond, then checks the file from
+// there to its end (utf8_decoder.h) and reads the rest decoded when that is
+// valid UTF-8, as it is otherwise. A text all ASCII is read once.
 #ifndef QUILLPCB_PLATFORM_LINE_READER_H_
 #define QUILLPCB_PLATFORM_LINE_READER_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/file_system.h"
+#include "platform/utf8_decoder.h"
 
 namespace quill {
 
+struct LineReaderOptions {
+  bool separatorBreaksLines = false;  // 0xE3 ends a line
+  bool utf8WhenValid = false;         // a UTF-8 text is read in code page 437
+};
+
 class LineReader {
  public:
-  explicit LineReader(File& file);
+  // ReadLine keeps at most this many bytes of a line and passes over the
+  // rest, so that no line, however long, takes more memory.
+  static constexpr size_t kMaxLineLength = 64 * 1024;
 
-  // Reads the next line into `line`. False at the end of the file or on a
-  // read error (see failed()).
+  explicit LineReader(File& file, LineReaderOptions options = {});
+
+  // Reads the next line into `line`, at most kMaxLineLength bytes of it.
+  // False at the end of the file or on a read error (see failed()).
   bool ReadLine(std::string* line);
-  // True once no further line can be read.
-  bool AtEnd();
+  // Reads the next piece of a line into `piece`: the rest of the line when
+  // it holds at most `maxLength` bytes, else its next `maxLength` bytes
+  // (`maxLength` at least 1); lineContinues() tells which. A line that
+  // continues may still end right after the piece: the next piece is then
+  // empty. False at the end of the file or on a read error.
+  bool ReadPiece(std::string* piece, size_t maxLength);
+  // True when the last piece read did not reach the end of its line.
+  bool lineContinues() const { return lineContinues_; }
   // True when the file holds no byte at all, or cannot be read.
   bool HoldsNoByte();
   bool failed() const { return failed_; }
+  // Characters of a UTF-8 text that code page 437 lacks, stored as "?".
+  size_t replaced() const { return decoder_.replaced(); }
 
  private:
+  // Reads more of the file into the buffer. False at the end or on an error.
   bool Fill();
+  // True when no further line can be read.
+  bool AtEnd();
+  // Makes the buffer hold at least `capacity` bytes, keeping its content.
+  void Reserve(size_t capacity);
+  // Looks for the text's first byte beyond ASCII among the bytes read into
+  // the buffer from `from` on, and once found, settles how the text is read.
+  void Detect(size_t from);
 
   File& file_;
-  std::vector<char> buffer_;
+  LineReaderOptions options_;
+  Utf8Decoder decoder_;
+  // Lines being read (in code page 437 for a UTF-8 text), not cleared when
+  // made: a reader is made for every file.
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_ = 0;
+  std::unique_ptr<char[]> raw_;  // bytes as read, before decoding
   size_t start_ = 0;
   size_t end_ = 0;
   int64_t offset_ = 0;
   bool eof_ = false;
   bool failed_ = false;
+  bool lineContinues_ = false;
+  bool skipLineFeed_ = false;        // the last line ended at a CR: an LF next is its break
+  bool lineAfterSeparator_ = false;  // the last line ended at 0xE3: a line follows
+  bool detecting_ = false;           // no byte beyond ASCII met yet
+  bool decoding_ = false;            // the text is UTF-8: bytes are decoded as read
+  int64_t detectEnd_ = 0;            // the file's length when the reader was made
 };
 
 }  // namespace quill

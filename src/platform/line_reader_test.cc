@@ -8,12 +8,15 @@
 namespace quill {
 namespace {
 
-std::vector<std::string> Lines(const std::string& content) {
+using namespace std::string_literals;
+using V = std::vector<std::string>;
+
+std::vector<std::string> Lines(const std::string& content, LineReaderOptions options = {}) {
   testing::TempDir dir;
   testing::WriteHostFile(dir.Join("t.txt"), content);
   DirectFileSystem files;
   auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
-  LineReader reader(*file);
+  LineReader reader(*file, options);
   std::vector<std::string> lines;
   std::string line;
   while (reader.ReadLine(&line)) lines.push_back(line);
@@ -21,15 +24,28 @@ std::vector<std::string> Lines(const std::string& content) {
 }
 
 TEST(LineReaderTest, LineEnds) {
-  using V = std::vector<std::string>;
   EXPECT_EQ(Lines("A\r\nB\r\n"), (V{"A", "B"}));
   EXPECT_EQ(Lines("A\nB"), (V{"A", "B"}));
-  EXPECT_EQ(Lines("A\rB\r\n\r\n"), (V{"A\rB", ""}));
+  EXPECT_EQ(Lines("A\rB\r"), (V{"A", "B"}));
+  EXPECT_EQ(Lines("A\r\rB\n\nC\r\n\r\n"), (V{"A", "", "B", "", "C", ""}));
+  EXPECT_EQ(Lines("A\n\r\nB"), (V{"A", "", "B"}));
   EXPECT_EQ(Lines("\r\n"), (V{""}));
   EXPECT_EQ(Lines("A\r\n\x1A"), (V{"A"}));
   EXPECT_EQ(Lines("A\x1A"), (V{"A"}));
   EXPECT_EQ(Lines(""), V{});
   EXPECT_EQ(Lines("trailing  \r\n"), (V{"trailing  "}));
+  EXPECT_EQ(Lines("A\xE3_B\r\n"), (V{"A\xE3_B"}));
+}
+
+// With 0xE3 as a line break, the lines joined by 0xE3 give the bytes of the
+// text's lines back: the text after the last 0xE3 is a line even when empty.
+TEST(LineReaderTest, SeparatorAsLineBreak) {
+  const LineReaderOptions breaks{.separatorBreaksLines = true};
+  EXPECT_EQ(Lines("A\xE3_B\r\nC\r\n", breaks), (V{"A", "_B", "C"}));
+  EXPECT_EQ(Lines("A\xE3\r\nB", breaks), (V{"A", "", "B"}));
+  EXPECT_EQ(Lines("A\xE3", breaks), (V{"A", ""}));
+  EXPECT_EQ(Lines("\xE3\xE3", breaks), (V{"", "", ""}));
+  EXPECT_EQ(Lines("A\xE3\x1A", breaks), (V{"A", ""}));
 }
 
 // An empty file holds no byte; a lone end-of-file mark is a byte, though no
@@ -54,13 +70,82 @@ TEST(LineReaderTest, HoldsNoByte) {
   }
 }
 
-TEST(LineReaderTest, LinesLongerThanTheBuffer) {
-  std::string long_line(200000, 'x');
-  auto lines = Lines(long_line + "\r\nshort\r\n" + long_line);
+// A line longer than any line kept gives its first kMaxLineLength bytes; the
+// lines after it are read as ever.
+TEST(LineReaderTest, LongLinesAreCutToTheLongestKept) {
+  std::string long_line;
+  for (size_t i = 0; i < 3 * LineReader::kMaxLineLength + 7; ++i) long_line += char('a' + i % 26);
+  auto lines = Lines(long_line + "\r\nshort\r\n" + long_line.substr(0, 5000) + "\r");
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], long_line);
+  EXPECT_EQ(lines[0], long_line.substr(0, LineReader::kMaxLineLength));
   EXPECT_EQ(lines[1], "short");
-  EXPECT_EQ(lines[2], long_line);
+  EXPECT_EQ(lines[2], long_line.substr(0, 5000));
+}
+
+// Pieces of a line: whole lines come as they are, a long line in pieces of
+// the size asked for, and the pieces put together give the text back.
+TEST(LineReaderTest, PiecesOfLongLines) {
+  testing::TempDir dir;
+  std::string long_line(200000, 'x');
+  long_line[131072] = 'Y';
+  testing::WriteHostFile(dir.Join("t.txt"), "AB\r\n" + long_line + "\r\nC\r\n");
+  DirectFileSystem files;
+  auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
+  LineReader reader(*file);
+  std::string piece;
+  ASSERT_TRUE(reader.ReadPiece(&piece, 2));
+  EXPECT_EQ(piece, "AB");
+  EXPECT_TRUE(reader.lineContinues());  // its end is not yet seen
+  ASSERT_TRUE(reader.ReadPiece(&piece, 2));
+  EXPECT_EQ(piece, "");
+  EXPECT_FALSE(reader.lineContinues());
+  std::string rejoined;
+  size_t pieces = 0;
+  do {
+    ASSERT_TRUE(reader.ReadPiece(&piece, 32000));
+    EXPECT_LE(piece.size(), 32000u);
+    rejoined += piece;
+    ++pieces;
+  } while (reader.lineContinues());
+  EXPECT_EQ(rejoined, long_line);
+  EXPECT_EQ(pieces, 7u);
+  ASSERT_TRUE(reader.ReadPiece(&piece, 32000));
+  EXPECT_EQ(piece, "C");
+  EXPECT_FALSE(reader.ReadPiece(&piece, 32000));
+}
+
+// A UTF-8 text is read in code page 437, also where a character's bytes lie
+// across two reads of the file, and whether its first byte beyond ASCII comes
+// early or late; a text that is no valid UTF-8 is read as its bytes.
+TEST(LineReaderTest, Utf8TextInCodePage437) {
+  std::string text(64 * 1024 - 1, 'a');
+  text += "\xC3\xA9\xE2\x82\xAC\r\n\xCF\x80x";  // e acute, euro sign, pi
+  testing::TempDir dir;
+  testing::WriteHostFile(dir.Join("t.txt"), text);
+  DirectFileSystem files;
+  auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
+  LineReader reader(*file, {.separatorBreaksLines = true, .utf8WhenValid = true});
+  std::string line;
+  ASSERT_TRUE(reader.ReadPiece(&line, 70000));
+  EXPECT_TRUE(line == std::string(64 * 1024 - 1, 'a') + "\x82?");
+  ASSERT_TRUE(reader.ReadPiece(&line, 70000));
+  EXPECT_EQ(line, "");
+  ASSERT_TRUE(reader.ReadPiece(&line, 70000));
+  EXPECT_EQ(line, "x");
+  EXPECT_FALSE(reader.ReadPiece(&line, 70000));
+  EXPECT_EQ(reader.replaced(), 1u);
+
+  const LineReaderOptions utf8{.utf8WhenValid = true};
+  std::string ascii;  // beyond the first read of the file
+  for (int i = 0; i < 2000; ++i) ascii += std::string(49, 'a') + "\n";
+  std::vector<std::string> lines = Lines(ascii + "caf\xC3\xA9", utf8);
+  ASSERT_EQ(lines.size(), 2001u);
+  EXPECT_EQ(lines.back(), "caf\x82");
+  lines = Lines("caf\xC3\xA9\n" + ascii + "\x82", utf8);  // code page 437 at the end
+  ASSERT_EQ(lines.size(), 2002u);
+  EXPECT_EQ(lines.front(), "caf\xC3\xA9");
+  EXPECT_EQ(lines.back(), "\x82");
+  EXPECT_EQ(Lines("caf\xC3\xA9", {}), (V{"caf\xC3\xA9"}));  // not asked to decode
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "run/abort.h"
 
 #include "console/progress.h"
-#include "run/probes.h"
 #include "run/run_end.h"
 
 namespace quill {
@@ -17,14 +16,7 @@ void CheckAbort(Run& run) {
 }
 
 void AbortRun(Run& run) {
-  FileSystem& files = run.host.files;
   const RunState& state = run.state;
-  if (FileExistsNotEmpty(files, state.conferenceTempPath)) files.Delete(state.conferenceTempPath);
-  // The message list file is in use only for the kinds 2 and 3.
-  if ((state.messageSelectionKind == 2 || state.messageSelectionKind == 3) &&
-      FileExistsNotEmpty(files, state.messageTempPath)) {
-    files.Delete(state.messageTempPath);
-  }
   ReplaceStatusLine(run.host.console, run.progress,
                     ProcessedLine("Aborted!", state.conferencesProcessed, state.messagesProcessed));
   EndRun(kExitAborted);

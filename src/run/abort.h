@@ -16,10 +16,10 @@ void ArmEscAbort(Run& run);
 // interrupt signal runs AbortRun in place of the next step.
 void CheckAbort(Run& run);
 
-// Deletes the export's temporary lists, replaces the status line with the
-// "Aborted!" line (conferences and messages processed so far) and ends the
-// run as aborted. Files still open are closed as the run unwinds; the error
-// log's block stays open.
+// Replaces the status line with the "Aborted!" line (conferences and
+// messages processed so far) and ends the run as aborted. Files still open
+// are closed as the run unwinds (the output keeps what was written); the
+// error log's block stays open. No file is deleted.
 [[noreturn]] void AbortRun(Run& run);
 
 }  // namespace quill

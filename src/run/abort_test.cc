@@ -21,17 +21,16 @@ const std::string kAborted = "Aborted!  Processed:  3 Conference(s) - 120 Messag
 const std::string kAbortedLine = kAborted + std::string(80 - kAborted.size(), ' ');
 
 // An export standing in its third conference with 120 messages written, its
-// status line on row 10 and both temporary lists in the work directory.
+// status line on row 10, in a work directory that holds a user's files under
+// the names the export's lists once had on disk.
 class AbortTest : public ::testing::Test {
  protected:
   AbortTest() {
     WriteHostFile(dir_.Join("confffff.tmp"), std::string(6, '\x01'));
     WriteHostFile(dir_.Join("messssss.tmp"), std::string(8, '\x02'));
-    run_.state.conferenceTempPath = dir_.Join("confffff.tmp");
-    run_.state.messageTempPath = dir_.Join("messssss.tmp");
+    run_.config.workDir = dir_.path() + "/";
     run_.state.conferencesProcessed = 3;
     run_.state.messagesProcessed = 120;
-    run_.state.messageSelectionKind = 2;
     host_.screen.MoveTo(10, 1);
     host_.screen.WriteLine("Working... status line");
     host_.screen.WriteLine("later output");
@@ -53,7 +52,7 @@ class AbortTest : public ::testing::Test {
   quill::Run run_{host_.host};
 };
 
-TEST_F(AbortTest, EscReplacesTheStatusLineAndDeletesTheTemporaryLists) {
+TEST_F(AbortTest, EscReplacesTheStatusLineAndLeavesEveryFileAlone) {
   ArmEscAbort(run_);
   EXPECT_TRUE(host_.keyboard.watching);
   host_.keyboard.esc_on_poll = 2;
@@ -64,29 +63,24 @@ TEST_F(AbortTest, EscReplacesTheStatusLineAndDeletesTheTemporaryLists) {
   EXPECT_EQ(host_.screen.At(10, 1).foreground, 14);  // in the colours currently set
   EXPECT_EQ(host_.screen.At(10, 80).background, 1);
   EXPECT_EQ(host_.screen.RowText(11).substr(0, 12), "later output");
-  EXPECT_FALSE(HostFileExists(dir_.Join("confffff.tmp")));
-  EXPECT_FALSE(HostFileExists(dir_.Join("messssss.tmp")));
+  EXPECT_EQ(testing::ReadHostFile(dir_.Join("confffff.tmp")), std::string(6, '\x01'));
+  EXPECT_EQ(testing::ReadHostFile(dir_.Join("messssss.tmp")), std::string(8, '\x02'));
 }
 
-TEST_F(AbortTest, MessageListKeptUnlessItsKindUsesIt) {
-  for (int16_t kind : {0, 1}) {
-    run_.state.messageSelectionKind = kind;
+TEST_F(AbortTest, EveryAbortEndsTheRunAsAborted) {
+  // Twice in a row: an abort ends the run each time it is called.
+  for (int round = 1; round <= 2; ++round) {
+    int status = -1;
     try {
       AbortRun(run_);
-    } catch (const RunEnded&) {
+    } catch (const RunEnded& ended) {
+      status = ended.status;
     }
-    EXPECT_TRUE(HostFileExists(dir_.Join("messssss.tmp"))) << kind;
+    EXPECT_EQ(status, kExitAborted) << round;
+    EXPECT_EQ(host_.screen.RowText(10), kAbortedLine) << round;
   }
-  run_.state.messageSelectionKind = 3;
-  EXPECT_THROW(AbortRun(run_), RunEnded);
-  EXPECT_FALSE(HostFileExists(dir_.Join("messssss.tmp")));
-}
-
-TEST_F(AbortTest, EmptyConferenceListIsLeftAlone) {
-  WriteHostFile(dir_.Join("confffff.tmp"), "");
-  run_.state.messageTempPath = "";
-  EXPECT_THROW(AbortRun(run_), RunEnded);
   EXPECT_TRUE(HostFileExists(dir_.Join("confffff.tmp")));
+  EXPECT_TRUE(HostFileExists(dir_.Join("messssss.tmp")));
 }
 
 TEST_F(AbortTest, SignalAbortsLikeEsc) {

@@ -1,22 +1,12 @@
 #include "run/number_list.h"
 
 #include <algorithm>
-#include <array>
-#include <memory>
 #include <vector>
 
 #include "msgbase/quillfun.h"
 
 namespace quill {
 namespace {
-
-constexpr size_t kWriteBufferBytes = 64 * 1024;
-
-// The numbers from `first` to `last`; none when first > last.
-struct NumberRange {
-  int64_t first;
-  int64_t last;
-};
 
 std::vector<std::string_view> SplitParts(std::string_view list) {
   std::vector<std::string_view> parts;
@@ -52,35 +42,6 @@ NumberRange ReadPart(std::string_view part) {
   return {ReadNumber(part.substr(0, dash)), ReadNumber(part.substr(dash + 1))};
 }
 
-// Appends 4-byte numbers to a file through a fixed buffer. After a failed
-// write it writes nothing more.
-class NumberFileWriter {
- public:
-  explicit NumberFileWriter(File& file) : file_(file) {}
-
-  void Put(int32_t number) {
-    if (!ok_) return;
-    EncodeInt32(number, buffer_->data() + used_);
-    used_ += 4;
-    if (used_ == buffer_->size()) Flush();
-  }
-
-  bool Flush() {
-    if (ok_ && used_ > 0) ok_ = file_.Append(buffer_->data(), used_);
-    used_ = 0;
-    return ok_;
-  }
-
-  bool ok() const { return ok_; }
-
- private:
-  File& file_;
-  std::unique_ptr<std::array<uint8_t, kWriteBufferBytes>> buffer_ =
-      std::make_unique<std::array<uint8_t, kWriteBufferBytes>>();
-  size_t used_ = 0;
-  bool ok_ = true;
-};
-
 }  // namespace
 
 std::string ParseNumberList(std::string_view list, int16_t element_count) {
@@ -95,20 +56,15 @@ std::string ParseNumberList(std::string_view list, int16_t element_count) {
   return mask;
 }
 
-bool WriteNumberList(std::string_view list, File& file) {
-  NumberFileWriter writer(file);
-  int64_t left = kMaxListedNumbers;
+std::vector<NumberRange> ReadMessageNumberList(std::string_view list) {
+  std::vector<NumberRange> ranges;
   for (std::string_view part : SplitParts(list)) {
     NumberRange range = ReadPart(part);
-    int64_t first = std::max<int64_t>(range.first, 0);
-    int64_t last = std::min<int64_t>(range.last, kMaxExactMbfInteger);
-    if (first > last) continue;
-    last = std::min(last, first + left - 1);
-    for (int64_t k = first; k <= last && writer.ok(); ++k) writer.Put(static_cast<int32_t>(k));
-    left -= last - first + 1;
-    if (left == 0 || !writer.ok()) break;
+    range.first = std::max<int64_t>(range.first, 0);
+    range.last = std::min<int64_t>(range.last, kMaxExactMbfInteger);
+    if (range.size() > 0) ranges.push_back(range);
   }
-  return writer.Flush();
+  return ranges;
 }
 
 }  // namespace quill

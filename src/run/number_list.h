@@ -22,23 +22,21 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "msgbase/mbf_number.h"
-#include "platform/file_system.h"
 
 namespace quill {
 
 inline constexpr size_t kMaxNumberListParts = 100;
 
-// Bound of WriteNumberList. The numbers written are message numbers, and a
-// message base numbers its messages only up to kMaxExactMbfInteger (the
-// largest whole number its MbfSingle fields hold exactly). So every part is
-// clamped to 0..kMaxExactMbfInteger (a number outside it names no message
-// and is left out), and at most one number for each of 0..kMaxExactMbfInteger
-// is written for a whole list: once that many are written, the rest of the
-// list is ignored. A list such as 1-2000000000 thus writes 16777216 numbers
-// (64 MB), and no list writes more than 16777217.
-inline constexpr int64_t kMaxListedNumbers = int64_t{kMaxExactMbfInteger} + 1;
+// The numbers from `first` to `last`, ascending; none when first > last.
+struct NumberRange {
+  int64_t first;
+  int64_t last;
+  int64_t size() const { return first > last ? 0 : last - first + 1; }
+  bool operator==(const NumberRange&) const = default;
+};
 
 // The SelectionMask of a list over `element_count` elements: a text of
 // element_count characters "0" or "1", character k + 1 (1-based) being "1"
@@ -46,12 +44,14 @@ inline constexpr int64_t kMaxListedNumbers = int64_t{kMaxExactMbfInteger} + 1;
 // nothing. An element count of 0 or less gives an empty mask.
 std::string ParseNumberList(std::string_view list, int16_t element_count);
 
-// Appends the numbers of a list at the end of `file`, each as a 4-byte signed
-// integer, least significant byte first: part by part in list order, ascending
-// within a range, repetitions kept, within the bound above. The numbers go
-// through a fixed 64 KB buffer, so memory does not grow with the list.
-// False when a write failed (a full disk, for instance); writing stops there.
-bool WriteNumberList(std::string_view list, File& file);
+// The message numbers of a list, kept as ranges, part by part in list order;
+// a part that stands for one number is a range of one. The numbers are
+// message numbers, and a message base numbers its messages only up to
+// kMaxExactMbfInteger (the largest whole number its MbfSingle fields hold
+// exactly): every part is clamped to 0..kMaxExactMbfInteger, and a part left
+// with no number is left out. Repetitions are kept. A list such as
+// 1-99999999 is one range: it costs nothing until its numbers are visited.
+std::vector<NumberRange> ReadMessageNumberList(std::string_view list);
 
 }  // namespace quill
 

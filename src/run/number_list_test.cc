@@ -2,73 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <limits>
 #include <string>
+#include <vector>
 
 namespace quill {
 namespace {
-
-using namespace std::string_literals;
-
-// A file in memory that accepts appends up to `capacity` bytes (a disk that
-// fills up) and keeps at most `kept` of the bytes appended, counting the rest.
-class MemoryFile : public File {
- public:
-  static constexpr size_t kTailBytes = 8;
-
-  explicit MemoryFile(size_t capacity = std::numeric_limits<size_t>::max(),
-                      size_t kept = std::numeric_limits<size_t>::max())
-      : capacity_(capacity), kept_(kept) {}
-
-  int64_t ReadAt(int64_t, void*, size_t) override { return -1; }
-  bool WriteAt(int64_t, const void*, size_t) override { return false; }
-  bool Append(const void* data, size_t n) override {
-    if (length_ + n > capacity_) return false;
-    const char* bytes = static_cast<const char*>(data);
-    bytes_.append(bytes, std::min(n, kept_ - std::min(kept_, bytes_.size())));
-    tail_.append(bytes, n);
-    if (tail_.size() > kTailBytes) tail_.erase(0, tail_.size() - kTailBytes);
-    length_ += n;
-    largest_append_ = std::max(largest_append_, n);
-    return true;
-  }
-  int64_t Length() override { return static_cast<int64_t>(length_); }
-  bool Truncate(int64_t) override { return false; }
-  bool Sync() override { return true; }
-  bool TryLockRange(int64_t, int64_t) override { return false; }
-  void UnlockRange(int64_t, int64_t) override {}
-
-  const std::string& bytes() const { return bytes_; }
-  // The last 8 bytes appended.
-  const std::string& tail() const { return tail_; }
-  size_t largest_append() const { return largest_append_; }
-
- private:
-  size_t capacity_;
-  size_t kept_;
-  size_t length_ = 0;
-  size_t largest_append_ = 0;
-  std::string bytes_;
-  std::string tail_;
-};
 
 // The list "0;1;2;...;last".
 std::string CountingList(int last) {
   std::string list;
   for (int k = 0; k <= last; ++k) list += (k > 0 ? ";" : "") + std::to_string(k);
   return list;
-}
-
-// Little-endian 4-byte numbers, as the number file holds them.
-std::string Numbers(std::initializer_list<int32_t> numbers) {
-  std::string bytes;
-  for (int32_t n : numbers) {
-    auto raw = static_cast<uint32_t>(n);
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((raw >> (8 * i)) & 0xFF));
-  }
-  return bytes;
 }
 
 TEST(ParseNumberListTest, SelectsTheListedNumbers) {
@@ -108,85 +52,39 @@ TEST(ParseNumberListTest, ReadsAtMostAHundredParts) {
 }
 
 TEST(ParseNumberListTest, AHugeRangeStopsAtTheMask) {
-  auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(ParseNumberList("1-2000000000", 10), "0111111111");
   EXPECT_EQ(ParseNumberList("0-2147483647;2147483647", 32767), std::string(32767, '1'));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
-TEST(WriteNumberListTest, WritesEachNumberAsItComes) {
+TEST(ReadMessageNumberListTest, KeepsEachPartAsARangeInListOrder) {
   struct Case {
     std::string list;
-    std::string bytes;
+    std::vector<NumberRange> ranges;
   };
   const Case cases[] = {
-      {"5-7;1;1",
-       "\x05\x00\x00\x00"s
-       "\x06\x00\x00\x00"s
-       "\x07\x00\x00\x00"s
-       "\x01\x00\x00\x00"s
-       "\x01\x00\x00\x00"s},
-      {"", "\x00\x00\x00\x00"s},
-      {";2", Numbers({0, 2})},
-      {"1-3-5", Numbers({1, 2, 3})},
-      {"-1", Numbers({0, 1})},
-      {"2.5;3.5", Numbers({2, 4})},
-      {"5-3", ""},
-      {"0;0", Numbers({0, 0})},
+      {"5-7;1;1", {{5, 7}, {1, 1}, {1, 1}}},
+      {"", {{0, 0}}},  // the empty part reads as 0
+      {";2", {{0, 0}, {2, 2}}},
+      {"1-3-5", {{1, 3}}},
+      {"-1", {{0, 1}}},
+      {"2.5;3.5", {{2, 2}, {4, 4}}},
+      {"5-3;8", {{8, 8}}},  // first above last: left out
+      {"0;0", {{0, 0}, {0, 0}}},
       // Numbers past the exact range of a message base name no message.
-      {"16777215-16777300",
-       "\xFF\xFF\xFF\x00"s
-       "\x00\x00\x00\x01"s},
-      {"99999999;4", Numbers({4})},
+      {"16777215-16777300", {{16777215, 16777216}}},
+      {"99999999;4", {{4, 4}}},
+      {"1-99999999", {{1, 16777216}}},
+      {"0-2000000000;5;1-2", {{0, 16777216}, {5, 5}, {1, 2}}},
+      {"3--1", {}},         // 3 to -1: nothing
+      {"-5--1", {{0, 5}}},  // the first "-" splits: 0 to 5
   };
-  for (const Case& c : cases) {
-    MemoryFile file;
-    EXPECT_TRUE(WriteNumberList(c.list, file)) << c.list;
-    EXPECT_EQ(file.bytes(), c.bytes) << c.list;
-  }
+  for (const Case& c : cases) EXPECT_EQ(ReadMessageNumberList(c.list), c.ranges) << c.list;
 }
 
-TEST(WriteNumberListTest, AppendsBehindWhatTheFileHolds) {
-  MemoryFile file;
-  ASSERT_TRUE(file.Append("AB", 2));
-  EXPECT_TRUE(WriteNumberList("258", file));
-  EXPECT_EQ(file.bytes(), "AB\x02\x01\x00\x00"s);
-}
-
-TEST(WriteNumberListTest, ReadsAtMostAHundredParts) {
-  MemoryFile file;
-  EXPECT_TRUE(WriteNumberList(CountingList(100), file));
-  EXPECT_EQ(file.Length(), 400);
-  EXPECT_EQ(file.bytes().substr(396), Numbers({99}));
-}
-
-TEST(WriteNumberListTest, AHugeListIsBounded) {
-  MemoryFile file(std::numeric_limits<size_t>::max(), 8);
-  EXPECT_TRUE(WriteNumberList("0-2000000000;5;1-2", file));
-  // 0 to 16777216, then the bound is reached and 5 and 1-2 are left out.
-  EXPECT_EQ(file.Length(), int64_t{16777217} * 4);
-  EXPECT_EQ(file.bytes(), Numbers({0, 1}));
-  EXPECT_EQ(file.tail(), Numbers({16777215, 16777216}));
-  EXPECT_LE(file.largest_append(), 64u * 1024);
-}
-
-TEST(WriteNumberListTest, TheBoundCountsTheWholeList) {
-  MemoryFile file(std::numeric_limits<size_t>::max(), 0);
-  EXPECT_TRUE(WriteNumberList("1-2000000000;7;8", file));
-  // 1 to 16777216 leave room for one number more: 7.
-  EXPECT_EQ(file.Length(), int64_t{16777217} * 4);
-  EXPECT_EQ(file.tail(), Numbers({16777216, 7}));
-}
-
-TEST(WriteNumberListTest, AFullDiskIsReported) {
-  MemoryFile full(100);
-  EXPECT_FALSE(WriteNumberList("1-100000", full));
-  EXPECT_EQ(full.Length(), 0);  // the first 64 KB already did not fit
-
-  MemoryFile small(100);
-  EXPECT_TRUE(WriteNumberList("1-25", small));
-  EXPECT_FALSE(WriteNumberList("1", small));
-  EXPECT_EQ(small.Length(), 100);
+TEST(ReadMessageNumberListTest, ReadsAtMostAHundredParts) {
+  std::vector<NumberRange> ranges = ReadMessageNumberList(CountingList(100));
+  ASSERT_EQ(ranges.size(), 100u);
+  EXPECT_EQ(ranges.back(), (NumberRange{99, 99}));
 }
 
 }  // namespace

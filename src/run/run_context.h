@@ -56,6 +56,7 @@ struct RunSettings {
   bool noHeader = false;
   std::string outputFile;
   std::string outputFileTyped;  // as typed: the name the host creates
+  bool utf8Output = false;      // --utf8: the output as UTF-8 with LF line ends
 };
 
 // Run-wide values that several parts of the program read and write.
@@ -63,9 +64,6 @@ struct RunState {
   bool errorsLogged = false;
   int16_t conferencesProcessed = 0;
   int32_t messagesProcessed = 0;
-  std::string conferenceTempPath;
-  std::string messageTempPath;
-  int16_t messageSelectionKind = 0;
   // Set once the export has armed the Esc abort; it stays armed to the end.
   bool escAbortArmed = false;
 };

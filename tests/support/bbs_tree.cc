@@ -376,6 +376,10 @@ void BbsTree::WriteUsersInfoFile() const {
   const auto area_size = static_cast<size_t>(UsersInfoAreaSize());
 
   std::string info(static_cast<size_t>(kInfoHeaderLength), '\0');
+  if (layout.layoutInHeader) {
+    Put(info, 2, Word16Bytes(conference_count));
+    Put(info, 6, Int32Bytes(static_cast<int32_t>(area_size)));
+  }
   Put(info, 4, Word16Bytes(layout.userFixedSize));
   Put(info, 10, Word16Bytes(layout.extraEntryCount));
   Put(info, 12, Int32Bytes(static_cast<int32_t>(record_size)));
@@ -426,14 +430,14 @@ void BbsTree::WriteUserIndex() const {
     for (size_t i = 0; i < spec_.users.size(); ++i) {
       const UserSpec& user = spec_.users[i];
       if (user.indexed) {
-        entries.push_back({static_cast<int16_t>(i + 1), user.indexName.value_or(user.name)});
+        entries.push_back({static_cast<uint16_t>(i + 1), user.indexName.value_or(user.name)});
       }
     }
   }
   std::map<std::string, std::string> files;
   for (char letter = 'A'; letter <= 'Z'; ++letter) files[UserIndexFileName({&letter, 1})];
   for (const IndexEntrySpec& entry : entries) {
-    std::string bytes = Int16Bytes(entry.recordNumber) + Field(entry.name, 25, ' ');
+    std::string bytes = Word16Bytes(entry.recordNumber) + Field(entry.name, 25, ' ');
     files[UserIndexFileName(entry.name)] += bytes;
   }
   for (const auto& [name, bytes] : files) Write(config().userIndexDir + name, bytes);

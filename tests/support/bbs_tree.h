@@ -127,7 +127,7 @@ struct UserSpec {
 };
 
 struct IndexEntrySpec {
-  int16_t recordNumber = 0;
+  uint16_t recordNumber = 0;
   std::string name{};
 };
 
@@ -135,6 +135,9 @@ struct UsersInfoLayout {
   uint16_t userFixedSize = 60;   // bytes of each record before the conference area
   uint16_t extraEntryCount = 2;  // 34-byte entries after the 16-byte header
   int32_t trailingBytes = 6;     // bytes of each record after the conference area
+  // The header's conference count (offset 2) and area size (offset 6), as the
+  // BBS writes them; false leaves both zero, as older tools do.
+  bool layoutInHeader = true;
 };
 
 enum class NameCase {

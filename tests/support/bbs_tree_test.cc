@@ -105,7 +105,8 @@ TEST(BbsTreeTest, IndexEntriesInTheFileOfTheirLetter) {
 TEST(BbsTreeTest, UsersInfoHeaderAndConferenceArea) {
   // 100 conferences: flag sets of 13 bytes; the area holds sets 1 and 2
   // (26 bytes), sets 3 to 5 of conferences 40 up (3 x 8 bytes) and 60
-  // pointers: 290 bytes; a record 60 + 290 + 6 = 356 (0x164) bytes.
+  // pointers: 290 (0x122) bytes; a record 60 + 290 + 6 = 356 (0x164) bytes.
+  // The header holds the count 100 (0x64) and the area size.
   BbsTree bbs({.conferences = std::vector<ConferenceSpec>(100, {.name = "C"}),
                .users = {{.name = "THE SYSOP"},
                          {.name = "JOHN DOE",
@@ -116,7 +117,8 @@ TEST(BbsTreeTest, UsersInfoHeaderAndConferenceArea) {
                           .flagSet5 = {40, 99},
                           .lastRead = {{40, 1234}}}}});
   std::string info = ReadHostFile(bbs.UsersInfoFile());
-  EXPECT_EQ(info.substr(0, 16), Zeros(4) + "\x3C\x00"s + Zeros(4) + "\x02\x00\x64\x01\x00\x00"s);
+  EXPECT_EQ(info.substr(0, 16),
+            Zeros(2) + "\x64\x00\x3C\x00\x22\x01\x00\x00\x02\x00\x64\x01\x00\x00"s);
   ASSERT_EQ(info.size(), 16u + 2 * 34 + 2 * 356);
   const size_t area = 16 + 68 + 356 + 60;
   EXPECT_EQ(bbs.UsersInfoAreaOffset(2), static_cast<int64_t>(area));
@@ -239,7 +241,7 @@ TEST(BbsTreeTest, DosPathsOnAMappedDriveWithTheNamesInEachCase) {
     ConferenceInfo support = ReadConference(files, config, 1);
     EXPECT_EQ(ConferenceDisplayName(support), "SUPPORT");
     EXPECT_EQ(support.messageBasePath, "C:\\PCB\\MSGS\\CONF1");
-    EXPECT_EQ(FindUser(files, config, "MARY"), 2);
+    EXPECT_EQ(FindUser(files, config, "MARY SMITH"), 2);
     EXPECT_EQ(ReadSysopName(files, config), "THE SYSOP");
     EXPECT_EQ(errors.str(), "");
   }

@@ -97,13 +97,13 @@ TEST_F(SampleBbsTest, UsersAndTheirReadingState) {
   EXPECT_EQ(ReadSysopName(files_, config_), "DAN MORGAN");
   EXPECT_EQ(FindUser(files_, config_, "JOHN DOE"), 3);
   const int16_t count = CountConferences(files_, config_);
-  const int16_t susan = FindUser(files_, config_, "SUSAN TAYLOR");
+  const int32_t susan = FindUser(files_, config_, "SUSAN TAYLOR");
   ConferenceFlagBits locked = QueryConferenceFlags(files_, config_, susan, count, kSampleSupport);
   EXPECT_EQ(std::string({locked.set3, locked.set4}), "01");  // locked out of Support
   EXPECT_EQ(ReadScanFlags(files_, config_, susan, count).substr(0, 7), "1001000");
   // John has read everything he selected: an import addressed to him is his
   // only new message.
-  const int16_t john = FindUser(files_, config_, "JOHN DOE");
+  const int32_t john = FindUser(files_, config_, "JOHN DOE");
   EXPECT_EQ(ReadLastRead(files_, config_, john, count, kSampleMainBoard), 1854);
   EXPECT_EQ(ReadLastRead(files_, config_, john, count, kSampleProgrammers), 81);
 }

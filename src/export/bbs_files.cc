@@ -1,0 +1,36 @@
+#include "export/bbs_files.h"
+
+#include "bbs/conference.h"
+#include "bbs/users.h"
+#include "platform/file_identity.h"
+
+namespace quill {
+
+std::optional<std::string> FindBbsFile(Run& run, int16_t conferenceCount, std::string_view path) {
+  FileSystem& files = run.host.files;
+  std::optional<FileIdentity> target = IdentifyFile(files, path);
+  if (!target) return std::nullopt;  // a new file is nobody's
+  auto is_target = [&](std::string_view candidate) {
+    return IdentifyFile(files, candidate) == target;
+  };
+  const BbsConfig& config = run.config;
+  for (const std::string& known :
+       {config.configPath, config.conferenceNamesFile, config.conferenceNamesFile + ".@@@",
+        config.conferenceNamesFile + ".add", config.usersFile, config.usersInfoFile}) {
+    if (is_target(known)) return known;
+  }
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::string index = config.userIndexDir + UserIndexFileName(std::string(1, letter));
+    if (is_target(index)) return index;
+  }
+  for (int16_t conference = 0; conference >= 0 && conference < conferenceCount; ++conference) {
+    ConferenceInfo info = ReadConference(files, config, conference);
+    if (info.messageBasePath.empty()) continue;
+    for (std::string file : {info.messageBasePath, info.messageBasePath + ".idx"}) {
+      if (is_target(file)) return file;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace quill

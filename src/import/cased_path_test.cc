@@ -1,0 +1,36 @@
+#include "import/cased_path.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/host_doubles.h"
+#include "platform/posix_file_system.h"
+#include "support/test_paths.h"
+
+namespace quill {
+namespace {
+
+TEST(CasedPathTest, SpeltAsOnDisk) {
+  testing::TempDir tree;
+  testing::WriteHostFile(tree.Join("c/Pcb/Main/Msgs"), "base");
+  FakeEnvironment environment;
+  environment.variables["QUILLPCB_DRIVE_C"] = tree.Join("c");
+  std::ostringstream errors;
+  PosixFileSystem files(environment, errors);
+  const struct {
+    std::string given;
+    std::string cased;
+  } cases[] = {
+      {"C:\\PCB\\MAIN\\MSGS", "C:\\Pcb\\Main\\Msgs"},
+      {"c:/pcb/main/msgs", "c:\\Pcb\\Main\\Msgs"},
+      {"C:\\PCB\\MAIN\\NEWBASE", "C:\\Pcb\\Main\\NEWBASE"},  // not there yet: as given
+      {"C:\\PCB\\NEW\\MSGS", "C:\\Pcb\\NEW\\MSGS"},
+      {"PCB\\MAIN\\MSGS", "PCB\\MAIN\\MSGS"},  // no drive
+      {"D:\\PCB\\MSGS", "D:\\PCB\\MSGS"},      // a drive without a mapping
+  };
+  for (const auto& c : cases) EXPECT_EQ(CasedDosPath(files, c.given), c.cased) << c.given;
+}
+
+}  // namespace
+}  // namespace quill
