@@ -58,7 +58,6 @@ class LockedAppend {
   int64_t baseLength_ = 0;
   int64_t indexLength_ = 0;
   int64_t recordOffset_ = 0;
-  std::string replacedIndexBytes_;  // the bytes the index record overwrites
 };
 
 AppendResult LockedAppend::Run(std::string_view basePath, const std::string& text) {
@@ -100,15 +99,8 @@ AppendResult LockedAppend::Run(std::string_view basePath, const std::string& tex
     result.outcome = AppendOutcome::kBaseFull;
     return result;
   }
+  // The survey left the index exactly this long: the record goes at its end.
   recordOffset_ = (recordNumber - 1) * kIndexRecordLength;
-  const int64_t replaced = std::min(indexLength_ - recordOffset_, kIndexRecordLength);
-  if (replaced > 0) {
-    replacedIndexBytes_.resize(static_cast<size_t>(replaced));
-    if (index_->ReadAt(recordOffset_, replacedIndexBytes_.data(), replacedIndexBytes_.size()) !=
-        replaced) {
-      return result;
-    }
-  }
 
   const int32_t number = header.HighMessageNumber();
   const MessageDateTime dateTime =
@@ -153,10 +145,6 @@ bool LockedAppend::Undo() {
   bool restored = true;
   if (headerRead_.length > 0) {
     restored &= base_.WriteAt(0, headerRead_.bytes.data(), static_cast<size_t>(headerRead_.length));
-  }
-  if (!replacedIndexBytes_.empty()) {
-    restored &=
-        index_->WriteAt(recordOffset_, replacedIndexBytes_.data(), replacedIndexBytes_.size());
   }
   restored &= indexCreated_ ? host_.files.Delete(indexPath_) : index_->Truncate(indexLength_);
   restored &= base_.Truncate(baseLength_);
