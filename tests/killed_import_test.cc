@@ -125,8 +125,7 @@ TEST_F(KilledImportTest, KilledAmongItsAppends) {
       // Odd trials: the kill lands wherever the import is once the base has
       // grown by a number of messages.
       const uintmax_t grown = baseBefore_.size() + 256u * (1 + 7 * trial);
-      for (int polls = 0; polls < 1000000 && std::filesystem::file_size(Base()) < grown;
-           ++polls) {
+      for (int polls = 0; polls < 1000000 && std::filesystem::file_size(Base()) < grown; ++polls) {
         sched_yield();
       }
     }
@@ -147,9 +146,9 @@ TEST_F(KilledImportTest, KilledAmongItsAppends) {
     ExpectCleanWithEarlierMessages();
     // The base takes the next import as any other.
     testing::WriteHostFile(work_.Join("ONE.TXT"), "ONE MORE\r\n");
-    EXPECT_EQ(testing::WaitProgram(testing::StartProgram(
-                  {BuiltProgramPath("quillpcb"), "I", "-C0", "ONE.TXT"}, bbs_.environment(),
-                  work_.path())),
+    EXPECT_EQ(testing::WaitProgram(
+                  testing::StartProgram({BuiltProgramPath("quillpcb"), "I", "-C0", "ONE.TXT"},
+                                        bbs_.environment(), work_.path())),
               0);
     ExpectCleanWithEarlierMessages();
   }

@@ -70,8 +70,9 @@ int64_t Repair::Run() {
 bool Repair::LockIsStale(int64_t* age) {
   const std::optional<FileTime> changed = files_.ModificationTime(path_);
   if (!changed) {
-    LeftAlone("the lock field holds \"LOCKED\", and the time of the base's last change cannot "
-              "be read");
+    LeftAlone(
+        "the lock field holds \"LOCKED\", and the time of the base's last change cannot "
+        "be read");
     return false;
   }
   *age = clock_.EpochSeconds() - changed->epochSeconds;
@@ -90,9 +91,8 @@ void Repair::RepairLocked(File& base) {
     return LeftAlone("the message base header cannot be read");
   }
   const MessageBaseHeader header = *MessageBaseHeader::DecodeFrom(block.data(), block.size());
-  const bool locked =
-      std::string_view(reinterpret_cast<const char*>(header.lockField.data()),
-                       header.lockField.size()) == kLockedMark;
+  const bool locked = std::string_view(reinterpret_cast<const char*>(header.lockField.data()),
+                                       header.lockField.size()) == kLockedMark;
   int64_t age = 0;
   if (locked && !LockIsStale(&age)) return;
 
@@ -111,8 +111,10 @@ void Repair::RepairLocked(File& base) {
     if (!base.WriteAt(kLockFieldOffset, kBlankLock.data(), kBlankLock.size())) {
       return LeftAlone("the lock field holds \"LOCKED\" and cannot be written");
     }
-    Changed("cleared the lock field \"LOCKED\" (no program holds the lock; the base unchanged "
-            "for " + Age(age) + ")");
+    Changed(
+        "cleared the lock field \"LOCKED\" (no program holds the lock; the base unchanged "
+        "for " +
+        Age(age) + ")");
   }
 }
 
@@ -129,9 +131,9 @@ void Repair::CutLeftovers(File& base, File* index, const BaseSurvey& survey) {
   }
   if (index != nullptr && survey.indexLength > survey.indexEnd) {
     const int64_t cut = survey.indexLength - survey.indexEnd;
-    const std::string what =
-        survey.indexEnd == 0 ? "the index's " + Bytes(cut) + " (the base counts no message)"
-                             : Bytes(cut) + " of the index behind the record of " + behind;
+    const std::string what = survey.indexEnd == 0
+                                 ? "the index's " + Bytes(cut) + " (the base counts no message)"
+                                 : Bytes(cut) + " of the index behind the record of " + behind;
     if (!index->Truncate(survey.indexEnd)) return LeftAlone(what + " cannot be cut");
     Changed("cut " + what + ", left by an interrupted append");
   }

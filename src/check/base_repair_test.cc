@@ -154,15 +154,17 @@ TEST_F(BaseRepairTest, DamageIsLeftAloneButAStaleLockIsCleared) {
 TEST_F(BaseRepairTest, FirstAppendToANewBaseInterrupted) {
   // The header block marked "LOCKED", the first message behind it and its
   // index record written, the header not yet initialised.
-  WriteHostFile(base_, std::string(16, '\0') + "LOCKED" + std::string(106, '\0') +
-                           std::string(256, 'x'));
+  WriteHostFile(base_,
+                std::string(16, '\0') + "LOCKED" + std::string(106, '\0') + std::string(256, 'x'));
   WriteHostFile(index_, Int32Le(128) + Int32Le(1) + std::string(56, ' '));
   BaseChangedSecondsAgo(120);
   EXPECT_EQ(Repair(), 3);
-  EXPECT_EQ(lines_[0], "repaired: cut 256 bytes behind the base's header block, left by an "
-                       "interrupted append");
-  EXPECT_EQ(lines_[1], "repaired: cut the index's 64 bytes (the base counts no message), left "
-                       "by an interrupted append");
+  EXPECT_EQ(lines_[0],
+            "repaired: cut 256 bytes behind the base's header block, left by an "
+            "interrupted append");
+  EXPECT_EQ(lines_[1],
+            "repaired: cut the index's 64 bytes (the base counts no message), left "
+            "by an interrupted append");
   EXPECT_EQ(ReadHostFile(base_), std::string(16, '\0') + "      " + std::string(106, '\0'));
   EXPECT_EQ(ReadHostFile(index_), "");
   EXPECT_EQ(Problems(), std::vector<std::string>{});

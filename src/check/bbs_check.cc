@@ -94,8 +94,8 @@ std::optional<BbsCheckSettings> ParseCheckArguments(const std::vector<std::strin
   optind = 0;
   opterr = 0;
   int option = 0;
-  while ((option = getopt_long(static_cast<int>(words.size()), argv.data(), "-:hvX:x:",
-                               kLongOptions, nullptr)) != -1) {
+  while ((option = getopt_long(static_cast<int>(words.size()), argv.data(),
+                               "-:hvX:x:", kLongOptions, nullptr)) != -1) {
     switch (option) {
       case 1:
         settings.conferenceLists.push_back(unmarked(optarg));

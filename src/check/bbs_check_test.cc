@@ -155,8 +155,8 @@ TEST(ParseCheckArgumentsTest, OptionsAndLists) {
   EXPECT_TRUE(settings->conferenceLists.empty());
 
   // Lists in the order given, wherever the options stand.
-  settings = ParseCheckArguments({"-10", "--repair", "3", "--verbose", "--version", "-X", "-2"},
-                                 error);
+  settings =
+      ParseCheckArguments({"-10", "--repair", "3", "--verbose", "--version", "-X", "-2"}, error);
   ASSERT_TRUE(settings);
   EXPECT_TRUE(settings->repair);
   EXPECT_TRUE(settings->verbose);

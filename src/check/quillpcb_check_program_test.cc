@@ -105,8 +105,9 @@ TEST(QuillpcbCheckProgramTest, RepairClearsAStaleLockAndLeavesDamageAlone) {
   const std::string second = "conference 1 (" + bbs.MessageBaseBbsPath(1) + "): ";
   EXPECT_EQ(outcome.exitStatus, 2);
   EXPECT_TRUE(outcome.output.starts_with(
-      first + "repaired: cleared the lock field \"LOCKED\" (no program holds the lock; the base "
-              "unchanged for 2 minutes)\n" +
+      first +
+      "repaired: cleared the lock field \"LOCKED\" (no program holds the lock; the base "
+      "unchanged for 2 minutes)\n" +
       second + "left alone: the lock field holds \"LOCKED\", and the base changed "))
       << outcome.output;
   EXPECT_NE(outcome.output.find(second + "the index holds 0 records"), std::string::npos)

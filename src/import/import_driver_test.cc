@@ -201,12 +201,12 @@ TEST_F(ImportDriverTest, FirstMessageIntoAMissingBase) {
   ASSERT_EQ(Import(), kReturned);
 
   const std::string header =
-      "\x00\x00\x00\x81"s        // high 1
-      "\x00\x00\x00\x81"s        // low 1
-      "\x00\x00\x00\x81"s        // active 1
-      + std::string(4, '\0') +   // preserved
-      "      "s +                // lock field: six blanks
-      std::string(106, '\0');    // reserved
+      "\x00\x00\x00\x81"s       // high 1
+      "\x00\x00\x00\x81"s       // low 1
+      "\x00\x00\x00\x81"s       // active 1
+      + std::string(4, '\0') +  // preserved
+      "      "s +               // lock field: six blanks
+      std::string(106, '\0');   // reserved
   const std::string message =
       " "s                 // status
       "\x00\x00\x00\x81"s  // messageNumber 1
@@ -220,8 +220,8 @@ TEST_F(ImportDriverTest, FirstMessageIntoAMissingBase) {
       "SYSOP                    "s
       "Text: HELLO.TXT          "s
       "            "s  // password: blank
-      "\xE1 "s + std::string(6, '\0') + "HELLO\xE3WORLD\xE3"s +
-      std::string(116, ' ');
+      "\xE1 "s +
+      std::string(6, '\0') + "HELLO\xE3WORLD\xE3"s + std::string(116, ' ');
   EXPECT_EQ(ReadHostFile(bbs_->MessageBaseFile(1)), header + message);
   EXPECT_EQ(ReadHostFile(bbs_->MessageIndexFile(1)),
             "\x80\x00\x00\x00"s

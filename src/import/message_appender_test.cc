@@ -112,14 +112,15 @@ TEST_F(MessageAppenderTest, AppendsBehindA1280ByteBaseWhoseHighestNumberIs9) {
       "\x00\x00\x00\x00"s  // referenceNumber
       "\x02"s              // blockCount: 128 + 12 bytes
       "12-12-26"s
-      "18:30"s                           // the clock's date and time
-      "JOHN DOE                 "s       // toName
-      + std::string(4, '\0') +           // readDate
-      "      "s                          // readTime, replyStatus: blank
-      "SYSOP                    "s       // fromName
-      "HELLO                    "s       // subject
-      "            "s                    // password: blank
-      "\xE1 "s + std::string(6, '\0') +  // active, echo, reserved, flags, last
+      "18:30"s                      // the clock's date and time
+      "JOHN DOE                 "s  // toName
+      + std::string(4, '\0') +      // readDate
+      "      "s                     // readTime, replyStatus: blank
+      "SYSOP                    "s  // fromName
+      "HELLO                    "s  // subject
+      "            "s               // password: blank
+      "\xE1 "s +
+      std::string(6, '\0') +  // active, echo, reserved, flags, last
       "HELLO WORLD\xE3"s + std::string(116, ' ');
   EXPECT_EQ(Base(), header + kNineMessages + message);
   EXPECT_EQ(Index(), kNineRecords +
@@ -145,7 +146,8 @@ TEST_F(MessageAppenderTest, MessageOfAWholeNumberOfBlocksHasNoPadding) {
 TEST_F(MessageAppenderTest, InitialisingABaseEmptiesItsStaleIndex) {
   // Not initialised: lowest number 0, counting nothing; preserved and
   // reserved bytes, a zeroed lock field, a stale index.
-  WriteHostFile(base_, BaseHeader(std::string(12, '\0'), "PRSV", std::string(6, '\0'), std::string(106, 'R'), "", ""));
+  WriteHostFile(base_, BaseHeader(std::string(12, '\0'), "PRSV", std::string(6, '\0'),
+                                  std::string(106, 'R'), "", ""));
   WriteHostFile(base_ + ".idx", std::string(640, 'i'));
   AppendResult result = Append("A"s + kSep);
   ASSERT_EQ(result.outcome, AppendOutcome::kAppended);

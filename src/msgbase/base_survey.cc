@@ -53,7 +53,8 @@ class Surveyor {
   // whole, with `failed` set when the read itself failed.
   std::optional<IndexRecord> ReadRecord(int64_t k, bool& failed);
   BaseSurvey UnreadableRecord(bool failed) {
-    return failed ? ReadFailed("its index cannot be read") : Damaged("its index ends inside a record");
+    return failed ? ReadFailed("its index cannot be read")
+                  : Damaged("its index ends inside a record");
   }
   // Checks what lies behind the counted messages and index records.
   BaseSurvey Behind();
@@ -110,11 +111,10 @@ BaseSurvey Surveyor::Run(const MessageBaseHeader& header) {
   }
   const int64_t expected = int64_t{*high} - *low + 1;
   const int64_t records = survey_.indexLength / kRecord;
-  const std::string range =
-      expected == 0   ? std::string("the base counts no message")
-      : expected == 1 ? "message " + Decimal(*high) + " needs 1"
-                      : "messages " + Decimal(*low) + " to " + Decimal(*high) + " need " +
-                            Decimal(expected);
+  const std::string range = expected == 0   ? std::string("the base counts no message")
+                            : expected == 1 ? "message " + Decimal(*high) + " needs 1"
+                                            : "messages " + Decimal(*low) + " to " +
+                                                  Decimal(*high) + " need " + Decimal(expected);
   if (index_ == nullptr && expected > 0) {
     return Damaged("its index is missing, but " + range);
   }
@@ -147,9 +147,8 @@ BaseSurvey Surveyor::Run(const MessageBaseHeader& header) {
     }
     survey_.messagesEnd = position + message.blockCount * kBlock;
     if (survey_.messagesEnd > survey_.baseLength) {
-      return Damaged("message " + Decimal(*high) + " ends at byte " +
-                     Decimal(survey_.messagesEnd) + ", beyond the end of the base (" +
-                     Decimal(survey_.baseLength) + " bytes)");
+      return Damaged("message " + Decimal(*high) + " ends at byte " + Decimal(survey_.messagesEnd) +
+                     ", beyond the end of the base (" + Decimal(survey_.baseLength) + " bytes)");
     }
   }
   return Behind();
