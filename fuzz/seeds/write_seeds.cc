@@ -162,8 +162,18 @@ void WriteConferenceSeeds(SeedWriter& seeds, const BbsTree& bbs) {
 
 void WriteBaseCheckSeeds(SeedWriter& seeds, const BbsTree& bbs) {
   for (int conference : {0, 1, 3, 45}) {
-    seeds.Write("fuzz_base_check", {ReadHostFile(bbs.MessageBaseFile(conference)),
-                                    ReadHostFile(bbs.MessageIndexFile(conference))});
+    std::string base = ReadHostFile(bbs.MessageBaseFile(conference));
+    const std::string index = ReadHostFile(bbs.MessageIndexFile(conference));
+    seeds.Write("fuzz_base_check", {base, index});
+    seeds.Write("fuzz_base_repair", {base, index});
+    // An append stopped after its message and index record were written.
+    if (base.size() < 128) continue;
+    const auto length = static_cast<uint32_t>(base.size());
+    std::string record;
+    for (int i = 0; i < 4; ++i) record.push_back(static_cast<char>((length >> (8 * i)) & 0xFF));
+    record += std::string(60, ' ');
+    base.replace(16, 6, "LOCKED");
+    seeds.Write("fuzz_base_repair", {base + base.substr(base.size() - 128), index + record});
   }
 }
 

@@ -1,5 +1,7 @@
 #include "check/bbs_check.h"
 
+#include <getopt.h>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -7,6 +9,8 @@
 #include "bbs/bbs_config.h"
 #include "bbs/conference.h"
 #include "check/base_checker.h"
+#include "check/base_repair.h"
+#include "platform/system_clock.h"
 #include "run/number_list.h"
 #include "run/probes.h"
 
@@ -63,33 +67,82 @@ std::string SelectedConferences(const BbsCheckSettings& settings) {
 
 std::optional<BbsCheckSettings> ParseCheckArguments(const std::vector<std::string>& arguments,
                                                     std::string& error) {
+  // A list such as -5 would read as an option: it reaches getopt_long marked
+  // as an operand, and the mark is taken off again.
+  constexpr char kListMark = '\x01';
+  const auto unmarked = [](const char* text) {
+    return std::string(text[0] == kListMark ? text + 1 : text);
+  };
+  std::vector<std::string> words = {"quillpcb-check"};
+  for (const std::string& argument : arguments) {
+    words.push_back(argument.size() > 1 && argument[0] == '-' && IsDigit(argument[1])
+                        ? kListMark + argument
+                        : argument);
+  }
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  enum LongOnly { kVersion = 0x100, kRepair };
+  static const option kLongOptions[] = {{"help", no_argument, nullptr, 'h'},
+                                        {"verbose", no_argument, nullptr, 'v'},
+                                        {"version", no_argument, nullptr, kVersion},
+                                        {"repair", no_argument, nullptr, kRepair},
+                                        {nullptr, 0, nullptr, 0}};
   BbsCheckSettings settings;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "-h" || argument == "--help") {
-      settings.help = true;
-    } else if (argument == "-v") {
-      settings.verbose = true;
-    } else if (argument.starts_with("-X") || argument.starts_with("-x")) {
-      settings.pcboardDatPath = argument.substr(2);
-      if (settings.pcboardDatPath.empty() && i + 1 < arguments.size()) {
-        settings.pcboardDatPath = arguments[++i];
-      }
-      if (settings.pcboardDatPath.empty()) {
+  // Operands in order (leading "-"), no messages of its own (":").
+  optind = 0;
+  opterr = 0;
+  int option = 0;
+  while ((option = getopt_long(static_cast<int>(words.size()), argv.data(),
+                               "-:hvX:x:", kLongOptions, nullptr)) != -1) {
+    switch (option) {
+      case 1:
+        settings.conferenceLists.push_back(unmarked(optarg));
+        break;
+      case 'h':
+        settings.help = true;
+        break;
+      case 'v':
+        settings.verbose = true;
+        break;
+      case kVersion:
+        settings.version = true;
+        break;
+      case kRepair:
+        settings.repair = true;
+        break;
+      case 'X':
+      case 'x':
+        settings.pcboardDatPath = unmarked(optarg);
+        if (settings.pcboardDatPath.empty()) {
+          error = "-X needs the path of PCBOARD.DAT";
+          return std::nullopt;
+        }
+        break;
+      case ':':
         error = "-X needs the path of PCBOARD.DAT";
         return std::nullopt;
-      }
-    } else if (argument.size() > 1 && argument[0] == '-' && !IsDigit(argument[1])) {
-      error = "unknown option " + argument;
-      return std::nullopt;
-    } else {
-      settings.conferenceLists.push_back(argument);
+      default:
+        // A short option by its letter; a long one (unknown, or given a
+        // value it does not take) as it was written.
+        error = "unknown option " + (optopt > ' ' && optopt < 0x7F
+                                         ? std::string("-") + static_cast<char>(optopt)
+                                         : unmarked(argv[optind - 1]));
+        return std::nullopt;
     }
   }
   return settings;
 }
 
 int64_t CheckBbs(FileSystem& files, Environment& environment, const BbsCheckSettings& settings,
+                 const std::function<void(const std::string&)>& print) {
+  SystemClock clock;
+  return CheckBbs(files, environment, clock, settings, print);
+}
+
+int64_t CheckBbs(FileSystem& files, Environment& environment, Clock& clock,
+                 const BbsCheckSettings& settings,
                  const std::function<void(const std::string&)>& print) {
   const std::optional<BbsConfig> config = FindBbs(files, environment, settings, print);
   if (!config) return 1;
@@ -123,6 +176,10 @@ int64_t CheckBbs(FileSystem& files, Environment& environment, const BbsCheckSett
       continue;
     }
     const std::string prefix = conference + " (" + info.messageBasePath + "): ";
+    if (settings.repair) {
+      RepairMessageBase(files, clock, info.messageBasePath,
+                        [&](const std::string& line) { print(prefix + line); });
+    }
     const BaseCheckResult result = CheckMessageBase(
         files, info.messageBasePath, [&](const std::string& problem) { print(prefix + problem); });
     problems += result.problems;

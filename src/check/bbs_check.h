@@ -1,7 +1,8 @@
 // The check of a whole BBS, as quillpcb-check runs it: the BBS is found the
 // way quillpcb finds it (PCBDAT or the -X path, PCBDRIVE and PCBDIR, the
 // drive mappings of the file system), and the message base of each
-// conference asked for is checked against its index (base_checker.h).
+// conference asked for is checked against its index (base_checker.h), after
+// its repair with --repair (base_repair.h).
 #ifndef QUILLPCB_CHECK_BBS_CHECK_H_
 #define QUILLPCB_CHECK_BBS_CHECK_H_
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 
@@ -23,13 +25,16 @@ struct BbsCheckSettings {
   std::vector<std::string> conferenceLists{};
   // Also a line for every conference checked, with its message counts.
   bool verbose = false;
-  bool help = false;  // show the usage and check nothing
+  bool help = false;     // show the usage and check nothing
+  bool version = false;  // show the name and version and check nothing
+  // Repair each conference asked for (base_repair.h) before checking it.
+  bool repair = false;
 };
 
-// The settings from the arguments after the program name: -v, -h or --help,
-// -X<path> or -X <path>, and conference lists (a list may start with "-": -5
-// is 0 to 5). nullopt, with `error` set, for an unknown option or an -X
-// without a path.
+// The settings from the arguments after the program name: -v or --verbose,
+// -h or --help, --version, --repair, -X<path> or -X <path>, and conference
+// lists (a list may start with "-": -5 is 0 to 5). nullopt, with `error` set,
+// for an unknown option or an -X without a path.
 std::optional<BbsCheckSettings> ParseCheckArguments(const std::vector<std::string>& arguments,
                                                     std::string& error);
 
@@ -38,6 +43,12 @@ std::optional<BbsCheckSettings> ParseCheckArguments(const std::vector<std::strin
 // found, a conference asked for that does not exist or is not defined, and a
 // defined conference without a message base path are problems too.
 int64_t CheckBbs(FileSystem& files, Environment& environment, const BbsCheckSettings& settings,
+                 const std::function<void(const std::string&)>& print);
+// The same, with the clock that tells the age of a lock for --repair. The
+// repair's lines come before the problems of the conference they concern
+// and do not count as problems.
+int64_t CheckBbs(FileSystem& files, Environment& environment, Clock& clock,
+                 const BbsCheckSettings& settings,
                  const std::function<void(const std::string&)>& print);
 
 }  // namespace quill

@@ -151,7 +151,18 @@ TEST(ParseCheckArgumentsTest, OptionsAndLists) {
   ASSERT_TRUE(settings);
   EXPECT_EQ(settings->pcboardDatPath, "/srv/PCBOARD.DAT");
   EXPECT_TRUE(settings->help);
+  EXPECT_FALSE(settings->repair);
   EXPECT_TRUE(settings->conferenceLists.empty());
+
+  // Lists in the order given, wherever the options stand.
+  settings =
+      ParseCheckArguments({"-10", "--repair", "3", "--verbose", "--version", "-X", "-2"}, error);
+  ASSERT_TRUE(settings);
+  EXPECT_TRUE(settings->repair);
+  EXPECT_TRUE(settings->verbose);
+  EXPECT_TRUE(settings->version);
+  EXPECT_EQ(settings->pcboardDatPath, "-2");
+  EXPECT_EQ(settings->conferenceLists, (std::vector<std::string>{"-10", "3"}));
 }
 
 TEST(ParseCheckArgumentsTest, UnusableArguments) {
@@ -160,6 +171,10 @@ TEST(ParseCheckArgumentsTest, UnusableArguments) {
   EXPECT_EQ(error, "unknown option -q");
   EXPECT_FALSE(ParseCheckArguments({"1", "-X"}, error));
   EXPECT_EQ(error, "-X needs the path of PCBOARD.DAT");
+  EXPECT_FALSE(ParseCheckArguments({"--repairs"}, error));
+  EXPECT_EQ(error, "unknown option --repairs");
+  EXPECT_FALSE(ParseCheckArguments({"--repair=3"}, error));
+  EXPECT_EQ(error, "unknown option --repair=3");
 }
 
 }  // namespace

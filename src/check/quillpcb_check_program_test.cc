@@ -1,5 +1,9 @@
 // quillpcb-check as a sysop runs it: the output lines and the exit status.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -68,9 +72,48 @@ TEST(QuillpcbCheckProgramTest, ExitStatusCountsProblemsUpTo255) {
 TEST(QuillpcbCheckProgramTest, UnusableCommandLine) {
   testing::ProgramOutcome outcome = RunProgram(Check("-q 2>/dev/null"), {});
   EXPECT_EQ(outcome.exitStatus, 255);
-  outcome = RunProgram(Check("--help"), {});
+  for (const char* help : {"--help", "-h"}) {
+    outcome = RunProgram(Check(help), {});
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_TRUE(outcome.output.starts_with("usage: quillpcb-check [--repair]")) << help;
+  }
+  outcome = RunProgram(Check("--version"), {});
   EXPECT_EQ(outcome.exitStatus, 0);
-  EXPECT_NE(outcome.output.find("usage: quillpcb-check"), std::string::npos);
+  EXPECT_EQ(outcome.output, "quillpcb-check " QUILLPCB_VERSION "\n");
+  outcome = RunProgram(Check("--repare 2>&1"), {});
+  EXPECT_EQ(outcome.exitStatus, 255);
+  EXPECT_TRUE(outcome.output.starts_with("quillpcb-check: unknown option --repare\n"))
+      << outcome.output;
+}
+
+// --repair says what it changed, and the exit status counts the problems
+// left after it.
+TEST(QuillpcbCheckProgramTest, RepairClearsAStaleLockAndLeavesDamageAlone) {
+  BbsTree bbs({.conferences = {{.name = "MAIN", .messages = {{.lines = {"HI"}}}},
+                               {.name = "SECOND", .messages = {{.lines = {"HI"}}}}}});
+  testing::OverwriteBytes(bbs.MessageBaseFile(0), 16, "LOCKED");
+  testing::OverwriteBytes(bbs.MessageBaseFile(1), 16, "LOCKED");
+  testing::TruncateFile(bbs.MessageIndexFile(1), 0);
+  // Conference 0 stood locked for two minutes; conference 1 was just locked.
+  struct timespec times[2];
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= 120;
+  times[1] = times[0];
+  ASSERT_EQ(utimensat(AT_FDCWD, bbs.MessageBaseFile(0).c_str(), times, 0), 0);
+  testing::ProgramOutcome outcome = RunProgram(Check("--repair"), bbs.environment());
+  const std::string first = "conference 0 (" + bbs.MessageBaseBbsPath(0) + "): ";
+  const std::string second = "conference 1 (" + bbs.MessageBaseBbsPath(1) + "): ";
+  EXPECT_EQ(outcome.exitStatus, 2);
+  EXPECT_TRUE(outcome.output.starts_with(
+      first +
+      "repaired: cleared the lock field \"LOCKED\" (no program holds the lock; the base "
+      "unchanged for 2 minutes)\n" +
+      second + "left alone: the lock field holds \"LOCKED\", and the base changed "))
+      << outcome.output;
+  EXPECT_NE(outcome.output.find(second + "the index holds 0 records"), std::string::npos)
+      << outcome.output;
+  EXPECT_EQ(testing::ReadBytes(bbs.MessageBaseFile(0), 16, 6), "      ");
+  EXPECT_EQ(testing::ReadBytes(bbs.MessageBaseFile(1), 16, 6), "LOCKED");
 }
 
 }  // namespace

@@ -169,7 +169,12 @@ std::string Importer::AppendFailure(const AppendResult& result, const std::strin
   switch (result.outcome) {
     case AppendOutcome::kLocked:
       return "Message base " + base + " stayed locked by another program for 30 seconds; " +
-             "import ended at " + path + ".";
+             "import ended at " + path +
+             ". If no program is writing it, quillpcb-check --repair clears a stale lock.";
+    case AppendOutcome::kDamaged:
+      return "Message base " + base + " and its index do not agree (" + result.damage +
+             "); nothing was written, import ended at " + path +
+             ". Run quillpcb-check to see the damage.";
     case AppendOutcome::kBaseFull:
       return "Message base " + base + " cannot take more messages; import ended at " + path + ".";
     default:

@@ -201,10 +201,12 @@ TEST_F(ImportDriverTest, FirstMessageIntoAMissingBase) {
   ASSERT_EQ(Import(), kReturned);
 
   const std::string header =
-      "\x00\x00\x00\x81"s        // high 1
-      "\x00\x00\x00\x81"s        // low 1
-      "\x00\x00\x00\x81"s        // active 1
-      + std::string(116, '\0');  // preserved, lock, reserved
+      "\x00\x00\x00\x81"s       // high 1
+      "\x00\x00\x00\x81"s       // low 1
+      "\x00\x00\x00\x81"s       // active 1
+      + std::string(4, '\0') +  // preserved
+      "      "s +               // lock field: six blanks
+      std::string(106, '\0');   // reserved
   const std::string message =
       " "s                 // status
       "\x00\x00\x00\x81"s  // messageNumber 1
@@ -213,11 +215,13 @@ TEST_F(ImportDriverTest, FirstMessageIntoAMissingBase) {
       "12-12-26"s
       "18:30"s  // date, time
       "ALL                      "s +
-      std::string(10, '\0') +
+      std::string(4, '\0') +  // readDate
+      "      "s               // readTime, replyStatus: blank
       "SYSOP                    "s
-      "Text: HELLO.TXT          "s +
-      std::string(12, '\0') + "\xE1 "s + std::string(6, '\0') + "HELLO\xE3WORLD\xE3"s +
-      std::string(116, ' ');
+      "Text: HELLO.TXT          "s
+      "            "s  // password: blank
+      "\xE1 "s +
+      std::string(6, '\0') + "HELLO\xE3WORLD\xE3"s + std::string(116, ' ');
   EXPECT_EQ(ReadHostFile(bbs_->MessageBaseFile(1)), header + message);
   EXPECT_EQ(ReadHostFile(bbs_->MessageIndexFile(1)),
             "\x80\x00\x00\x00"s
@@ -655,6 +659,24 @@ TEST_F(ImportDriverTest, FullIndexIsRefused) {
   testing::TruncateFile(bbs_->MessageIndexFile(0), 32767 * 64);
   EXPECT_EQ(Import(), kExitFatalMessage);
   EXPECT_TRUE(ScreenShows("MESSAGE INDEX IS FULL ("));
+}
+
+// A lock that outlasts the wait ends the import, and the log tells how a
+// lock left by a stopped writer is cleared.
+TEST_F(ImportDriverTest, LockThatStaysIsLoggedWithTheWayToClearIt) {
+  ImportFile("A.TXT", "A\r\n");
+  testing::OverwriteBytes(bbs_->MessageBaseFile(0), 16, "LOCKED");
+  const std::string base = ReadHostFile(bbs_->MessageBaseFile(0));
+  EXPECT_EQ(Import(), kReturned);
+  EXPECT_TRUE(run_.state.errorsLogged);
+  EXPECT_EQ(ReadHostFile(bbs_->MessageBaseFile(0)), base);
+  EXPECT_NE(Log().find("Message base " + bbs_->MessageBaseBbsPath(0) +
+                       " stayed locked by another program for 30 seconds; import ended at " +
+                       dir_.Join("IN/A.TXT") +
+                       ". If no program is writing it, quillpcb-check --repair clears a stale "
+                       "lock.\r\n"),
+            std::string::npos)
+      << Log();
 }
 
 TEST_F(ImportDriverTest, FailedWriteIsLoggedWithTheBaseAndEndsTheImport) {

@@ -1,11 +1,13 @@
 #include "import/message_appender.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 
 #include "import/base_lock.h"
 #include "import/part_header.h"
+#include "msgbase/base_survey.h"
 #include "msgbase/block_count.h"
 #include "msgbase/index_record.h"
 #include "msgbase/message_header.h"
@@ -14,7 +16,6 @@
 namespace quill {
 namespace {
 
-constexpr int64_t kHeaderBlockLength = MessageBaseHeader::kEncodedLength;
 constexpr int64_t kIndexRecordLength = IndexRecord::kEncodedLength;
 
 // The header block, extended headers and text of a part, as one run of bytes.
@@ -52,41 +53,54 @@ class LockedAppend {
   const BaseHeaderBytes& headerRead_;
   MessagePart& part_;
   std::unique_ptr<File> index_;
+  bool indexCreated_ = false;  // the index was missing and created for this append
+  std::string indexPath_;
   int64_t baseLength_ = 0;
   int64_t indexLength_ = 0;
   int64_t recordOffset_ = 0;
-  std::string replacedIndexBytes_;  // the bytes the index record overwrites
 };
 
 AppendResult LockedAppend::Run(std::string_view basePath, const std::string& text) {
   AppendResult result;
-  baseLength_ = base_.Length();
-  index_ = host_.files.Open(IndexPath(basePath), OpenMode::kReadWriteCreate);
-  if (baseLength_ < 0 || index_ == nullptr) return result;
-  indexLength_ = index_->Length();
-  if (indexLength_ < 0) return result;
+  indexPath_ = IndexPath(basePath);
+  index_ = host_.files.Open(indexPath_, OpenMode::kReadWrite);
+  if (index_ == nullptr && host_.files.LastError() != FileError::kNotFound) return result;
 
   MessageBaseHeader header =
       *MessageBaseHeader::DecodeFrom(headerRead_.bytes.data(), headerRead_.bytes.size());
-  const bool initialising = header.LowMessageNumber() == 0;
-  const int64_t recordNumber = initialising ? 1 : indexLength_ / kIndexRecordLength + 1;
-  // A base shorter than its header block gets its first message behind it.
-  const int64_t position = std::max(baseLength_, kHeaderBlockLength);
+  const BaseSurvey survey = SurveyMessageBase(base_, index_.get(), header);
+  if (survey.readFailed) return result;
+  if (!survey.sound) {
+    result.outcome = AppendOutcome::kDamaged;
+    result.damage = survey.damage;
+    return result;
+  }
+  // What an interrupted append left behind the counted messages goes first,
+  // for good: a failure below puts the files back to the lengths after it.
+  if (survey.HasLeftovers() && !CutLeftovers(base_, index_.get(), survey)) return result;
+  baseLength_ = std::min(survey.baseLength, survey.messagesEnd);
+  indexLength_ = std::min(survey.indexLength, survey.indexEnd);
+  if (index_ == nullptr) {
+    index_ = host_.files.Open(indexPath_, OpenMode::kReadWriteCreate);
+    if (index_ == nullptr) return result;
+    indexCreated_ = true;
+  }
+
+  const int64_t position = survey.messagesEnd;
   const int64_t messageLength = static_cast<int64_t>(part_.blockCount) * kBlockLength;
-  if (!UpdateBaseHeader(header) || recordNumber > kMaxIndexRecords ||
+  if (!UpdateBaseHeader(header)) {
+    result.outcome = AppendOutcome::kBaseFull;
+    return result;
+  }
+  // Message N has record N - lowest (counted from 0).
+  const int64_t recordNumber = int64_t{header.HighMessageNumber()} - header.LowMessageNumber() + 1;
+  if (recordNumber > kMaxIndexRecords ||
       position + messageLength > std::numeric_limits<int32_t>::max()) {
     result.outcome = AppendOutcome::kBaseFull;
     return result;
   }
+  // The survey left the index exactly this long: the record goes at its end.
   recordOffset_ = (recordNumber - 1) * kIndexRecordLength;
-  const int64_t replaced = std::min(indexLength_ - recordOffset_, kIndexRecordLength);
-  if (replaced > 0) {
-    replacedIndexBytes_.resize(static_cast<size_t>(replaced));
-    if (index_->ReadAt(recordOffset_, replacedIndexBytes_.data(), replacedIndexBytes_.size()) !=
-        replaced) {
-      return result;
-    }
-  }
 
   const int32_t number = header.HighMessageNumber();
   const MessageDateTime dateTime =
@@ -110,14 +124,14 @@ AppendResult LockedAppend::Run(std::string_view basePath, const std::string& tex
   uint8_t headerBytes[MessageBaseHeader::kEncodedLength];
   header.EncodeTo(headerBytes);
 
-  // The stale records of an index whose base is being initialised are cut
-  // off last, once the base header counts the new first message.
-  const bool cutStaleRecords = initialising && indexLength_ > kIndexRecordLength;
-  const bool written = base_.WriteAt(kLockFieldOffset, kLockedText.data(), kLockedText.size()) &&
+  // The header block as read, marked "LOCKED": a base shorter than its header
+  // block gets the whole block at once.
+  std::array<uint8_t, MessageBaseHeader::kEncodedLength> lockedHeader = headerRead_.bytes;
+  std::copy(kLockedText.begin(), kLockedText.end(), lockedHeader.begin() + kLockFieldOffset);
+  const bool written = base_.WriteAt(0, lockedHeader.data(), lockedHeader.size()) &&
                        base_.WriteAt(position, message.data(), message.size()) &&
                        index_->WriteAt(recordOffset_, recordBytes, sizeof recordBytes) &&
-                       base_.WriteAt(0, headerBytes, sizeof headerBytes) &&
-                       (!cutStaleRecords || index_->Truncate(kIndexRecordLength));
+                       base_.WriteAt(0, headerBytes, sizeof headerBytes);
   if (!written) {
     result.restored = Undo();
     return result;
@@ -132,11 +146,7 @@ bool LockedAppend::Undo() {
   if (headerRead_.length > 0) {
     restored &= base_.WriteAt(0, headerRead_.bytes.data(), static_cast<size_t>(headerRead_.length));
   }
-  if (!replacedIndexBytes_.empty()) {
-    restored &=
-        index_->WriteAt(recordOffset_, replacedIndexBytes_.data(), replacedIndexBytes_.size());
-  }
-  restored &= index_->Truncate(indexLength_);
+  restored &= indexCreated_ ? host_.files.Delete(indexPath_) : index_->Truncate(indexLength_);
   restored &= base_.Truncate(baseLength_);
   return restored;
 }
@@ -153,7 +163,7 @@ bool UpdateBaseHeader(MessageBaseHeader& header) {
   }
   if (updated.LowMessageNumber() == 0) {
     updated.SetLowMessageNumber(1);
-    updated.lockField.fill(0);
+    updated.lockField.fill(' ');
     updated.reservedArea.fill(0);
   }
   header = updated;

@@ -1,13 +1,18 @@
 // The message base appender: puts one composed message part into a
 // conference's message base and index, all or nothing, under the BBS's lock.
 //
-// Under the lock (base_lock.h) the appender marks the base "LOCKED", reserves
-// the part's number (the base's highest number plus one) and position (the
-// end of the base), and writes, in this order: the message (header block,
-// extended headers, text and padding) at the end of the base, the index
-// record behind the last one, and last the base header with the new highest
-// number and count and the lock field as it was. A reader therefore never
-// finds a header or index record that points at a message not yet written.
+// Under the lock (base_lock.h) the appender first surveys the base and its
+// index (base_survey.h): a base that disagrees with its index is refused
+// and nothing is written; what an interrupted append left behind the last
+// counted message and index record is cut. Then it marks the base
+// "LOCKED", reserves the part's number (the base's highest number plus one)
+// and position (the end of the last message), and writes, in this order: the
+// message (header block, extended headers, text and padding) at that
+// position, the index record of message N at record N - lowest, and last the
+// base header with the new highest number and count and the lock field as it
+// was. A reader therefore never finds a header or index record that points at
+// a message not yet written, and a writer stopped at any moment leaves only
+// what the next survey cuts.
 // The appender does not force each part to the disk: other programs (the
 // BBS) see the writes in this order through the operating system, and the
 // import forces the base and its index to the disk once, when it ends
@@ -15,12 +20,10 @@
 // When any read or write fails, both files are cut back to their lengths and
 // the header block is written back as it was read, then the lock is released.
 //
-// A base that is not initialised (lowest number 0: new, empty or missing)
-// gets the lowest number 1, a zeroed lock field and reserved area, and an
-// emptied index: its first record is written at offset 0 and the stale
-// records behind it are cut off before the base header is written. Cutting
-// instead of deleting lets a failed append write back the 64 bytes it
-// replaced and keep the index's length, like any other append.
+// A base that is not initialised (lowest number 0: new, empty or missing,
+// counting no message) gets the lowest number 1, a lock field of six blanks
+// (as the BBS leaves it) and a zeroed reserved area; its stale index names
+// nothing and is emptied first, so that its first message has record 0.
 #ifndef QUILLPCB_IMPORT_MESSAGE_APPENDER_H_
 #define QUILLPCB_IMPORT_MESSAGE_APPENDER_H_
 
@@ -59,6 +62,7 @@ enum class AppendOutcome {
   kInterrupted,  // a signal arrived while waiting for the lock
   kBaseFull,     // no further message fits: index at kMaxIndexRecords records, numbers
                  // beyond what MBF holds exactly, or offsets beyond 2 GiB
+  kDamaged,      // the base and its index disagree (see base_survey.h); nothing was written
   kFailed,       // a read or write failed; the files were put back
 };
 
@@ -66,11 +70,12 @@ struct AppendResult {
   AppendOutcome outcome = AppendOutcome::kFailed;
   int32_t messageNumber = 0;  // the part's number, when appended
   bool restored = true;       // false when a failed append could not be undone
+  std::string damage;         // what disagrees, when kDamaged
 };
 
 // The base header once one more message is counted: highest number and
 // active count raised by 1; an uninitialised base (lowest number 0) gets the
-// lowest number 1 and a zeroed lock field and reserved area. False when the
+// lowest number 1, a blank lock field and a zeroed reserved area. False when the
 // numbers would go beyond what the MBF fields hold exactly.
 bool UpdateBaseHeader(MessageBaseHeader& header);
 

@@ -74,12 +74,17 @@ class MessageAppenderTest : public ::testing::Test {
   std::string Index() const { return ReadHostFile(base_ + ".idx"); }
 
   // A base of 1280 bytes whose highest number is 9, and its index of 9 records.
+  // Only what an append looks at is real: the last record names message 9 at
+  // 1152, and its header block there counts 1 block.
   void WriteBaseOfNine() {
     WriteHostFile(base_, BaseHeader("\x00\x00\x10\x84"s, "\x00\x00\x00\x81"s, "\x00\x00\x10\x84"s,
                                     "\x12\x34\x56\x78"s, "      ", std::string(106, 'R')) +
-                             std::string(1152, 'm'));
-    WriteHostFile(base_ + ".idx", std::string(576, 'i'));
+                             kNineMessages);
+    WriteHostFile(base_ + ".idx", kNineRecords);
   }
+  const std::string kNineMessages = std::string(1024 + 9, 'm') + "\x01" + std::string(118, 'm');
+  const std::string kNineRecords =
+      std::string(512, 'i') + "\x80\x04\x00\x00"s + std::string(60, 'i');
 
   TempDir dir_;
   CurrentDirectoryScope inside_{dir_.path()};
@@ -106,16 +111,18 @@ TEST_F(MessageAppenderTest, AppendsBehindA1280ByteBaseWhoseHighestNumberIs9) {
       "\x00\x00\x00\x00"s  // referenceNumber
       "\x02"s              // blockCount: 128 + 12 bytes
       "12-12-26"s
-      "18:30"s                           // the clock's date and time
-      "JOHN DOE                 "s       // toName
-      + std::string(10, '\0') +          // readDate, readTime, replyStatus
-      "SYSOP                    "s       // fromName
-      "HELLO                    "s       // subject
-      + std::string(12, '\0') +          // password
-      "\xE1 "s + std::string(6, '\0') +  // active, echo, reserved, flags, last
+      "18:30"s                      // the clock's date and time
+      "JOHN DOE                 "s  // toName
+      + std::string(4, '\0') +      // readDate
+      "      "s                     // readTime, replyStatus: blank
+      "SYSOP                    "s  // fromName
+      "HELLO                    "s  // subject
+      "            "s               // password: blank
+      "\xE1 "s +
+      std::string(6, '\0') +  // active, echo, reserved, flags, last
       "HELLO WORLD\xE3"s + std::string(116, ' ');
-  EXPECT_EQ(Base(), header + std::string(1152, 'm') + message);
-  EXPECT_EQ(Index(), std::string(576, 'i') +
+  EXPECT_EQ(Base(), header + kNineMessages + message);
+  EXPECT_EQ(Index(), kNineRecords +
                          "\x00\x05\x00\x00"s  // headerOffset 1280
                          "\x0A\x00\x00\x00"s  // messageNumber 10
                          "JOHN DOE                 "s
@@ -136,23 +143,28 @@ TEST_F(MessageAppenderTest, MessageOfAWholeNumberOfBlocksHasNoPadding) {
 }
 
 TEST_F(MessageAppenderTest, InitialisingABaseEmptiesItsStaleIndex) {
-  // Not initialised: lowest number 0; stale numbers and reserved bytes.
-  WriteHostFile(base_, BaseHeader("\x00\x00\x10\x84"s, std::string(4, '\0'), "\x00\x00\x10\x84"s,
-                                  "PRSV", "LOCK!!", std::string(106, 'R')));
+  // Not initialised: lowest number 0, counting nothing; preserved and
+  // reserved bytes, a zeroed lock field, a stale index.
+  WriteHostFile(base_, BaseHeader(std::string(12, '\0'), "PRSV", std::string(6, '\0'),
+                                  std::string(106, 'R'), "", ""));
   WriteHostFile(base_ + ".idx", std::string(640, 'i'));
   AppendResult result = Append("A"s + kSep);
   ASSERT_EQ(result.outcome, AppendOutcome::kAppended);
-  EXPECT_EQ(result.messageNumber, 10);
+  EXPECT_EQ(result.messageNumber, 1);
   EXPECT_EQ(Base().substr(0, 128),
-            BaseHeader("\x00\x00\x20\x84"s, "\x00\x00\x00\x81"s, "\x00\x00\x20\x84"s, "PRSV",
-                       std::string(6, '\0'), std::string(106, '\0')));
+            BaseHeader("\x00\x00\x00\x81"s, "\x00\x00\x00\x81"s, "\x00\x00\x00\x81"s, "PRSV",
+                       "      ", std::string(106, '\0')));
   ASSERT_EQ(Index().size(), 64u);
-  EXPECT_EQ(Index().substr(0, 8), "\x80\x00\x00\x00\x0A\x00\x00\x00"s);
+  EXPECT_EQ(Index().substr(0, 8), "\x80\x00\x00\x00\x01\x00\x00\x00"s);
 }
 
 TEST_F(MessageAppenderTest, FullIndexTakesNoMessage) {
-  WriteBaseOfNine();
-  WriteHostFile(base_ + ".idx", std::string(kMaxIndexRecords * 64, 'i'));
+  // Messages 1 to 32767; the last record names message 32767 at 128.
+  WriteHostFile(base_, BaseHeader("\x00\xFE\x7F\x8F"s, "\x00\x00\x00\x81"s, "\x00\xFE\x7F\x8F"s,
+                                  "PRSV", "      ", std::string(106, '\0')) +
+                           std::string(9, 'm') + "\x01" + std::string(118, 'm'));
+  WriteHostFile(base_ + ".idx", std::string((kMaxIndexRecords - 1) * 64, 'i') +
+                                    "\x80\x00\x00\x00"s + std::string(60, 'i'));
   const std::string before = Base();
   EXPECT_EQ(Append("A"s + kSep).outcome, AppendOutcome::kBaseFull);
   EXPECT_EQ(Base(), before);
@@ -165,15 +177,19 @@ TEST_F(MessageAppenderTest, AnyFailedOperationLeavesBaseAndIndexAsTheyWere) {
   struct Setup {
     const char* name;
     std::function<void()> write;
+    // The stale index of a base to initialise names nothing: it is emptied
+    // for good before the first write.
+    bool staleIndex;
   };
   const Setup setups[] = {
-      {"base of nine", [this] { WriteBaseOfNine(); }},
+      {"base of nine", [this] { WriteBaseOfNine(); }, false},
       {"base to initialise",
        [this] {
          WriteHostFile(base_, BaseHeader(std::string(12, '\0'), "PRSV", "      ",
                                          std::string(106, 'R'), "", ""));
          WriteHostFile(base_ + ".idx", std::string(640, 'i'));
-       }},
+       },
+       true},
   };
   const FileOperation kinds[] = {FileOperation::kWrite, FileOperation::kTruncate,
                                  FileOperation::kRead, FileOperation::kLength,
@@ -203,7 +219,9 @@ TEST_F(MessageAppenderTest, AnyFailedOperationLeavesBaseAndIndexAsTheyWere) {
         EXPECT_EQ(result.outcome, AppendOutcome::kFailed);
         EXPECT_TRUE(result.restored);
         EXPECT_EQ(Base(), base);
-        EXPECT_EQ(Index(), index);
+        if (!setup.staleIndex || !Index().empty()) {
+          EXPECT_EQ(Index(), index);
+        }
       }
     }
   }
@@ -232,7 +250,7 @@ TEST_F(MessageAppenderTest, LockNeverReleasedEndsWithoutWriting) {
   EXPECT_EQ(Append("A"s + kSep).outcome, AppendOutcome::kLocked);
   EXPECT_EQ(clock_.slept_ms, 30000);
   EXPECT_EQ(Base(), base);
-  EXPECT_EQ(Index(), std::string(576, 'i'));
+  EXPECT_EQ(Index(), kNineRecords);
 }
 
 TEST_F(MessageAppenderTest, SignalWhileWaitingEndsWithoutWriting) {

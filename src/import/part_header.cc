@@ -59,6 +59,11 @@ MessageHeader BuildMessageHeader(const MessageValues& values, int16_t partNumber
   header.fromName.Set(values.fromName);
   header.subject.Set(PartSubject(values.subject, partNumber));
   header.echoFlag = values.echo ? 'E' : ' ';
+  // Blank, as the BBS leaves them: no reply yet and no password. Readers take
+  // a password of zero bytes as one that is set.
+  header.readTime.fill(' ');
+  header.replyStatus = ' ';
+  header.password.fill(' ');
   header.extendedFlags =
       static_cast<uint8_t>((values.toHeaders > 0 ? kExtendedFlagTo : 0) |
                            (values.subjectHeaders > 0 ? kExtendedFlagSubject : 0) |

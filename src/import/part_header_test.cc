@@ -43,12 +43,13 @@ TEST(PartHeaderTest, SecondPartOfASplitTextPointsToTheFirst) {
       "\x00\x00\x10\x84"s  // referenceNumber 9, the first part
       "\x03"s              // blockCount
       "01-15-97"s
-      "12:00"s                                     // date, time
-      "AAAAAAAAAAAAAAAAAAAAAAAAA"s                 // toName, first 25
-      "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"s  // readDate, readTime, replyStatus
-      "SYSOP                    "s                 // fromName
-      "A LONG SUBJECT OF THIRTY "s                 // subject with " / 2", first 25
-      + std::string(12, '\0') +                    // password
+      "12:00"s                      // date, time
+      "AAAAAAAAAAAAAAAAAAAAAAAAA"s  // toName, first 25
+      "\x00\x00\x00\x00"s           // readDate
+      "      "s                     // readTime, replyStatus: blank
+      "SYSOP                    "s  // fromName
+      "A LONG SUBJECT OF THIRTY "s  // subject with " / 2", first 25
+      "            "s               // password: blank
       "\xE1"s
       "E"s                 // activeFlag, echoFlag
       "\x00\x00\x00\x00"s  // reservedBytes

@@ -21,6 +21,9 @@ class Clock {
   virtual ~Clock() = default;
 
   virtual DateTime Now() = 0;
+  // The current moment as seconds since 1970-01-01 00:00 UTC, to compare
+  // with the times of files.
+  virtual int64_t EpochSeconds() = 0;
   // Milliseconds from an arbitrary start, never going back.
   virtual int64_t MonotonicMs() = 0;
   virtual void SleepMs(int milliseconds) = 0;

@@ -62,6 +62,8 @@ struct FileTime {
   int day = 0;
   int hour = 0;  // 24-hour clock
   int minute = 0;
+  // The same moment, to the second: seconds since 1970-01-01 00:00 UTC.
+  int64_t epochSeconds = 0;
 };
 
 class FileSystem {

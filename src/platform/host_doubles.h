@@ -18,10 +18,12 @@ namespace quill {
 class FakeClock : public Clock {
  public:
   DateTime now{2026, 12, 12, 18, 30, 5};
+  int64_t epoch_seconds = 1797100205;  // 2026-12-12 18:30:05 UTC
   int64_t monotonic_ms = 0;
   int64_t slept_ms = 0;  // total of all SleepMs calls
 
   DateTime Now() override { return now; }
+  int64_t EpochSeconds() override { return epoch_seconds; }
   int64_t MonotonicMs() override { return monotonic_ms; }
   // Waiting advances the monotonic time instead of the test's.
   void SleepMs(int milliseconds) override {

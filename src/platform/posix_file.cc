@@ -56,7 +56,7 @@ std::optional<FileTime> HostModificationTime(const std::string& host_path, FileE
     return std::nullopt;
   }
   return FileTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min};
+                  local.tm_min, static_cast<int64_t>(info.st_mtime)};
 }
 
 bool DeleteHostFile(const std::string& host_path, FileError* error) {

@@ -13,6 +13,8 @@ DateTime SystemClock::Now() {
                   local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
+int64_t SystemClock::EpochSeconds() { return static_cast<int64_t>(::time(nullptr)); }
+
 int64_t SystemClock::MonotonicMs() {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);

@@ -9,6 +9,7 @@ namespace quill {
 class SystemClock : public Clock {
  public:
   DateTime Now() override;
+  int64_t EpochSeconds() override;
   int64_t MonotonicMs() override;
   // Sleeps the whole time, even when a signal interrupts the wait.
   void SleepMs(int milliseconds) override;

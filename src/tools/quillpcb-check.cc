@@ -1,7 +1,10 @@
 // quillpcb-check: checks the message bases of a PCBoard BBS against their
-// indexes and changes nothing. One line per problem on standard output; the
-// exit status is the number of problems, 255 for 255 or more and for a
-// command line it cannot use. See quillpcb-check.1.
+// indexes. With --repair it first mends, under the BBS's lock, what a writer
+// stopped midway left (a stale "LOCKED", the leftovers of an interrupted
+// append), and nothing else. One line per problem or repair on standard
+// output; the exit status is the number of problems (left after the repair),
+// 255 for 255 or more and for a command line it cannot use. See
+// quillpcb-check.1.
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
@@ -19,11 +22,16 @@ namespace {
 constexpr int kMaxExitStatus = 255;
 
 constexpr const char* kUsage =
-    "usage: quillpcb-check [-v] [-X path-of-PCBOARD.DAT] [conference-list ...]\n"
+    "usage: quillpcb-check [--repair] [-v] [-X path-of-PCBOARD.DAT] [conference-list ...]\n"
     "Checks each conference's message base against its index and prints one line\n"
     "per problem; exits with the number of problems (255 for 255 or more).\n"
     "Without a list every defined conference is checked; a list is like 1;3-5.\n"
-    "  -v  also a line with the message counts of every conference checked\n";
+    "  --repair      first clear a \"LOCKED\" that no program holds and that has\n"
+    "                stood for a minute, and cut what an interrupted append left;\n"
+    "                every change and everything left alone is one line\n"
+    "  -v, --verbose also a line with the message counts of every conference\n"
+    "  -X path       PCBOARD.DAT, in place of the PCBDAT variable\n"
+    "  -h, --help    this help;  --version  the program's name and version\n";
 
 }  // namespace
 
@@ -39,6 +47,10 @@ int main(int argc, char** argv) {
   }
   if (settings->help) {
     std::cout << kUsage;
+    return 0;
+  }
+  if (settings->version) {
+    std::cout << "quillpcb-check " << QUILLPCB_VERSION << "\n";
     return 0;
   }
   quill::ProcessEnvironment environment;

@@ -1,0 +1,174 @@
+#include "check/base_repair.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "check/base_checker.h"
+#include "gtest/gtest.h"
+#include "platform/direct_file_system.h"
+#include "platform/host_doubles.h"
+#include "support/bbs_tree.h"
+#include "support/file_edit.h"
+#include "support/test_paths.h"
+
+namespace quill {
+namespace {
+
+using std::string_literals::operator""s;
+using testing::OverwriteBytes;
+using testing::ReadHostFile;
+using testing::WriteHostFile;
+
+std::string Int32Le(int32_t value) {
+  auto bits = static_cast<uint32_t>(value);
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+  return bytes;
+}
+
+// Five messages of two blocks each: the base 1408 bytes, the index 320.
+testing::BbsSpec FiveMessages() {
+  testing::ConferenceSpec conference{.name = "MAIN"};
+  for (int k = 1; k <= 5; ++k)
+    conference.messages.push_back({.lines = {"MAIN " + std::to_string(k)}});
+  return {.conferences = {conference}};
+}
+
+class BaseRepairTest : public ::testing::Test {
+ protected:
+  BaseRepairTest() : base_(bbs_.MessageBaseFile(0)), index_(bbs_.MessageIndexFile(0)) {
+    baseBefore_ = ReadHostFile(base_);
+    indexBefore_ = ReadHostFile(index_);
+  }
+
+  // What a killed append of ours leaves: "LOCKED", the next message's bytes
+  // and its index record, the base header not yet counting them.
+  void LeaveAnInterruptedAppend() {
+    OverwriteBytes(base_, 16, "LOCKED");
+    WriteHostFile(base_, ReadHostFile(base_) + std::string(300, 'x'));
+    WriteHostFile(index_, indexBefore_ + Int32Le(1408) + std::string(60, ' '));
+  }
+
+  // The clock stands `seconds` after the base's last change.
+  void BaseChangedSecondsAgo(int64_t seconds) {
+    clock_.epoch_seconds = files_.ModificationTime(base_)->epochSeconds + seconds;
+  }
+
+  int64_t Repair() {
+    lines_.clear();
+    return RepairMessageBase(files_, clock_, base_,
+                             [&](const std::string& line) { lines_.push_back(line); });
+  }
+
+  std::vector<std::string> Problems() {
+    std::vector<std::string> problems;
+    CheckMessageBase(files_, base_, [&](const std::string& line) { problems.push_back(line); });
+    return problems;
+  }
+
+  testing::BbsTree bbs_{FiveMessages()};
+  const std::string base_;
+  const std::string index_;
+  std::string baseBefore_;
+  std::string indexBefore_;
+  DirectFileSystem files_;
+  FakeClock clock_;
+  std::vector<std::string> lines_;
+};
+
+TEST_F(BaseRepairTest, SoundBaseIsNotTouched) {
+  BaseChangedSecondsAgo(3600);
+  EXPECT_EQ(Repair(), 0);
+  EXPECT_TRUE(lines_.empty());
+  EXPECT_EQ(ReadHostFile(base_), baseBefore_);
+}
+
+TEST_F(BaseRepairTest, InterruptedAppendOfAMinuteAgoIsUndone) {
+  LeaveAnInterruptedAppend();
+  BaseChangedSecondsAgo(60);
+  EXPECT_EQ(Repair(), 3);
+  EXPECT_EQ(lines_, (std::vector<std::string>{
+                        "repaired: cut 300 bytes behind message 5, left by an interrupted append",
+                        "repaired: cut 64 bytes of the index behind the record of message 5, left "
+                        "by an interrupted append",
+                        "repaired: cleared the lock field \"LOCKED\" (no program holds the lock; "
+                        "the base unchanged for 60 seconds)"}));
+  EXPECT_EQ(ReadHostFile(base_), baseBefore_.substr(0, 16) + "      " + baseBefore_.substr(22));
+  EXPECT_EQ(ReadHostFile(index_), indexBefore_);
+  EXPECT_EQ(Problems(), std::vector<std::string>{});
+}
+
+TEST_F(BaseRepairTest, LockYoungerThanAMinuteIsLeftAloneWithEverythingElse) {
+  LeaveAnInterruptedAppend();
+  const std::string base = ReadHostFile(base_);
+  const std::string index = ReadHostFile(index_);
+  BaseChangedSecondsAgo(59);
+  EXPECT_EQ(Repair(), 0);
+  EXPECT_EQ(lines_, std::vector<std::string>{
+                        "left alone: the lock field holds \"LOCKED\", and the base changed 59 "
+                        "seconds ago: a writer may be at work (cleared once it has stood for a "
+                        "minute)"});
+  EXPECT_EQ(ReadHostFile(base_), base);
+  EXPECT_EQ(ReadHostFile(index_), index);
+}
+
+// A lock held by another open of the base (an open file description lock
+// conflicts with this process's record lock as another process's would).
+TEST_F(BaseRepairTest, BaseLockedByAnotherWriterIsLeftAlone) {
+  LeaveAnInterruptedAppend();
+  const std::string base = ReadHostFile(base_);
+  BaseChangedSecondsAgo(3600);
+  const int fd = open(base_.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 16;
+  lock.l_len = 6;
+  ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+  EXPECT_EQ(Repair(), 0);
+  close(fd);
+  EXPECT_EQ(lines_, std::vector<std::string>{
+                        "left alone: another program holds the base's lock: a writer is at work"});
+  EXPECT_EQ(ReadHostFile(base_), base);
+}
+
+TEST_F(BaseRepairTest, DamageIsLeftAloneButAStaleLockIsCleared) {
+  OverwriteBytes(base_, 16, "LOCKED");
+  OverwriteBytes(base_, 4, "\0\0\0\0"s);  // lowest number zeroed
+  const std::string base = ReadHostFile(base_);
+  BaseChangedSecondsAgo(600);
+  EXPECT_EQ(Repair(), 1);
+  EXPECT_EQ(lines_, (std::vector<std::string>{
+                        "left alone: the base and its index do not agree (its lowest message "
+                        "number is 0, but its highest is 5 and its active count 5)",
+                        "repaired: cleared the lock field \"LOCKED\" (no program holds the lock; "
+                        "the base unchanged for 10 minutes)"}));
+  EXPECT_EQ(ReadHostFile(base_), base.substr(0, 16) + "      " + base.substr(22));
+  EXPECT_EQ(ReadHostFile(index_), indexBefore_);
+}
+
+TEST_F(BaseRepairTest, FirstAppendToANewBaseInterrupted) {
+  // The header block marked "LOCKED", the first message behind it and its
+  // index record written, the header not yet initialised.
+  WriteHostFile(base_,
+                std::string(16, '\0') + "LOCKED" + std::string(106, '\0') + std::string(256, 'x'));
+  WriteHostFile(index_, Int32Le(128) + Int32Le(1) + std::string(56, ' '));
+  BaseChangedSecondsAgo(120);
+  EXPECT_EQ(Repair(), 3);
+  EXPECT_EQ(lines_[0],
+            "repaired: cut 256 bytes behind the base's header block, left by an "
+            "interrupted append");
+  EXPECT_EQ(lines_[1],
+            "repaired: cut the index's 64 bytes (the base counts no message), left "
+            "by an interrupted append");
+  EXPECT_EQ(ReadHostFile(base_), std::string(16, '\0') + "      " + std::string(106, '\0'));
+  EXPECT_EQ(ReadHostFile(index_), "");
+  EXPECT_EQ(Problems(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace quill

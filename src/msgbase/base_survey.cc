@@ -1,0 +1,190 @@
+#include "msgbase/base_survey.h"
+
+#include <cmath>
+#include <optional>
+
+#include "msgbase/block_count.h"
+#include "msgbase/index_record.h"
+#include "msgbase/mbf_number.h"
+#include "msgbase/message_header.h"
+
+namespace quill {
+namespace {
+
+constexpr int64_t kBlock = static_cast<int64_t>(kBlockLength);
+constexpr int64_t kRecord = static_cast<int64_t>(IndexRecord::kEncodedLength);
+// The most bytes an interrupted append leaves behind the last message.
+constexpr int64_t kMostLeftoverBytes = static_cast<int64_t>(kMaxMessageLength);
+
+std::string Decimal(int64_t value) { return std::to_string(value); }
+
+// The field's value when it is a whole number from 0 to kMaxExactMbfInteger,
+// the values a message number or count can take.
+std::optional<int32_t> CountingNumber(const MbfSingle& field) {
+  const float value = DecodeMbf(field.data());
+  if (!(value >= 0.0f) || value > static_cast<float>(kMaxExactMbfInteger) ||
+      value != std::floor(value)) {
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(value);
+}
+
+std::string Records(int64_t count) {
+  return Decimal(count) + (count == 1 ? " record" : " records");
+}
+
+class Surveyor {
+ public:
+  Surveyor(File& base, File* index) : base_(base), index_(index) {}
+
+  BaseSurvey Run(const MessageBaseHeader& header);
+
+ private:
+  BaseSurvey Damaged(const std::string& damage) {
+    survey_.sound = false;
+    survey_.damage = damage;
+    return survey_;
+  }
+  BaseSurvey ReadFailed(const std::string& what) {
+    survey_.readFailed = true;
+    return Damaged(what);
+  }
+  // Reads index record `k` (counted from 0); nullopt when it cannot be read
+  // whole, with `failed` set when the read itself failed.
+  std::optional<IndexRecord> ReadRecord(int64_t k, bool& failed);
+  BaseSurvey UnreadableRecord(bool failed) {
+    return failed ? ReadFailed("its index cannot be read")
+                  : Damaged("its index ends inside a record");
+  }
+  // Checks what lies behind the counted messages and index records.
+  BaseSurvey Behind();
+
+  File& base_;
+  File* index_;
+  BaseSurvey survey_;
+};
+
+std::optional<IndexRecord> Surveyor::ReadRecord(int64_t k, bool& failed) {
+  uint8_t bytes[IndexRecord::kEncodedLength];
+  const int64_t read = index_ != nullptr ? index_->ReadAt(k * kRecord, bytes, sizeof bytes) : 0;
+  failed = read < 0;
+  if (read != kRecord) return std::nullopt;
+  return IndexRecord::DecodeFrom(bytes, sizeof bytes);
+}
+
+BaseSurvey Surveyor::Run(const MessageBaseHeader& header) {
+  survey_.baseLength = base_.Length();
+  survey_.indexLength = index_ != nullptr ? index_->Length() : 0;
+  if (survey_.baseLength < 0) return ReadFailed("the length of the message base cannot be read");
+  if (survey_.indexLength < 0) return ReadFailed("the length of the index cannot be read");
+  const std::optional<int32_t> high = CountingNumber(header.highMessageNumber);
+  const std::optional<int32_t> low = CountingNumber(header.lowMessageNumber);
+  const std::optional<int32_t> count = CountingNumber(header.activeMessageCount);
+  if (!high || !low || !count) {
+    return Damaged("its header holds a message number or count that is no whole number");
+  }
+  survey_.highestNumber = *high;
+  survey_.messagesEnd = kBlock;
+
+  if (*low == 0) {
+    if (*high != 0 || *count != 0) {
+      return Damaged("its lowest message number is 0, but its highest is " + Decimal(*high) +
+                     " and its active count " + Decimal(*count));
+    }
+    // Whatever the index holds names nothing the base counts.
+    survey_.indexEnd = 0;
+    survey_.sound = survey_.baseLength - survey_.messagesEnd <= kMostLeftoverBytes;
+    if (!survey_.sound) {
+      return Damaged("it is not initialised (lowest message number 0), but holds " +
+                     Decimal(survey_.baseLength - kBlock) + " bytes behind its header block");
+    }
+    return survey_;
+  }
+
+  if (*high < *low - 1) {
+    return Damaged("its highest message number, " + Decimal(*high) + ", is below its lowest, " +
+                   Decimal(*low));
+  }
+  if (survey_.baseLength < kBlock) {
+    return Damaged("it is " + Decimal(survey_.baseLength) +
+                   " bytes long, shorter than its header block");
+  }
+  const int64_t expected = int64_t{*high} - *low + 1;
+  const int64_t records = survey_.indexLength / kRecord;
+  const std::string range = expected == 0   ? std::string("the base counts no message")
+                            : expected == 1 ? "message " + Decimal(*high) + " needs 1"
+                                            : "messages " + Decimal(*low) + " to " +
+                                                  Decimal(*high) + " need " + Decimal(expected);
+  if (index_ == nullptr && expected > 0) {
+    return Damaged("its index is missing, but " + range);
+  }
+  if (records < expected || survey_.indexLength > (expected + 1) * kRecord) {
+    return Damaged("its index holds " + Records(records) + ", but " + range);
+  }
+  survey_.indexEnd = expected * kRecord;
+  if (expected > 0) {
+    bool failed = false;
+    const std::optional<IndexRecord> last = ReadRecord(expected - 1, failed);
+    if (!last) return UnreadableRecord(failed);
+    const int64_t position = std::abs(int64_t{last->headerOffset});
+    const std::string named = "the index record of message " + Decimal(*high);
+    if (position == 0) return Damaged(named + " names no message");
+    if (position % kBlock != 0) {
+      return Damaged(named + " names offset " + Decimal(position) +
+                     ", not on a 128-byte block boundary");
+    }
+    if (position + kBlock > survey_.baseLength) {
+      return Damaged(named + " names offset " + Decimal(position) +
+                     ", beyond the end of the base (" + Decimal(survey_.baseLength) + " bytes)");
+    }
+    uint8_t block[MessageHeader::kEncodedLength];
+    if (base_.ReadAt(position, block, sizeof block) != kBlock) {
+      return ReadFailed("the header of message " + Decimal(*high) + " cannot be read");
+    }
+    const MessageHeader message = *MessageHeader::DecodeFrom(block, sizeof block);
+    if (message.blockCount == 0) {
+      return Damaged("message " + Decimal(*high) + " has a block count of 0");
+    }
+    survey_.messagesEnd = position + message.blockCount * kBlock;
+    if (survey_.messagesEnd > survey_.baseLength) {
+      return Damaged("message " + Decimal(*high) + " ends at byte " + Decimal(survey_.messagesEnd) +
+                     ", beyond the end of the base (" + Decimal(survey_.baseLength) + " bytes)");
+    }
+  }
+  return Behind();
+}
+
+BaseSurvey Surveyor::Behind() {
+  const int64_t extraBytes = survey_.baseLength - survey_.messagesEnd;
+  if (extraBytes > kMostLeftoverBytes) {
+    return Damaged(Decimal(extraBytes) + " bytes behind its last message belong to no message");
+  }
+  if (survey_.indexLength - survey_.indexEnd == kRecord) {
+    bool failed = false;
+    const std::optional<IndexRecord> extra = ReadRecord(survey_.indexEnd / kRecord, failed);
+    if (!extra) return UnreadableRecord(failed);
+    if (extra->headerOffset != survey_.messagesEnd) {
+      return Damaged("its index holds a record behind its last message that names offset " +
+                     Decimal(extra->headerOffset) + ", not the end of its messages");
+    }
+  }
+  survey_.sound = true;
+  return survey_;
+}
+
+}  // namespace
+
+BaseSurvey SurveyMessageBase(File& base, File* index, const MessageBaseHeader& header) {
+  return Surveyor(base, index).Run(header);
+}
+
+bool CutLeftovers(File& base, File* index, const BaseSurvey& survey) {
+  bool cut = true;
+  if (survey.baseLength > survey.messagesEnd) cut &= base.Truncate(survey.messagesEnd);
+  if (index != nullptr && survey.indexLength > survey.indexEnd) {
+    cut &= index->Truncate(survey.indexEnd);
+  }
+  return cut;
+}
+
+}  // namespace quill

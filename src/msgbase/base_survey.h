@@ -1,0 +1,66 @@
+// How a message base and its index stand before a message is appended to
+// them: whether they agree, where the next message and its index record go,
+// and what an interrupted append left behind them.
+//
+// An initialised base (lowest number not 0) whose numbers run from L to H
+// agrees with its index when the index holds exactly H - L + 1 records
+// (record k for message L + k - 1) and the base is long enough for the
+// message that the last record names. The next message then goes where that
+// message ends, and its index record at record H + 1 - L, which is the end
+// of the index.
+//
+// An append of ours writes the message first, then its index record, then
+// the base header that counts it. Stopped in between, it leaves at most one
+// message's bytes behind the last counted message (255 blocks at most) and
+// at most one index record behind the last counted record, naming exactly
+// where those bytes start. Such leftovers name nothing the base counts and
+// are cut before the next append. Any other disagreement is damage that no
+// append may build on.
+//
+// A base that is not initialised (lowest number 0) must count nothing: its
+// highest number and active count 0. Its index names nothing the base counts
+// and is cut whole, as are the bytes behind its header block when they are
+// no more than one message.
+#ifndef QUILLPCB_MSGBASE_BASE_SURVEY_H_
+#define QUILLPCB_MSGBASE_BASE_SURVEY_H_
+
+#include <cstdint>
+#include <string>
+
+#include "msgbase/message_base_header.h"
+#include "platform/file_system.h"
+
+namespace quill {
+
+struct BaseSurvey {
+  bool sound = false;
+  // Why the base and its index cannot take a message, when not sound: one
+  // phrase, such as "the index holds 4 records, but messages 1 to 5 need 5".
+  std::string damage;
+  // Not sound because a read failed, not because of what the files hold.
+  bool readFailed = false;
+  int32_t highestNumber = 0;
+  // Where the counted messages end: the position of the next message.
+  int64_t messagesEnd = 0;
+  // Where the counted index records end.
+  int64_t indexEnd = 0;
+  // The lengths found.
+  int64_t baseLength = 0;
+  int64_t indexLength = 0;
+
+  bool HasLeftovers() const {
+    return sound && (baseLength > messagesEnd || indexLength > indexEnd);
+  }
+};
+
+// Surveys the base `base` whose header block reads `header`, and its index
+// `index` (nullptr when the index file is missing). Reads only.
+BaseSurvey SurveyMessageBase(File& base, File* index, const MessageBaseHeader& header);
+
+// Cuts the leftovers the survey found: the base back to messagesEnd and the
+// index back to indexEnd. False when a cut fails.
+bool CutLeftovers(File& base, File* index, const BaseSurvey& survey);
+
+}  // namespace quill
+
+#endif  // QUILLPCB_MSGBASE_BASE_SURVEY_H_
