@@ -11,6 +11,7 @@
 #include "import/part_header.h"
 #include "import/short_name.h"
 #include "import/work_file.h"
+#include "platform/cp437.h"
 #include "run/error_log.h"
 #include "run/run_end.h"
 
@@ -74,8 +75,10 @@ bool Importer::ImportAll() {
 
 FileOutcome Importer::ImportFile(const std::string& path) {
   MessageValues values = plan_.runValues;
-  values.subject = plan_.subjectSetting.empty() ? "Text: " + std::string(ShortFileName(path))
-                                                : plan_.subjectSetting;
+  // A name typed on the command line is UTF-8; the BBS stores code page 437.
+  const std::string name = path == run_.settings.inputSpec ? Utf8ToCp437(ShortFileName(path))
+                                                           : std::string(ShortFileName(path));
+  values.subject = plan_.subjectSetting.empty() ? "Text: " + name : plan_.subjectSetting;
   if (values.subject.size() > kHeaderFieldLength) {
     values.subjectHeaders = 1;
     values.subject.resize(std::min(values.subject.size(), kSubjectHeaderLength));

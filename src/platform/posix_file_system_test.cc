@@ -30,8 +30,7 @@ class PosixFileSystemTest : public ::testing::Test {
 
   TempDir tree_;
   FakeEnvironment environment_ = WithDriveC(tree_.Join("c"));
-  std::ostringstream errors_;
-  PosixFileSystem files_{environment_, errors_};
+  PosixFileSystem files_{environment_};
 };
 
 TEST_F(PosixFileSystemTest, OpensExistingFilesWhateverTheirCaseAndCreatesNewOnesAsGiven) {
@@ -51,10 +50,10 @@ TEST_F(PosixFileSystemTest, OpensExistingFilesWhateverTheirCaseAndCreatesNewOnes
   EXPECT_FALSE(HostFileExists(tree_.Join("c/Pcb/New.TXT")));
   EXPECT_FALSE(files_.Delete("C:\\PCB\\NEW.txt"));
   EXPECT_EQ(files_.LastError(), FileError::kNotFound);
-  EXPECT_EQ(errors_.str(), "");
+  EXPECT_EQ(files_.UnmappedDrives(), "");
 }
 
-TEST_F(PosixFileSystemTest, UnmappedDriveFailsEveryCallAndIsReportedOncePerDrive) {
+TEST_F(PosixFileSystemTest, UnmappedDriveFailsEveryCallAndIsRememberedOncePerDrive) {
   EXPECT_EQ(files_.Open("D:\\PCB\\USERS", OpenMode::kRead), nullptr);
   EXPECT_EQ(files_.LastError(), FileError::kUnmappedDrive);
   EXPECT_EQ(files_.Open("d:/PCB/NEW", OpenMode::kWriteTruncate), nullptr);
@@ -62,13 +61,13 @@ TEST_F(PosixFileSystemTest, UnmappedDriveFailsEveryCallAndIsReportedOncePerDrive
   EXPECT_FALSE(files_.ModificationTime("D:\\X").has_value());
   EXPECT_FALSE(files_.Delete("D:\\X"));
   EXPECT_EQ(files_.LastError(), FileError::kUnmappedDrive);
-  EXPECT_EQ(errors_.str(),
-            "quillpcb: drive D: is not mapped to a host directory; set QUILLPCB_DRIVE_D\n");
+  EXPECT_EQ(files_.UnmappedDrives(), "D");
 
   EXPECT_EQ(files_.Open("E:\\X", OpenMode::kRead), nullptr);
-  EXPECT_EQ(errors_.str(),
-            "quillpcb: drive D: is not mapped to a host directory; set QUILLPCB_DRIVE_D\n"
-            "quillpcb: drive E: is not mapped to a host directory; set QUILLPCB_DRIVE_E\n");
+  EXPECT_EQ(files_.Open("D:\\Y", OpenMode::kRead), nullptr);
+  EXPECT_EQ(files_.UnmappedDrives(), "DE");
+  EXPECT_EQ(UnmappedDriveHint('E'),
+            "drive E: is not mapped to a host directory; set QUILLPCB_DRIVE_E");
 }
 
 TEST_F(PosixFileSystemTest, ModificationTimeIsLocalTime) {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "run/problem_report.h"
+
 namespace quill {
 namespace {
 
@@ -31,9 +33,13 @@ bool AppendToLog(FileSystem& files, std::string_view text) {
   return log != nullptr && log->Append(text.data(), text.size());
 }
 
+// The line on standard error for a log that could not be written: what the
+// host said about it and what was to be written.
 void ReportUnwritableLog(Run& run, std::string_view what) {
-  run.host.errors << "quillpcb: cannot write the error log " << kErrorLogName << ": " << what
-                  << '\n';
+  WriteProblemLine(run.host.errors,
+                   "cannot write the error log " + std::string(kErrorLogName) + " (" +
+                       DescribeFileFailure(run.host.files, kErrorLogName) + ")",
+                   what);
 }
 
 }  // namespace
@@ -47,7 +53,12 @@ void LogError(Run& run, std::string_view message) {
     run.state.errorsLogged = true;
   }
   written = AppendToLog(run.host.files, std::string(message) + std::string(kLineBreak)) && written;
-  if (!written) ReportUnwritableLog(run, message);
+  // Every logged problem also reaches standard error, for scripts and cron.
+  if (written) {
+    WriteProblemLine(run.host.errors, message, "");
+  } else {
+    ReportUnwritableLog(run, message);
+  }
 }
 
 void CloseErrorLogBlock(Run& run) {

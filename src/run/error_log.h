@@ -14,8 +14,9 @@ inline constexpr std::string_view kErrorLogName = "quillpcb.log";
 // Appends the message as one line; the run's first error writes the block
 // header before it (separator, date and time, the syntax used, an empty
 // line) and sets run.state.errorsLogged. The log is opened for each write
-// and closed right after. A log that cannot be written costs one line on
-// standard error; the run goes on.
+// and closed right after. The message also goes to standard error as one
+// line, which for a log that cannot be written says so and why; the run goes
+// on.
 void LogError(Run& run, std::string_view message);
 
 // Closes the run's block with the separator line.

@@ -10,6 +10,7 @@
 
 #include "bbs/bbs_config.h"
 #include "console/progress_line.h"
+#include "platform/argv_text.h"
 #include "platform/host.h"
 
 namespace quill {
@@ -25,7 +26,11 @@ struct CommandTokens {
 };
 
 // Every option of one run; filled by ParseOptions, read-only afterwards.
-// Values are upper case, as the command line is upper-cased before splitting.
+// Values are upper case, as the command line is upper-cased before splitting,
+// except the file names typed on the command line (the input file, "@" and
+// the list file, the "@" tag file of the tagline, the attached file, the
+// output file as typed): those hold the path the file system opens, the
+// name's bytes as typed (see FileSystem::HostNamePath).
 struct RunSettings {
   std::string mode;  // "I" or "O"
   std::string pcboardDatPath;
@@ -56,6 +61,7 @@ struct RunSettings {
   bool noHeader = false;
   std::string outputFile;
   std::string outputFileTyped;  // as typed: the name the host creates
+  bool utf8Output = false;      // --utf8: the output file in UTF-8 with LF line ends
 };
 
 // Run-wide values that several parts of the program read and write.
@@ -68,6 +74,10 @@ struct RunState {
   int16_t messageSelectionKind = 0;
   // Set once the export has armed the Esc abort; it stays armed to the end.
   bool escAbortArmed = false;
+  // What the host said about the refusal about to be shown (the host path,
+  // the system's error, what to set); it follows the screen's message on
+  // standard error.
+  std::string refusalDetail;
 };
 
 // One program run.
@@ -78,6 +88,9 @@ struct Run {
   // The argument text as the tokenizer starts from it (upper case), shown on
   // the error log's syntax line.
   std::string argumentText;
+  // The arguments the text was rebuilt from, each beside its form in the
+  // text; empty when the run was given the text alone.
+  std::vector<CommandArgument> arguments;
   CommandTokens tokens;
   RunSettings settings;
   RunState state;
