@@ -53,12 +53,18 @@ void LogError(Run& run, std::string_view message) {
     run.state.errorsLogged = true;
   }
   written = AppendToLog(run.host.files, std::string(message) + std::string(kLineBreak)) && written;
-  // Every logged problem also reaches standard error, for scripts and cron.
   if (written) {
-    WriteProblemLine(run.host.errors, message, "");
+    run.state.loggedProblems.emplace_back(message);
   } else {
     ReportUnwritableLog(run, message);
   }
+}
+
+void WriteLoggedProblems(Run& run) {
+  for (const std::string& problem : run.state.loggedProblems) {
+    WriteProblemLine(run.host.errors, problem, "");
+  }
+  run.state.loggedProblems.clear();
 }
 
 void CloseErrorLogBlock(Run& run) {

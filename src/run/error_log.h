@@ -14,10 +14,15 @@ inline constexpr std::string_view kErrorLogName = "quillpcb.log";
 // Appends the message as one line; the run's first error writes the block
 // header before it (separator, date and time, the syntax used, an empty
 // line) and sets run.state.errorsLogged. The log is opened for each write
-// and closed right after. The message also goes to standard error as one
-// line, which for a log that cannot be written says so and why; the run goes
-// on.
+// and closed right after. The message is kept for WriteLoggedProblems; a log
+// that cannot be written costs a line on standard error at once, saying why,
+// and the run goes on.
 void LogError(Run& run, std::string_view message);
+
+// Writes each problem logged by the run as one line on standard error, for
+// scripts and cron mail; called when the screen is done, so that the lines
+// never break into the status line on a terminal.
+void WriteLoggedProblems(Run& run);
 
 // Closes the run's block with the separator line.
 void CloseErrorLogBlock(Run& run);

@@ -42,7 +42,9 @@ TEST_F(ErrorLogTest, FirstErrorOpensTheBlockLaterErrorsAddOneLine) {
   LogError(run, "Text file X.TXT is zero lenght or it does not exists.");
   EXPECT_EQ(Log(), header + "Conference number 99 is not defined yet.\r\n" +
                        "Text file X.TXT is zero lenght or it does not exists.\r\n");
-  // Each also reaches standard error.
+  // Each also reaches standard error, once the run's screen is done.
+  EXPECT_EQ(host_.errors.str(), "");
+  WriteLoggedProblems(run);
   EXPECT_EQ(host_.errors.str(),
             "quillpcb: Conference number 99 is not defined yet.\n"
             "quillpcb: Text file X.TXT is zero lenght or it does not exists.\n");

@@ -78,6 +78,8 @@ struct RunState {
   // the system's error, what to set); it follows the screen's message on
   // standard error.
   std::string refusalDetail;
+  // The problems logged so far, for standard error once the screen is done.
+  std::vector<std::string> loggedProblems;
 };
 
 // One program run.

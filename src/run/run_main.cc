@@ -147,10 +147,12 @@ int RunMain(Host& host, const CommandLine& commandLine, const ModeDrivers& drive
     status = RunToEnd(run, commandLine.text, drivers);
   } catch (const RunEnded& ended) {
     status = ended.status;
+    WriteLoggedProblems(run);
     if (!ended.message.empty()) {
       WriteProblemLine(host.errors, ended.message, run.state.refusalDetail);
     }
   }
+  WriteLoggedProblems(run);
   host.console.SetColor(kLightGrey, kBlack);
   return status;
 }

@@ -239,6 +239,7 @@ TEST_F(RunMainTest, ItemErrorsEndWithTheNoticeAndTheSeparator) {
   EXPECT_EQ(host_.screen.At(row, 1).foreground, 12);
   EXPECT_EQ(host_.screen.At(row, 1).background, 0);
   EXPECT_EQ(host_.screen.foreground(), 7);
+  EXPECT_EQ(host_.errors.str(), "quillpcb: Conference number 5 is not defined yet.\n");
 }
 
 void LogThenEndOnScreen(quill::Run& run) {
@@ -255,6 +256,10 @@ TEST_F(RunMainTest, DriverEndingOnAScreenSkipsTheClosingStep) {
   EXPECT_EQ(Screen().find("Errors encountered."), std::string::npos);
   const std::string log = ReadHostFile(dir_.Join("quillpcb.log"));
   EXPECT_EQ(log.substr(log.size() - 41), "Conference number 5 is not defined yet.\r\n");
+  // The logged problem, then the refusal.
+  EXPECT_EQ(host_.errors.str(),
+            "quillpcb: Conference number 5 is not defined yet.\n"
+            "quillpcb: INVALID USER NAME\n");
 }
 
 }  // namespace
