@@ -24,6 +24,12 @@ std::optional<std::string> PosixFileSystem::HostPath(std::string_view path) {
 }
 
 std::unique_ptr<File> PosixFileSystem::Open(std::string_view path, OpenMode mode) {
+  // A file the user named is created under the name as typed, never written
+  // into another file whose name differs only in case.
+  const bool creates = mode != OpenMode::kRead && mode != OpenMode::kReadWrite;
+  if (creates && host_names_.contains(path)) {
+    return PosixFile::Open(std::string(path), mode, &last_error_);
+  }
   std::optional<std::string> host_path = HostPath(path);
   if (!host_path) return nullptr;
   return PosixFile::Open(*host_path, mode, &last_error_);

@@ -29,7 +29,8 @@ class PosixFileSystem : public FileSystem {
   std::string CurrentDirectory() override;
   FileError LastError() const override { return last_error_; }
   // Remembers the name: from now on the path that is exactly this name is
-  // taken as a host name (see DosPathResolver::ResolveHostName). A path
+  // taken as a host name (see DosPathResolver::ResolveHostName), and opened
+  // under the name as typed by every mode that may create the file. A path
   // equal to a name the user typed names the file the user meant.
   std::string HostNamePath(std::string_view host_name) override;
 
