@@ -13,6 +13,7 @@
 #include "import/work_file.h"
 #include "platform/cp437.h"
 #include "run/error_log.h"
+#include "run/problem_report.h"
 #include "run/run_end.h"
 
 namespace quill {
@@ -87,7 +88,8 @@ FileOutcome Importer::ImportFile(const std::string& path) {
   // Opening the file for composing also tells whether it still exists and
   // holds a byte.
   if (!composer_.StartFile(path)) {
-    LogError(run_, "Text file " + path + " is zero lenght or it does not exists.");
+    LogError(run_, "Text file " + path + " is zero lenght or it does not exists.",
+             DescribeUnreadableFile(files_, path));
     return FileOutcome::kDone;
   }
 

@@ -44,7 +44,9 @@ void ReportUnwritableLog(Run& run, std::string_view what) {
 
 }  // namespace
 
-void LogError(Run& run, std::string_view message) {
+void LogError(Run& run, std::string_view message) { LogError(run, message, ""); }
+
+void LogError(Run& run, std::string_view message, std::string_view hostDetail) {
   bool written = true;
   if (!run.state.errorsLogged) {
     written = AppendToLog(run.host.files, BlockHeader(run));
@@ -54,15 +56,15 @@ void LogError(Run& run, std::string_view message) {
   }
   written = AppendToLog(run.host.files, std::string(message) + std::string(kLineBreak)) && written;
   if (written) {
-    run.state.loggedProblems.emplace_back(message);
+    run.state.loggedProblems.emplace_back(message, hostDetail);
   } else {
     ReportUnwritableLog(run, message);
   }
 }
 
 void WriteLoggedProblems(Run& run) {
-  for (const std::string& problem : run.state.loggedProblems) {
-    WriteProblemLine(run.host.errors, problem, "");
+  for (const auto& [message, hostDetail] : run.state.loggedProblems) {
+    WriteProblemLine(run.host.errors, message, hostDetail);
   }
   run.state.loggedProblems.clear();
 }

@@ -19,6 +19,10 @@ inline constexpr std::string_view kErrorLogName = "quillpcb.log";
 // and the run goes on.
 void LogError(Run& run, std::string_view message);
 
+// The same, with what the host said (see problem_report.h) added to the line
+// on standard error only: the log keeps the message alone.
+void LogError(Run& run, std::string_view message, std::string_view hostDetail);
+
 // Writes each problem logged by the run as one line on standard error, for
 // scripts and cron mail; called when the screen is done, so that the lines
 // never break into the status line on a terminal.

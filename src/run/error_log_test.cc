@@ -39,7 +39,8 @@ TEST_F(ErrorLogTest, FirstErrorOpensTheBlockLaterErrorsAddOneLine) {
   EXPECT_EQ(Log(), header + "Conference number 99 is not defined yet.\r\n");
   // The header's time is taken once, with the first error.
   host_.clock.now = DateTime{2026, 3, 7, 9, 6, 0};
-  LogError(run, "Text file X.TXT is zero lenght or it does not exists.");
+  LogError(run, "Text file X.TXT is zero lenght or it does not exists.",
+           "X.TXT: No such file or directory");
   EXPECT_EQ(Log(), header + "Conference number 99 is not defined yet.\r\n" +
                        "Text file X.TXT is zero lenght or it does not exists.\r\n");
   // Each also reaches standard error, once the run's screen is done.
@@ -47,7 +48,8 @@ TEST_F(ErrorLogTest, FirstErrorOpensTheBlockLaterErrorsAddOneLine) {
   WriteLoggedProblems(run);
   EXPECT_EQ(host_.errors.str(),
             "quillpcb: Conference number 99 is not defined yet.\n"
-            "quillpcb: Text file X.TXT is zero lenght or it does not exists.\n");
+            "quillpcb: Text file X.TXT is zero lenght or it does not exists: X.TXT: No such file or "
+            "directory\n");
 }
 
 TEST_F(ErrorLogTest, EachRunAppendsItsOwnBlock) {

@@ -93,6 +93,8 @@ std::string DescribeUncreatableFile(FileSystem& files, std::string_view path) {
 }
 
 void WriteProblemLine(std::ostream& errors, std::string_view what, std::string_view detail) {
+  // A message that ends its sentence gives its full stop to the detail.
+  if (!detail.empty() && what.ends_with('.')) what.remove_suffix(1);
   errors << "quillpcb: " << ForTerminal(what);
   if (!detail.empty()) errors << ": " << ForTerminal(detail);
   errors << '\n';

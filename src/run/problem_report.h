@@ -28,7 +28,8 @@ std::string DescribeUnreadableFile(FileSystem& files, std::string_view path);
 // Opens `path` as an output is created, to tell why it cannot be.
 std::string DescribeUncreatableFile(FileSystem& files, std::string_view path);
 
-// Writes "quillpcb: <what>" and, when there is one, ": <detail>" as one line.
+// Writes "quillpcb: <what>" and, when there is one, ": <detail>" as one line
+// (a full stop at the end of <what> then left out).
 // Text that is not UTF-8 is taken as code page 437, the screens' own.
 void WriteProblemLine(std::ostream& errors, std::string_view what, std::string_view detail);
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bbs/bbs_config.h"
@@ -78,8 +79,9 @@ struct RunState {
   // the system's error, what to set); it follows the screen's message on
   // standard error.
   std::string refusalDetail;
-  // The problems logged so far, for standard error once the screen is done.
-  std::vector<std::string> loggedProblems;
+  // The problems logged so far, each with what the host said about it, for
+  // standard error once the screen is done.
+  std::vector<std::pair<std::string, std::string>> loggedProblems;
 };
 
 // One program run.
