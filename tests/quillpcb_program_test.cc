@@ -140,6 +140,14 @@ TEST_F(QuillpcbProgramTest, RefusalsSayOnStandardErrorWhatWasTriedAndHowToFixIt)
   EXPECT_EQ(outcome.output, "quillpcb: CANNOT CREATE FILE " + shown + ": " + Outside() +
                                 "/none/x.txt: No such file or directory\n");
 
+  // An attached file that is not there.
+  WriteHostFile(Outside() + "/NOTE.TXT", "A NOTE\r\n");
+  outcome = Quillpcb(Outside(), {"I", "-C0", "-Amissing file.zip", "NOTE.TXT"});
+  EXPECT_EQ(outcome.exitStatus, 2);
+  EXPECT_EQ(outcome.output,
+            "quillpcb: CANNOT LOCATE ATTACHED FILE OR FILE EMPTY (missing file.zip): "
+            "missing file.zip: No such file or directory\n");
+
   // An input file on a drive without mapping.
   outcome = Quillpcb(Outside(), {"I", "-C0", "D:\\TEXT.TXT"});
   EXPECT_EQ(outcome.exitStatus, 2);
