@@ -126,10 +126,12 @@ DosPathResolver::Result DosPathResolver::Resolve(std::string_view dos_path) cons
   } else if (current_drive_root_ && HasDotDot(rest)) {
     // On DOS the current directory lies on a drive, and ".." stops at its
     // root: the path is taken from the current directory as a whole.
-    const std::string root = *current_drive_root_;
-    std::string start = current_directory_;
-    std::string canonical_root = CanonicalOrSelf(root);
-    std::string canonical_start = CanonicalOrSelf(start);
+    std::string canonical_root = CanonicalOrSelf(*current_drive_root_);
+    std::string canonical_start = CanonicalOrSelf(current_directory_);
+    // A mapping given relative to the current directory is taken by its
+    // real path, which does not depend on where the walk starts.
+    const std::string root =
+        current_drive_root_->starts_with('/') ? *current_drive_root_ : canonical_root;
     // The current directory is known inside the drive by its real path;
     // the part below the root is put on the root as the mapping names it.
     std::string below = IsInside(canonical_start, canonical_root)
