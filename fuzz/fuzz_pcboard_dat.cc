@@ -56,8 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   environment.variables["PCBDAT"] = "C:\\PCBOARD.DAT";
   environment.variables["PCBDRIVE"] = parts[1];
   environment.variables["PCBDIR"] = parts[2];
-  std::ostringstream errors;
-  PosixFileSystem files(environment, errors);
+  PosixFileSystem files(environment);
   testing::TestHost test_host(&files);
   test_host.environment.variables = environment.variables;
   fuzzing::RequireDocumentedExitStatus(

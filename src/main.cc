@@ -20,7 +20,7 @@
 
 int main(int argc, char** argv) {
   quill::ProcessEnvironment environment;
-  quill::PosixFileSystem files(environment, std::cerr);
+  quill::PosixFileSystem files(environment);
   std::unique_ptr<quill::Console> console = quill::MakeStdoutConsole();
   quill::TerminalKeyboard keyboard(STDIN_FILENO);
   quill::PosixSignals signals;
@@ -28,9 +28,14 @@ int main(int argc, char** argv) {
   quill::PosixShell shell;
   quill::Host host{files, *console, keyboard, signals, clock, environment, shell, std::cerr};
   const quill::ModeDrivers drivers{&quill::ImportMessages, &quill::ExportMessages};
-  const int status = quill::RunMain(host, quill::ArgumentTextFromArgv(argc, argv), drivers);
+  const int status = quill::RunMain(host, quill::CommandLineFromArgv(argc, argv), drivers);
   // The run is complete: a signal from now on must not end the program
   // while its handlers are taken down, nor change its exit status.
   signals.HoldUntilExit();
+  // The file system only remembers the drives without mapping; saying which
+  // variable to set is the program's part.
+  for (char drive : files.UnmappedDrives()) {
+    std::cerr << "quillpcb: " << quill::UnmappedDriveHint(drive) << "\n";
+  }
   return status;
 }

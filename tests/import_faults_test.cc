@@ -50,6 +50,9 @@ class TornWriteFileSystem : public FileSystem {
     return target_.HostPath(path);
   }
   std::string CurrentDirectory() override { return target_.CurrentDirectory(); }
+  std::string HostNamePath(std::string_view host_name) override {
+    return target_.HostNamePath(host_name);
+  }
   FileError LastError() const override { return torn_ ? FileError::kNoSpace : target_.LastError(); }
 
  private:

@@ -75,8 +75,7 @@ TEST_F(BbsCheckTest, FindsTheBbsThroughDriveMappings) {
   BbsTree bbs(drive.path(), spec);
   FakeEnvironment environment;
   environment.variables = bbs.environment();
-  std::ostringstream errors;
-  PosixFileSystem files(environment, errors);
+  PosixFileSystem files(environment);
   EXPECT_EQ(Check(files, environment, {.verbose = true}), 0);
   EXPECT_EQ(lines_.size(), 3u);
   EXPECT_EQ(lines_[0],

@@ -192,7 +192,7 @@ void DrawModeHelp(Console& console, const ModeHelp& help, std::string_view messa
 }
 
 [[noreturn]] void EndAfterScreen(std::string_view message) {
-  EndRun(message.empty() ? kExitCompleted : kExitFatalMessage);
+  EndRun(message.empty() ? kExitCompleted : kExitFatalMessage, message);
 }
 
 }  // namespace

@@ -1,16 +1,20 @@
 #include "import/attachments.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "import/short_name.h"
+#include "msgbase/extended_header.h"
 #include "msgbase/quillfun.h"
+#include "platform/cp437.h"
 #include "run/probes.h"
 
 namespace quill {
 namespace {
 
 constexpr int kStoredNameCount = 1000;
+constexpr size_t kStemLength = 8;
 constexpr size_t kCopyChunk = 64 * 1024;
 
 std::string ThreeDigits(int number) {
@@ -28,9 +32,18 @@ std::string DirectoryPrefix(std::string_view directory) {
 
 }  // namespace
 
+bool DosAllows(char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
 std::string AttachmentStem(std::string_view attachFile) {
-  std::string_view shortName = ShortFileName(attachFile);
-  return UpperAscii(shortName.substr(0, shortName.find('.')));
+  const std::string shortName = Utf8ToCp437(ShortFileName(attachFile));
+  std::string stem = UpperAscii(shortName.substr(0, std::min(shortName.find('.'), kStemLength)));
+  for (char& c : stem) {
+    if (!DosAllows(c)) c = '_';
+  }
+  return stem.empty() ? "_" : stem;
 }
 
 AttachmentPlan MakeAttachmentDescription(FileSystem& files, std::string_view attachFile,
@@ -48,8 +61,12 @@ AttachmentPlan MakeAttachmentDescription(FileSystem& files, std::string_view att
     std::string storedName = stem + "." + ThreeDigits(n);
     if (FileExistsNotEmpty(files, prefix + storedName)) continue;
     plan.storedPath = prefix + storedName;
-    plan.description =
-        UpperAscii(ShortFileName(attachFile)) + " (" + std::to_string(size) + ") " + storedName;
+    const std::string tail = " (" + std::to_string(size) + ") " + storedName;
+    std::string ownName = Utf8ToCp437(ShortFileName(attachFile));
+    if (ownName.size() + tail.size() > ExtendedHeader::kDescriptionLength) {
+      ownName.resize(ExtendedHeader::kDescriptionLength - tail.size());
+    }
+    plan.description = ownName + tail;
     return plan;
   }
   plan.problem = AttachmentProblem::kNoFreeName;

@@ -1,9 +1,10 @@
 // An attached file: its description in the ATTACH extended header and its
 // copy under a numbered name in the conference's attachment directory.
 //
-// The copy of an attached file is stored as its stem (the short name up to
-// its first "."), a "." and three digits 000 to 999, the first such name that
-// is free in the attachment directory. Every message part gets its own copy.
+// The copy of an attached file is stored under a DOS name, as the BBS (a DOS
+// program) can open no other: its stem, a "." and three digits 000 to 999,
+// the first such name that is free in the attachment directory. Every message
+// part gets its own copy.
 #ifndef QUILLPCB_IMPORT_ATTACHMENTS_H_
 #define QUILLPCB_IMPORT_ATTACHMENTS_H_
 
@@ -23,18 +24,23 @@ enum class AttachmentProblem {
 struct AttachmentPlan {
   AttachmentProblem problem = AttachmentProblem::kNone;
   std::string storedPath;   // where the copy goes
-  std::string description;  // short name, " (", size, ") ", stored name; upper case
+  std::string description;  // own name, " (", size, ") ", stored name
 };
 
-// The attached file's stem, upper case: "REPORT" for C:\UP\Report.zip, "A"
-// for a.b.c, the whole short name when it has no ".".
+// The stem of the stored name: the attached file's short name up to its
+// first ".", its first eight characters, upper case, each character a DOS
+// name cannot hold (anything but letters, digits and ! # $ % & ' ( ) - @ ^ _
+// ` { } ~) made "_": "REPORT" for C:\UP\Report.zip, "A" for a.b.c,
+// "MY_FILE_" for "my file name.txt"; "_" for a name without stem.
 std::string AttachmentStem(std::string_view attachFile);
 
 // Chooses the stored name of `attachFile` in `attachmentDir` (a "\" is put
 // between them when the directory does not end in a separator) and builds
 // the ATTACH description: C:\UP\Report.zip of 980 bytes, with REPORT.000
-// taken, gives "REPORT.ZIP (980) REPORT.001". A stored name is free when no
-// file with content has it.
+// taken, gives "Report.zip (980) REPORT.001". The file's own name is given
+// in code page 437 (a name typed on the command line is UTF-8), as typed,
+// and cut so that the description fits its 60 characters with the stored
+// name whole. A stored name is free when no file with content has it.
 AttachmentPlan MakeAttachmentDescription(FileSystem& files, std::string_view attachFile,
                                          std::string_view attachmentDir);
 

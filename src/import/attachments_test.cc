@@ -26,10 +26,34 @@ class AttachmentsTest : public ::testing::Test {
   DirectFileSystem files_;
 };
 
-TEST_F(AttachmentsTest, StemIsTheShortNameUpToItsFirstDot) {
-  EXPECT_EQ(AttachmentStem("C:\\UP\\Report.zip"), "REPORT");
-  EXPECT_EQ(AttachmentStem("a.b.c"), "A");
-  EXPECT_EQ(AttachmentStem("C:\\UP\\README"), "README");
+TEST_F(AttachmentsTest, StemIsADosNameFromTheShortNameUpToItsFirstDot) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"C:\\UP\\Report.zip", "REPORT"},
+      {"a.b.c", "A"},
+      {"C:\\UP\\README", "README"},
+      {"/up/quarterly report.txt", "QUARTERL"},
+      {"my file+name.txt", "MY_FILE_"},
+      {"{~a}!#$%&'()-@^_`.x", "{~A}!#$%"},
+      {"\x01\x1B[2J\x7F.zip", "___2J_"},
+      {".profile", "_"},
+  };
+  for (const auto& [name, stem] : cases) EXPECT_EQ(AttachmentStem(name), stem) << name;
+}
+
+TEST_F(AttachmentsTest, LongNameWithControlBytesIsStoredUnderItsDosNameAndCutInTheDescription) {
+  std::string name = "ab\x01\x02\tcd";
+  while (name.size() < 196) name += 'x';
+  name += ".zip";
+  ASSERT_EQ(name.size(), 200u);
+  AttachmentPlan plan = MakeAttachmentDescription(files_, Upload(name, "12345"), AttachDir());
+  ASSERT_EQ(plan.problem, AttachmentProblem::kNone);
+  EXPECT_EQ(plan.storedPath, AttachDir() + "AB___CDX.000");
+  // The stored name stays whole at the end of the 60 characters.
+  const std::string tail = " (5) AB___CDX.000";
+  EXPECT_EQ(plan.description, name.substr(0, 60 - tail.size()) + tail);
+  WriteHostFile(AttachDir() + "OTHER.000", "");
+  ASSERT_TRUE(CopyAttachment(files_, Upload(name, "12345"), plan.storedPath));
+  EXPECT_EQ(ReadHostFile(AttachDir() + "AB___CDX.000"), "12345");
 }
 
 TEST_F(AttachmentsTest, DescriptionNamesFileSizeAndFirstFreeStoredName) {
@@ -43,12 +67,14 @@ TEST_F(AttachmentsTest, DescriptionNamesFileSizeAndFirstFreeStoredName) {
   const Case cases[] = {
       {"README", "read me", {}, "README (7) README.000", "README.000"},
       {"README", "read me", {"README.000", "README.001"}, "README (7) README.002", "README.002"},
-      {"a.b.c", std::string(1234, 'x'), {}, "A.B.C (1234) A.000", "A.000"},
+      {"a.b.c", std::string(1234, 'x'), {}, "a.b.c (1234) A.000", "A.000"},
       {"Report.zip",
        std::string(980, 'z'),
        {"REPORT.000"},
-       "REPORT.ZIP (980) REPORT.001",
+       "Report.zip (980) REPORT.001",
        "REPORT.001"},
+      // A UTF-8 name is described in code page 437 and stored under a DOS name.
+      {"na\xC3\xAFve notes.txt", "n", {}, "na\x8Bve notes.txt (1) NA_VE_NO.000", "NA_VE_NO.000"},
   };
   for (const Case& c : cases) {
     TempDir dir;

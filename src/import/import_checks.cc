@@ -14,6 +14,7 @@
 #include "platform/line_reader.h"
 #include "run/error_log.h"
 #include "run/probes.h"
+#include "run/problem_report.h"
 
 namespace quill {
 namespace {
@@ -46,6 +47,7 @@ std::vector<std::string> ListInputFiles(Run& run) {
   std::string listFile = inputSpec.substr(1);
   auto list = FileExistsNotEmpty(files, listFile) ? files.Open(listFile, OpenMode::kRead) : nullptr;
   if (list == nullptr) {
+    run.state.refusalDetail = DescribeUnreadableFile(files, listFile);
     ShowInputHelp(run, "CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")");
   }
   std::vector<std::string> inputFiles;
@@ -124,6 +126,7 @@ std::optional<ImportPlan> CheckImport(Run& run) {
   if (settings.conferenceSpec.empty()) ShowInputHelp(run, "CONFERENCE NUMBER(S) IS MISSING");
   if (settings.tagline.starts_with('@') &&
       !FileExistsNotEmpty(files, std::string_view(settings.tagline).substr(1))) {
+    run.state.refusalDetail = DescribeUnreadableFile(files, settings.tagline.substr(1));
     ShowInputHelp(run, "CANNOT LOCATE TAG FILE '" + settings.tagline.substr(1) + "'OR FILE EMPTY");
   }
   const int32_t number = RoundToInt32(ReadDecimal(settings.conferenceSpec));
@@ -167,6 +170,7 @@ std::optional<ImportPlan> CheckImport(Run& run) {
     AttachmentPlan attachment =
         MakeAttachmentDescription(files, settings.attachFile, conference.attachmentDir);
     if (attachment.problem == AttachmentProblem::kUnreadable) {
+      run.state.refusalDetail = DescribeUnreadableFile(files, settings.attachFile);
       ShowInputHelp(run, "CANNOT LOCATE ATTACHED FILE OR FILE EMPTY (" + settings.attachFile + ")");
     }
     if (attachment.problem == AttachmentProblem::kNoFreeName) {

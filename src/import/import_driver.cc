@@ -12,7 +12,9 @@
 #include "import/part_header.h"
 #include "import/replaced_characters.h"
 #include "import/short_name.h"
+#include "platform/cp437.h"
 #include "run/error_log.h"
+#include "run/problem_report.h"
 #include "run/run_end.h"
 
 namespace quill {
@@ -81,8 +83,10 @@ bool Importer::ImportAll() {
 
 FileOutcome Importer::ImportFile(const std::string& path) {
   MessageValues values = plan_.runValues;
-  values.subject = plan_.subjectSetting.empty() ? "Text: " + std::string(ShortFileName(path))
-                                                : plan_.subjectSetting;
+  // A name typed on the command line is UTF-8; the BBS stores code page 437.
+  const std::string name = path == run_.settings.inputSpec ? Utf8ToCp437(ShortFileName(path))
+                                                           : std::string(ShortFileName(path));
+  values.subject = plan_.subjectSetting.empty() ? "Text: " + name : plan_.subjectSetting;
   if (values.subject.size() > kHeaderFieldLength) {
     values.subjectHeaders = 1;
     values.subject.resize(std::min(values.subject.size(), kSubjectHeaderLength));
@@ -91,7 +95,8 @@ FileOutcome Importer::ImportFile(const std::string& path) {
   // Opening the file for composing also tells whether it still exists and
   // holds a byte.
   if (!composer_.StartFile(path)) {
-    LogError(run_, "Text file " + path + " is zero lenght or it does not exists.");
+    LogError(run_, "Text file " + path + " is zero lenght or it does not exists.",
+             DescribeUnreadableFile(files_, path));
     return FileOutcome::kDone;
   }
 

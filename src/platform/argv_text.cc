@@ -27,9 +27,27 @@ std::string_view QuotedOptionOf(std::string_view argument,
   return {};
 }
 
+// The length of what precedes a file name in an argument that names one;
+// npos when the argument names no file.
+size_t FileNameStart(std::string_view argument, char mode) {
+  if (!argument.starts_with('-')) return argument.starts_with('@') && mode == 'I' ? 1 : 0;
+  if (mode != 'I' || argument.size() < 2) return std::string_view::npos;
+  const char letter = UpperAsciiLetter(argument[1]);
+  if (letter == 'A') return 2;
+  if (letter == 'I' && argument.size() > 2 && argument[2] == '@') return 3;
+  return std::string_view::npos;
+}
+
 // The argument as it is typed at the DOS prompt in the given mode.
 std::string RequotedArgument(std::string_view argument, char mode) {
   if (argument.find('"') != std::string_view::npos) return std::string(argument);
+  if (argument.find(' ') != std::string_view::npos) {
+    const size_t name_start = FileNameStart(argument, mode);
+    if (name_start != std::string_view::npos) {
+      return std::string(argument.substr(0, name_start)) + '"' +
+             std::string(argument.substr(name_start)) + '"';
+    }
+  }
   std::string_view option = mode == 'I' ? QuotedOptionOf(argument, kQuotedImportOptions)
                                         : QuotedOptionOf(argument, kQuotedExportOptions);
   if (option.empty() || argument.size() == option.size()) return std::string(argument);
@@ -45,24 +63,50 @@ std::string RequotedArgument(std::string_view argument, char mode) {
 
 }  // namespace
 
-std::string RebuildArgumentText(const std::vector<std::string>& arguments) {
+std::vector<CommandArgument> RebuildArguments(const std::vector<std::string>& arguments) {
   char mode = 0;
   if (!arguments.empty() && arguments.front().size() == 1) {
     char letter = UpperAsciiLetter(arguments.front().front());
     if (letter == 'I' || letter == 'O') mode = letter;
   }
+  std::vector<CommandArgument> rebuilt;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    // The mode itself is never requoted.
+    rebuilt.push_back({mode != 0 && i > 0 ? RequotedArgument(arguments[i], mode) : arguments[i],
+                       arguments[i]});
+  }
+  return rebuilt;
+}
+
+namespace {
+
+std::string JoinRebuilt(const std::vector<CommandArgument>& arguments) {
   std::string text;
   for (size_t i = 0; i < arguments.size(); ++i) {
     if (i > 0) text += ' ';
-    text += mode != 0 ? RequotedArgument(arguments[i], mode) : arguments[i];
+    text += arguments[i].rebuilt;
   }
   return text;
 }
 
+}  // namespace
+
+std::string RebuildArgumentText(const std::vector<std::string>& arguments) {
+  return JoinRebuilt(RebuildArguments(arguments));
+}
+
+CommandLine CommandLineFromArgv(int argc, const char* const* argv) {
+  std::vector<std::string> converted;
+  for (int i = 1; i < argc; ++i) converted.push_back(Utf8ToCp437(argv[i]));
+  CommandLine line;
+  line.arguments = RebuildArguments(converted);
+  for (size_t i = 0; i < line.arguments.size(); ++i) line.arguments[i].typed = argv[i + 1];
+  line.text = JoinRebuilt(line.arguments);
+  return line;
+}
+
 std::string ArgumentTextFromArgv(int argc, const char* const* argv) {
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.push_back(Utf8ToCp437(argv[i]));
-  return RebuildArgumentText(arguments);
+  return CommandLineFromArgv(argc, argv).text;
 }
 
 }  // namespace quill

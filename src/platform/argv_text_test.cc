@@ -37,6 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RebuildCase{{"O", "-FX", "-TY"}, "O -F\"X\" -T\"Y\""},
                       RebuildCase{{"O", "-SET", "-SETL10", "-ITAG", "-C1-5", "-MS"},
                                   "O -SET -SETL10 -ITAG -C1-5 -MS"},
+                      // A file name with blanks stays one token.
+                      RebuildCase{{"O", "-C1", "My Exports/today.txt"},
+                                  "O -C1 \"My Exports/today.txt\""},
+                      RebuildCase{{"I", "-Amy file.zip", "-i@my tags", "@my list", "a b"},
+                                  "I -A\"my file.zip\" -i@\"my tags\" @\"my list\" \"a b\""},
+                      RebuildCase{{"O", "-A", "x\"y z"}, "O -A x\"y z"},
                       // Without a mode nothing is requoted.
                       RebuildCase{{"X", "-SHELLO WORLD"}, "X -SHELLO WORLD"},
                       RebuildCase{{"IO", "-SHELLO WORLD"}, "IO -SHELLO WORLD"}));
@@ -46,6 +52,16 @@ TEST(ArgumentTextFromArgvTest, ConvertsUtf8ToCodePage437BeforeRequoting) {
   EXPECT_EQ(ArgumentTextFromArgv(4, argv), "i -S\"\x82t\x82 ?\" caf\x82.txt");
   const char* program_only[] = {"quillpcb"};
   EXPECT_EQ(ArgumentTextFromArgv(1, program_only), "");
+}
+
+TEST(CommandLineFromArgvTest, KeepsEachArgumentAsTypedBesideItsRebuiltForm) {
+  const char* argv[] = {"quillpcb", "o", "-tsCaf\xC3\xA9", "Caf\xC3\xA9 list.txt"};
+  CommandLine line = CommandLineFromArgv(4, argv);
+  EXPECT_EQ(line.text, "o -ts\"Caf\x82\" \"Caf\x82 list.txt\"");
+  ASSERT_EQ(line.arguments.size(), 3u);
+  EXPECT_EQ(line.arguments[1].rebuilt, "-ts\"Caf\x82\"");
+  EXPECT_EQ(line.arguments[2].rebuilt, "\"Caf\x82 list.txt\"");
+  EXPECT_EQ(line.arguments[2].typed, "Caf\xC3\xA9 list.txt");
 }
 
 }  // namespace

@@ -63,10 +63,27 @@ std::optional<std::string> FindEntry(const std::string& directory, std::string_v
   return found;
 }
 
+// True when a component of `path` is "..".
+bool HasDotDot(std::string_view path) {
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = path.size();
+    if (path.substr(start, end - start) == "..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string DriveVariableName(char drive_letter) {
   return std::string("QUILLPCB_DRIVE_") + drive_letter;
+}
+
+std::string UnmappedDriveHint(char drive_letter) {
+  return std::string("drive ") + drive_letter + ": is not mapped to a host directory; set " +
+         DriveVariableName(drive_letter);
 }
 
 DosPathResolver::DosPathResolver(Environment& environment, std::string current_directory)
@@ -106,22 +123,46 @@ DosPathResolver::Result DosPathResolver::Resolve(std::string_view dos_path) cons
     rest.remove_prefix(2);
   } else if (!rest.empty() && IsSeparator(rest.front())) {
     host_path = current_drive_root_.value_or("");
+  } else if (current_drive_root_ && HasDotDot(rest)) {
+    // On DOS the current directory lies on a drive, and ".." stops at its
+    // root: the path is taken from the current directory as a whole.
+    std::string canonical_root = CanonicalOrSelf(*current_drive_root_);
+    std::string canonical_start = CanonicalOrSelf(current_directory_);
+    // A mapping given relative to the current directory is taken by its
+    // real path, which does not depend on where the walk starts.
+    const std::string root =
+        current_drive_root_->starts_with('/') ? *current_drive_root_ : canonical_root;
+    // The current directory is known inside the drive by its real path;
+    // the part below the root is put on the root as the mapping names it.
+    std::string below = IsInside(canonical_start, canonical_root)
+                            ? canonical_start.substr(canonical_root.size())
+                            : std::string();
+    return Result{LookUp(root + below, rest, false, root.size()), 0};
   } else {
     relative = true;
   }
+  const size_t root_length = relative ? std::string::npos : host_path.size();
+  return Result{LookUp(std::move(host_path), rest, relative, root_length), 0};
+}
 
+std::string DosPathResolver::ResolveHostName(std::string_view host_name) const {
+  const bool relative = host_name.empty() || host_name.front() != '/';
+  return LookUp("", host_name, relative, std::string::npos);
+}
+
+std::string DosPathResolver::LookUp(std::string host_path, std::string_view rest, bool relative,
+                                    size_t root_length) const {
   // A path that exists exactly as given needs no lookup: every component
   // of it then exists under its own name, which the lookup would pick first.
-  std::string as_given = JoinComponents(host_path, rest, relative, false);
+  std::string as_given = JoinComponents(host_path, rest, relative, false, root_length);
   struct stat info;
-  if (::lstat(LookupDirectory(as_given, relative).c_str(), &info) == 0) {
-    return Result{std::move(as_given), 0};
-  }
-  return Result{JoinComponents(std::move(host_path), rest, relative, true), 0};
+  if (::lstat(LookupDirectory(as_given, relative).c_str(), &info) == 0) return as_given;
+  return JoinComponents(std::move(host_path), rest, relative, true, root_length);
 }
 
 std::string DosPathResolver::JoinComponents(std::string host_path, std::string_view rest,
-                                            bool relative, bool look_up) const {
+                                            bool relative, bool look_up,
+                                            size_t root_length) const {
   // Once a component is missing, nothing below it can exist.
   bool looking_up = look_up;
   // Every component so far exists under its own name: the path as given was
@@ -136,6 +177,14 @@ std::string DosPathResolver::JoinComponents(std::string host_path, std::string_v
     const bool last = rest.find_first_not_of("\\/", end) == std::string_view::npos;
     start = end + 1;
     if (component.empty()) continue;
+    if (component == ".." && root_length != std::string::npos) {
+      // Back to the parent, never above the root.
+      const size_t cut = host_path.rfind('/');
+      if (host_path.size() > root_length && cut != std::string::npos && cut >= root_length) {
+        host_path.resize(cut);
+      }
+      continue;
+    }
     std::string name(component);
     if (looking_up && component != "." && component != "..") {
       std::optional<std::string> found =

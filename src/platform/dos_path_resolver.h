@@ -13,7 +13,10 @@
 // - DOS names ignore case: each component is looked up in its directory, the
 //   exact name first, otherwise the first name in byte order that equals it
 //   when a to z are folded. A component that does not exist is kept as given,
-//   so a new file is created under the name as given. "." and ".." are kept.
+//   so a new file is created under the name as given. "." is kept.
+// - ".." never climbs above a drive's root, as on DOS: "C:\..\X" is
+//   "C:\X". A relative path taken from a current directory inside a mapped
+//   drive stops at that drive's root too; other relative paths keep "..".
 #ifndef QUILLPCB_PLATFORM_DOS_PATH_RESOLVER_H_
 #define QUILLPCB_PLATFORM_DOS_PATH_RESOLVER_H_
 
@@ -29,6 +32,10 @@ namespace quill {
 // The environment variable that maps `drive_letter` (upper case), e.g.
 // "QUILLPCB_DRIVE_C".
 std::string DriveVariableName(char drive_letter);
+
+// What to do about a path on `drive_letter` when that drive has no mapping:
+// "drive C: is not mapped to a host directory; set QUILLPCB_DRIVE_C".
+std::string UnmappedDriveHint(char drive_letter);
 
 class DosPathResolver {
  public:
@@ -46,11 +53,22 @@ class DosPathResolver {
 
   Result Resolve(std::string_view dos_path) const;
 
+  // The host path of a host name (a file name typed on the command line):
+  // absolute when it starts with "/", else taken from the current directory,
+  // with the same look-up of each component whatever its case; no drive map
+  // and no ".." rule.
+  std::string ResolveHostName(std::string_view host_name) const;
+
  private:
   // `host_path` followed by the components of the DOS path `rest`; with
-  // `look_up`, each existing component in the case it has on disk.
+  // `look_up`, each existing component in the case it has on disk. ".." takes
+  // the last component off again, but never the first `root_length` bytes of
+  // `host_path`; with `root_length` npos, ".." is kept as a component.
   std::string JoinComponents(std::string host_path, std::string_view rest, bool relative,
-                             bool look_up) const;
+                             bool look_up, size_t root_length) const;
+  // The path as given when it exists so, else with every component looked up.
+  std::string LookUp(std::string host_path, std::string_view rest, bool relative,
+                     size_t root_length) const;
   // The directory in which the components after `host_path` are looked up.
   std::string LookupDirectory(const std::string& host_path, bool relative) const;
 

@@ -104,9 +104,46 @@ TEST_F(DosPathResolverTest, RootedPathWithoutDriveTakesTheDriveOfTheCurrentDirec
 TEST_F(DosPathResolverTest, RelativePathsStayRelativeToTheCurrentDirectory) {
   EXPECT_EQ(Resolve("pcb\\users", drive_c()).host_path, "Pcb/Users");
   EXPECT_EQ(Resolve("MSGS", drive_c() + "/Pcb/Main").host_path, "MSGS");
-  EXPECT_EQ(Resolve("..\\USERS", drive_c() + "/Pcb/Main").host_path, "../Users");
+  // Outside every drive ".." is the host's own.
+  EXPECT_EQ(Resolve("c\\..\\c\\pcb", tree_.path()).host_path, "c/../c/Pcb");
   EXPECT_EQ(Resolve(".\\Main\\msgs", drive_c() + "/Pcb").host_path, "./Main/MSGS");
   EXPECT_EQ(Resolve("new.txt", drive_c()).host_path, "new.txt");
+}
+
+TEST_F(DosPathResolverTest, DotDotNeverClimbsAboveTheRootOfADrive) {
+  const std::string users = drive_c() + "/Pcb/Users";
+  WriteHostFile(tree_.Join("victim"), "outside");
+  const std::string inside = drive_c() + "/Pcb/Main";
+  struct Case {
+    std::string_view path;
+    std::string cwd;
+    std::string host_path;
+  };
+  for (const Case& c : {
+           Case{"C:\\..\\victim", tree_.path(), drive_c() + "/victim"},
+           Case{"C:\\..\\..\\..\\PCB\\USERS", tree_.path(), users},
+           Case{"C:\\PCB\\MAIN\\..\\..\\..\\PCB\\users", tree_.path(), users},
+           Case{"C:..\\victim", tree_.path(), drive_c() + "/victim"},
+           Case{"\\..\\victim", inside, drive_c() + "/victim"},
+           // Relative to a current directory inside the drive.
+           Case{"..\\USERS", inside, users},
+           Case{"..\\..\\..\\..\\victim", inside, drive_c() + "/victim"},
+           Case{"..\\..\\..\\..\\victim", drive_c(), drive_c() + "/victim"},
+       }) {
+    EXPECT_EQ(Resolve(c.path, c.cwd).host_path, c.host_path) << c.path << " from " << c.cwd;
+  }
+}
+
+TEST_F(DosPathResolverTest, HostNamesBypassTheDriveMap) {
+  const std::string inside = drive_c() + "/Pcb/Main";
+  DosPathResolver resolver(environment_, inside);
+  // Absolute wherever the current directory lies, found whatever its case.
+  EXPECT_EQ(resolver.ResolveHostName(drive_c() + "/PCB/users"), drive_c() + "/Pcb/Users");
+  EXPECT_EQ(resolver.ResolveHostName(tree_.Join("new dir/x.txt")), tree_.Join("new dir/x.txt"));
+  // Relative names keep their ".." and their bytes.
+  EXPECT_EQ(resolver.ResolveHostName("../../../x.txt"), "../../../x.txt");
+  EXPECT_EQ(resolver.ResolveHostName("msgs"), "MSGS");
+  EXPECT_EQ(resolver.ResolveHostName("\xE6\x97\xA5.txt"), "\xE6\x97\xA5.txt");
 }
 
 }  // namespace

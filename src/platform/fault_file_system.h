@@ -53,6 +53,9 @@ class FaultInjectionFileSystem : public FileSystem {
   std::optional<FileTime> ModificationTime(std::string_view path) override;
   std::optional<std::string> HostPath(std::string_view path) override;
   std::string CurrentDirectory() override;
+  std::string HostNamePath(std::string_view host_name) override {
+    return target_.HostNamePath(host_name);
+  }
   FileError LastError() const override { return last_error_; }
 
  private:

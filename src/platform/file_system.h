@@ -82,6 +82,16 @@ class FileSystem {
   virtual std::optional<std::string> HostPath(std::string_view path) = 0;
   // The host's current directory.
   virtual std::string CurrentDirectory() = 0;
+  // The path under which a file name typed on the command line is opened.
+  // Such a name is a host name, not a DOS path: a name starting with "/" is
+  // an absolute host path wherever the current directory lies, others are
+  // taken from the current directory; no drive map, no ".." rule; a name
+  // missing as typed is found whatever its case, except by an open that may
+  // create the file. By default the name itself, for file systems that take
+  // every path as a host path.
+  virtual std::string HostNamePath(std::string_view host_name) {
+    return std::string(host_name);
+  }
   // The error of the last call that failed.
   virtual FileError LastError() const = 0;
 };

@@ -4,24 +4,32 @@
 
 namespace quill {
 
-PosixFileSystem::PosixFileSystem(Environment& environment, std::ostream& errors)
-    : resolver_(environment, HostCurrentDirectory()), errors_(errors) {}
+PosixFileSystem::PosixFileSystem(Environment& environment)
+    : resolver_(environment, HostCurrentDirectory()) {}
+
+std::string PosixFileSystem::HostNamePath(std::string_view host_name) {
+  host_names_.emplace(host_name);
+  return std::string(host_name);
+}
 
 std::optional<std::string> PosixFileSystem::HostPath(std::string_view path) {
+  if (host_names_.contains(path)) return resolver_.ResolveHostName(path);
   DosPathResolver::Result resolved = resolver_.Resolve(path);
   if (resolved.host_path) return resolved.host_path;
   last_error_ = FileError::kUnmappedDrive;
-  bool& reported = drive_reported_[resolved.unmapped_drive - 'A'];
-  if (!reported) {
-    reported = true;
-    errors_ << "quillpcb: drive " << resolved.unmapped_drive
-            << ": is not mapped to a host directory; set "
-            << DriveVariableName(resolved.unmapped_drive) << "\n";
+  if (unmapped_drives_.find(resolved.unmapped_drive) == std::string::npos) {
+    unmapped_drives_ += resolved.unmapped_drive;
   }
   return std::nullopt;
 }
 
 std::unique_ptr<File> PosixFileSystem::Open(std::string_view path, OpenMode mode) {
+  // A file the user named is created under the name as typed, never written
+  // into another file whose name differs only in case.
+  const bool creates = mode != OpenMode::kRead && mode != OpenMode::kReadWrite;
+  if (creates && host_names_.contains(path)) {
+    return PosixFile::Open(std::string(path), mode, &last_error_);
+  }
   std::optional<std::string> host_path = HostPath(path);
   if (!host_path) return nullptr;
   return PosixFile::Open(*host_path, mode, &last_error_);

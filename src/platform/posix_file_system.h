@@ -1,11 +1,12 @@
 // The host's file system reached through DOS paths: every path goes through
 // the DosPathResolver (drive mappings, either separator, any letter case),
-// then to a PosixFile.
+// then to a PosixFile. File names typed on the command line are host names
+// and bypass the drive map.
 #ifndef QUILLPCB_PLATFORM_POSIX_FILE_SYSTEM_H_
 #define QUILLPCB_PLATFORM_POSIX_FILE_SYSTEM_H_
 
-#include <array>
-#include <ostream>
+#include <set>
+#include <string>
 
 #include "platform/dos_path_resolver.h"
 #include "platform/environment.h"
@@ -17,9 +18,9 @@ class PosixFileSystem : public FileSystem {
  public:
   // Drive mappings come from `environment`; paths without a drive are taken
   // from the current directory of this moment. A path on a drive without
-  // mapping fails with kUnmappedDrive, and the first such path of each drive
-  // puts a line on `errors` that names the variable to set.
-  PosixFileSystem(Environment& environment, std::ostream& errors);
+  // mapping fails with kUnmappedDrive; the drive is remembered for the
+  // program to tell the user which variable to set. Nothing is printed here.
+  explicit PosixFileSystem(Environment& environment);
 
   std::unique_ptr<File> Open(std::string_view path, OpenMode mode) override;
   bool Delete(std::string_view path) override;
@@ -27,11 +28,20 @@ class PosixFileSystem : public FileSystem {
   std::optional<std::string> HostPath(std::string_view path) override;
   std::string CurrentDirectory() override;
   FileError LastError() const override { return last_error_; }
+  // Remembers the name: from now on the path that is exactly this name is
+  // taken as a host name (see DosPathResolver::ResolveHostName), and opened
+  // under the name as typed by every mode that may create the file. A path
+  // equal to a name the user typed names the file the user meant.
+  std::string HostNamePath(std::string_view host_name) override;
+
+  // The letters of the drives without mapping that paths have named, in the
+  // order they were first met.
+  const std::string& UnmappedDrives() const { return unmapped_drives_; }
 
  private:
   DosPathResolver resolver_;
-  std::ostream& errors_;
-  std::array<bool, 26> drive_reported_ = {};
+  std::set<std::string, std::less<>> host_names_;
+  std::string unmapped_drives_;
   FileError last_error_ = FileError::kNone;
 };
 

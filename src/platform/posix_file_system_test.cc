@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/host_doubles.h"
+#include "support/current_directory.h"
 #include "support/test_paths.h"
 
 namespace quill {
@@ -30,8 +31,7 @@ class PosixFileSystemTest : public ::testing::Test {
 
   TempDir tree_;
   FakeEnvironment environment_ = WithDriveC(tree_.Join("c"));
-  std::ostringstream errors_;
-  PosixFileSystem files_{environment_, errors_};
+  PosixFileSystem files_{environment_};
 };
 
 TEST_F(PosixFileSystemTest, OpensExistingFilesWhateverTheirCaseAndCreatesNewOnesAsGiven) {
@@ -51,10 +51,10 @@ TEST_F(PosixFileSystemTest, OpensExistingFilesWhateverTheirCaseAndCreatesNewOnes
   EXPECT_FALSE(HostFileExists(tree_.Join("c/Pcb/New.TXT")));
   EXPECT_FALSE(files_.Delete("C:\\PCB\\NEW.txt"));
   EXPECT_EQ(files_.LastError(), FileError::kNotFound);
-  EXPECT_EQ(errors_.str(), "");
+  EXPECT_EQ(files_.UnmappedDrives(), "");
 }
 
-TEST_F(PosixFileSystemTest, UnmappedDriveFailsEveryCallAndIsReportedOncePerDrive) {
+TEST_F(PosixFileSystemTest, UnmappedDriveFailsEveryCallAndIsRememberedOncePerDrive) {
   EXPECT_EQ(files_.Open("D:\\PCB\\USERS", OpenMode::kRead), nullptr);
   EXPECT_EQ(files_.LastError(), FileError::kUnmappedDrive);
   EXPECT_EQ(files_.Open("d:/PCB/NEW", OpenMode::kWriteTruncate), nullptr);
@@ -62,13 +62,38 @@ TEST_F(PosixFileSystemTest, UnmappedDriveFailsEveryCallAndIsReportedOncePerDrive
   EXPECT_FALSE(files_.ModificationTime("D:\\X").has_value());
   EXPECT_FALSE(files_.Delete("D:\\X"));
   EXPECT_EQ(files_.LastError(), FileError::kUnmappedDrive);
-  EXPECT_EQ(errors_.str(),
-            "quillpcb: drive D: is not mapped to a host directory; set QUILLPCB_DRIVE_D\n");
+  EXPECT_EQ(files_.UnmappedDrives(), "D");
 
   EXPECT_EQ(files_.Open("E:\\X", OpenMode::kRead), nullptr);
-  EXPECT_EQ(errors_.str(),
-            "quillpcb: drive D: is not mapped to a host directory; set QUILLPCB_DRIVE_D\n"
-            "quillpcb: drive E: is not mapped to a host directory; set QUILLPCB_DRIVE_E\n");
+  EXPECT_EQ(files_.Open("D:\\Y", OpenMode::kRead), nullptr);
+  EXPECT_EQ(files_.UnmappedDrives(), "DE");
+  EXPECT_EQ(UnmappedDriveHint('E'),
+            "drive E: is not mapped to a host directory; set QUILLPCB_DRIVE_E");
+}
+
+TEST_F(PosixFileSystemTest, HostNamesBypassTheDriveMapAndAreCreatedAsTyped) {
+  WriteHostFile(tree_.Join("outside/Read Me.txt"), "read");
+  WriteHostFile(tree_.Join("outside/OUT.TXT"), "older");
+  // From a current directory inside drive C, "/..." as a DOS path lies on
+  // drive C; as a typed name it is the host's.
+  testing::CurrentDirectoryScope cwd(tree_.Join("c/Pcb"));
+  PosixFileSystem files(environment_);
+  const std::string typed_in = tree_.Join("outside/READ ME.TXT");
+  EXPECT_EQ(files.HostPath(typed_in), tree_.Join("c") + typed_in);
+  const std::string read_me = files.HostNamePath(typed_in);
+  // Found whatever its case for reading.
+  std::unique_ptr<File> file = files.Open(read_me, OpenMode::kRead);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->Length(), 4);
+  EXPECT_EQ(files.HostPath(read_me), tree_.Join("outside/Read Me.txt"));
+  // Created under the name as typed, beside a name that differs in case.
+  const std::string out = files.HostNamePath(tree_.Join("outside/out.txt"));
+  file = files.Open(out, OpenMode::kWriteTruncate);
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(file->Append("new", 3));
+  EXPECT_EQ(ReadHostFile(tree_.Join("outside/OUT.TXT")), "older");
+  EXPECT_EQ(ReadHostFile(tree_.Join("outside/out.txt")), "new");
+  EXPECT_EQ(files.HostPath(out), tree_.Join("outside/out.txt"));
 }
 
 TEST_F(PosixFileSystemTest, ModificationTimeIsLocalTime) {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "run/problem_report.h"
+
 namespace quill {
 namespace {
 
@@ -31,14 +33,20 @@ bool AppendToLog(FileSystem& files, std::string_view text) {
   return log != nullptr && log->Append(text.data(), text.size());
 }
 
+// The line on standard error for a log that could not be written: what the
+// host said about it and what was to be written.
 void ReportUnwritableLog(Run& run, std::string_view what) {
-  run.host.errors << "quillpcb: cannot write the error log " << kErrorLogName << ": " << what
-                  << '\n';
+  WriteProblemLine(run.host.errors,
+                   "cannot write the error log " + std::string(kErrorLogName) + " (" +
+                       DescribeFileFailure(run.host.files, kErrorLogName) + ")",
+                   what);
 }
 
 }  // namespace
 
-void LogError(Run& run, std::string_view message) {
+void LogError(Run& run, std::string_view message) { LogError(run, message, ""); }
+
+void LogError(Run& run, std::string_view message, std::string_view hostDetail) {
   bool written = true;
   if (!run.state.errorsLogged) {
     written = AppendToLog(run.host.files, BlockHeader(run));
@@ -47,7 +55,18 @@ void LogError(Run& run, std::string_view message) {
     run.state.errorsLogged = true;
   }
   written = AppendToLog(run.host.files, std::string(message) + std::string(kLineBreak)) && written;
-  if (!written) ReportUnwritableLog(run, message);
+  if (written) {
+    run.state.loggedProblems.emplace_back(message, hostDetail);
+  } else {
+    ReportUnwritableLog(run, message);
+  }
+}
+
+void WriteLoggedProblems(Run& run) {
+  for (const auto& [message, hostDetail] : run.state.loggedProblems) {
+    WriteProblemLine(run.host.errors, message, hostDetail);
+  }
+  run.state.loggedProblems.clear();
 }
 
 void CloseErrorLogBlock(Run& run) {

@@ -39,10 +39,17 @@ TEST_F(ErrorLogTest, FirstErrorOpensTheBlockLaterErrorsAddOneLine) {
   EXPECT_EQ(Log(), header + "Conference number 99 is not defined yet.\r\n");
   // The header's time is taken once, with the first error.
   host_.clock.now = DateTime{2026, 3, 7, 9, 6, 0};
-  LogError(run, "Text file X.TXT is zero lenght or it does not exists.");
+  LogError(run, "Text file X.TXT is zero lenght or it does not exists.",
+           "X.TXT: No such file or directory");
   EXPECT_EQ(Log(), header + "Conference number 99 is not defined yet.\r\n" +
                        "Text file X.TXT is zero lenght or it does not exists.\r\n");
+  // Each also reaches standard error, once the run's screen is done.
   EXPECT_EQ(host_.errors.str(), "");
+  WriteLoggedProblems(run);
+  EXPECT_EQ(host_.errors.str(),
+            "quillpcb: Conference number 99 is not defined yet.\n"
+            "quillpcb: Text file X.TXT is zero lenght or it does not exists: X.TXT: No such file or "
+            "directory\n");
 }
 
 TEST_F(ErrorLogTest, EachRunAppendsItsOwnBlock) {
@@ -69,12 +76,11 @@ TEST_F(ErrorLogTest, UnwritableLogIsReportedOnStandardErrorAndTheRunGoesOn) {
   LogError(run, "Conference number 8 is not defined yet.");
   CloseErrorLogBlock(run);
   EXPECT_TRUE(run.state.errorsLogged);
-  EXPECT_EQ(host_.errors.str(),
-            "quillpcb: cannot write the error log quillpcb.log: Conference number 7 is not "
-            "defined yet.\n"
-            "quillpcb: cannot write the error log quillpcb.log: Conference number 8 is not "
-            "defined yet.\n"
-            "quillpcb: cannot write the error log quillpcb.log: the closing separator line\n");
+  const std::string unwritable =
+      "quillpcb: cannot write the error log quillpcb.log (quillpcb.log: Permission denied): ";
+  EXPECT_EQ(host_.errors.str(), unwritable + "Conference number 7 is not defined yet.\n" +
+                                    unwritable + "Conference number 8 is not defined yet.\n" +
+                                    unwritable + "the closing separator line\n");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "run/options.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "console/quillhlp.h"
 #include "run/probes.h"
+#include "run/problem_report.h"
 
 namespace quill {
 namespace {
@@ -47,10 +49,15 @@ class OptionTokens {
     return false;
   }
 
-  // An option whose value is the rest of the token after its name.
-  void Rest(std::string_view name, size_t min_length, std::string& field) {
+  // An option whose value is the rest of the token after its name;
+  // `typed_token` receives the whole token as typed.
+  void Rest(std::string_view name, size_t min_length, std::string& field,
+            std::string* typed_token = nullptr) {
     TakeFirst([&](std::string_view token) { return HasPrefix(token, name, min_length); },
-              [&](const Token& token) { field = token.upper.substr(name.size()); });
+              [&](const Token& token) {
+                field = token.upper.substr(name.size());
+                if (typed_token != nullptr) *typed_token = token.typed;
+              });
   }
 
   // An option whose value stands between the two characters that follow the
@@ -113,30 +120,72 @@ class OptionTokens {
   std::vector<bool> padded_;
 };
 
+// `name` without the double quotes that keep a name with blanks together.
+std::string_view Unquoted(std::string_view name) {
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
+    name = name.substr(1, name.size() - 2);
+  }
+  return name;
+}
+
+// The file name that the token `typed` gives, `prefix_length` bytes ("@",
+// "-A", "-I@") left out: the argument as the host handed it over, byte for
+// byte, when the token is a whole argument; else the token's own text.
+std::string TypedFileName(const Run& run, std::string_view typed, size_t prefix_length) {
+  for (const CommandArgument& argument : run.arguments) {
+    if (argument.rebuilt == typed && argument.typed.size() >= prefix_length) {
+      return argument.typed.substr(prefix_length);
+    }
+  }
+  return std::string(Unquoted(typed.substr(std::min(prefix_length, typed.size()))));
+}
+
+// The path under which the file system opens a typed file name. A name with
+// a drive letter or a backslash is a DOS path through the drive map; any
+// other is a host name.
+std::string OpenablePath(Run& run, const std::string& name) {
+  const bool has_drive = name.size() >= 2 && name[1] == ':' &&
+                         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+  if (has_drive || name.find('\\') != std::string::npos) return name;
+  return run.host.files.HostNamePath(name);
+}
+
+// An "@" and a file name, or a file name: the same with the name replaced by
+// its openable path.
+std::string OpenableSpec(Run& run, std::string_view typed, std::string_view prefix) {
+  return std::string(prefix) + OpenablePath(run, TypedFileName(run, typed, prefix.size()));
+}
+
 void ParseImportOptions(Run& run, OptionTokens& tokens) {
   RunSettings& s = run.settings;
-  tokens.Rest("-I", 3, s.tagline);
+  std::string typed;
+  tokens.Rest("-I", 3, s.tagline, &typed);
+  if (s.tagline.starts_with('@')) s.tagline = OpenableSpec(run, typed, "-I@").substr(2);
   tokens.Quoted("-S", s.subject);
   tokens.Quoted("-F", s.fromName);
   tokens.Quoted("-T", s.toName);
-  tokens.Rest("-A", 2, s.attachFile);
+  tokens.Rest("-A", 2, s.attachFile, &typed);
+  if (!s.attachFile.empty()) s.attachFile = OpenablePath(run, TypedFileName(run, typed, 2));
   s.receiverOnly = tokens.FlagPrefix("-R");
   s.echo = tokens.FlagPrefix("-E");
   s.useFileDate = tokens.FlagPrefix("-D");
   tokens.Rest("-C", 2, s.conferenceSpec);
   tokens.Rest("-X", 2, s.pcboardDatPath);
-  tokens.File(s.inputSpec);
+  tokens.File(s.inputSpec, &typed);
 
   if (s.inputSpec.empty()) ShowInputHelp(run, "INPUT FILE(S) PARAMETER MISSING");
+  s.inputSpec = OpenableSpec(run, typed, s.inputSpec.starts_with('@') ? "@" : "");
   std::string_view file = s.inputSpec;
   if (file.starts_with('@')) file.remove_prefix(1);
   if (!FileExistsNotEmpty(run.host.files, file)) {
+    run.state.refusalDetail = DescribeUnreadableFile(run.host.files, file);
     ShowInputHelp(run, "UNABLE TO LOCATE MESSAGE INPUT FILE OR FILE EMPTY");
   }
 }
 
 void ParseExportOptions(Run& run, OptionTokens& tokens) {
   RunSettings& s = run.settings;
+  s.utf8Output = tokens.FlagExact("--UTF8");
   tokens.Rest("-C", 3, s.conferenceSpec);
   tokens.Rest("-M", 3, s.messageSpec);
   tokens.Quoted("-TS", s.textFilter);
@@ -161,8 +210,11 @@ void ParseExportOptions(Run& run, OptionTokens& tokens) {
   tokens.File(s.outputFile, &s.outputFileTyped);
 
   if (s.outputFile.empty()) ShowOutputHelp(run, "OUTPUT FILE PARAMETER MISSING");
+  s.outputFile = Unquoted(s.outputFile);
+  s.outputFileTyped = OpenableSpec(run, s.outputFileTyped, "");
   // The host creates the file under the name as typed.
   if (!CanCreateFile(run.host.files, s.outputFileTyped)) {
+    run.state.refusalDetail = DescribeUncreatableFile(run.host.files, s.outputFileTyped);
     ShowOutputHelp(run, "CANNOT CREATE FILE " + s.outputFile);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -69,16 +70,18 @@ TEST_F(OptionsTest, ImportValues) {
       {"I -SABCD FILE.TXT", &RunSettings::subject, "BC"},
       {"I -S\"X\" FILE.TXT", &RunSettings::subject, "X"},
       {"I -I\"Keep it short\" FILE.TXT", &RunSettings::tagline, "\"KEEP IT SHORT\""},
-      {"I -I@tags.txt FILE.TXT", &RunSettings::tagline, "@TAGS.TXT"},
+      // File names keep the bytes they were typed in.
+      {"I -I@tags.txt FILE.TXT", &RunSettings::tagline, "@tags.txt"},
       {"I -I FILE.TXT", &RunSettings::tagline, ""},
       {"I FILE.TXT", &RunSettings::fromName, "SYSOP"},
       {"I FILE.TXT", &RunSettings::toName, "ALL"},
       {"I -F\"John Doe\" -T\"Jane\" FILE.TXT", &RunSettings::fromName, "JOHN DOE"},
       {"I -F\"John Doe\" -T\"Jane\" FILE.TXT", &RunSettings::toName, "JANE"},
-      {"I -Aatt.zip FILE.TXT", &RunSettings::attachFile, "ATT.ZIP"},
+      {"I -Aatt.zip FILE.TXT", &RunSettings::attachFile, "att.zip"},
+      {"I -A\"my att.zip\" FILE.TXT", &RunSettings::attachFile, "my att.zip"},
       {"I -A FILE.TXT", &RunSettings::attachFile, ""},
-      {"i -c1-5 file.txt", &RunSettings::conferenceSpec, "1-5"},
-      {"i -c1 file.txt", &RunSettings::inputSpec, "FILE.TXT"},
+      {"i -c1-5 FILE.TXT", &RunSettings::conferenceSpec, "1-5"},
+      {"i -c1 FILE.TXT", &RunSettings::inputSpec, "FILE.TXT"},
       {"I -XC:\\PCB\\PCBOARD.DAT FILE.TXT", &RunSettings::pcboardDatPath, "C:\\PCB\\PCBOARD.DAT"},
       {"I -C1 FILE.TXT -C2 OTHER.TXT", &RunSettings::conferenceSpec, "1"},
       {"I -C1 FILE.TXT -C2 OTHER.TXT", &RunSettings::inputSpec, "FILE.TXT"},
@@ -104,14 +107,14 @@ TEST_F(OptionsTest, BareConferenceOptionTakenInImportOnly) {
 }
 
 TEST_F(OptionsTest, ListFileTestedWithoutTheAt) {
-  WriteHostFile(dir_.Join("LIST.LST"), "FILE.TXT\r\n");
-  EXPECT_EQ(Parse("I -C1 @list.lst").inputSpec, "@LIST.LST");
+  WriteHostFile(dir_.Join("list.lst"), "FILE.TXT\r\n");
+  EXPECT_EQ(Parse("I -C1 @list.lst").inputSpec, "@list.lst");
   EXPECT_EQ(Refuse("I -C1 @MISSING.LST"), kExitFatalMessage);
 }
 
 TEST_F(OptionsTest, OneCharacterFileArgumentWithoutFiller) {
-  WriteHostFile(dir_.Join("A"), "text\r\n");
-  EXPECT_EQ(Parse("I -C1 a").inputSpec, "A");
+  WriteHostFile(dir_.Join("a"), "text\r\n");
+  EXPECT_EQ(Parse("I -C1 a").inputSpec, "a");
   const RunSettings& settings = Parse("O -C1 a");
   EXPECT_EQ(settings.outputFile, "A");
   EXPECT_EQ(settings.outputFileTyped, "a");
@@ -214,6 +217,63 @@ TEST_F(OptionsTest, FatalErrorsOnTheModeScreen) {
         << c.line;
     EXPECT_EQ(host_.screen.RowText(6).substr(0, std::string(c.title).size()), c.title) << c.line;
   }
+}
+
+TEST_F(OptionsTest, RefusedFileArgumentsSayWhatTheHostFound) {
+  WriteHostFile(dir_.Join("EMPTY.TXT"), "");
+  const std::pair<const char*, const char*> cases[] = {
+      {"I -C1 MISSING.TXT", "MISSING.TXT: No such file or directory"},
+      {"I -C1 @NOLIST.LST", "NOLIST.LST: No such file or directory"},
+      {"I -C1 EMPTY.TXT", "EMPTY.TXT: the file is empty"},
+      {"O -C1 nodir/out.txt", "nodir/out.txt: No such file or directory"},
+  };
+  for (const auto& [line, detail] : cases) {
+    run_.state.refusalDetail.clear();
+    EXPECT_EQ(Refuse(line), kExitFatalMessage) << line;
+    EXPECT_EQ(run_.state.refusalDetail, detail) << line;
+  }
+}
+
+TEST_F(OptionsTest, Utf8OutputOnlyWhenAsked) {
+  EXPECT_FALSE(Parse("O -C1 NEW.TXT").utf8Output);
+  const RunSettings& settings = Parse("O -C1 --utf8 NEW.TXT");
+  EXPECT_TRUE(settings.utf8Output);
+  EXPECT_EQ(settings.outputFile, "NEW.TXT");
+}
+
+// File names come from the arguments as the host handed them over: one
+// argument is one name, blanks and UTF-8 included.
+TEST_F(OptionsTest, FileNamesAreTheArgumentsByteForByte) {
+  const std::string japan = "\xE6\x97\xA5\xE6\x9C\xAC.txt";
+  const std::string naive = "na\xC3\xAFve.txt";
+  WriteHostFile(dir_.Join(naive), "text\r\n");
+  WriteHostFile(dir_.Join("my tags.txt"), "tag\r\n");
+  WriteHostFile(dir_.Join("my att.zip"), "zip");
+  const char* import_argv[] = {"quillpcb", "I", "-C1", "-I@my tags.txt", "-Amy att.zip",
+                               naive.c_str()};
+  CommandLine line = CommandLineFromArgv(6, import_argv);
+  run_.arguments = line.arguments;
+  const RunSettings& imported = Parse(line.text);
+  EXPECT_EQ(imported.inputSpec, naive);
+  EXPECT_EQ(imported.tagline, "@my tags.txt");
+  EXPECT_EQ(imported.attachFile, "my att.zip");
+
+  const char* export_argv[] = {"quillpcb", "O", "-C1", "--utf8", "My Exports/today.txt"};
+  ASSERT_TRUE(std::filesystem::create_directory(dir_.Join("My Exports")));
+  line = CommandLineFromArgv(5, export_argv);
+  run_.arguments = line.arguments;
+  const RunSettings& exported = Parse(line.text);
+  EXPECT_EQ(exported.outputFileTyped, "My Exports/today.txt");
+  EXPECT_EQ(exported.outputFile, "MY EXPORTS/TODAY.TXT");
+  EXPECT_TRUE(exported.utf8Output);
+  EXPECT_TRUE(HostFileExists(dir_.Join("My Exports/today.txt")));
+  EXPECT_FALSE(HostFileExists(dir_.Join("My")));
+
+  const char* utf8_argv[] = {"quillpcb", "O", "-C1", japan.c_str()};
+  line = CommandLineFromArgv(4, utf8_argv);
+  run_.arguments = line.arguments;
+  EXPECT_EQ(Parse(line.text).outputFileTyped, japan);
+  EXPECT_TRUE(HostFileExists(dir_.Join(japan)));
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bbs/bbs_config.h"
 #include "console/progress_line.h"
+#include "platform/argv_text.h"
 #include "platform/host.h"
 
 namespace quill {
@@ -25,7 +27,11 @@ struct CommandTokens {
 };
 
 // Every option of one run; filled by ParseOptions, read-only afterwards.
-// Values are upper case, as the command line is upper-cased before splitting.
+// Values are upper case, as the command line is upper-cased before splitting,
+// except the file names typed on the command line (the input file, "@" and
+// the list file, the "@" tag file of the tagline, the attached file, the
+// output file as typed): those hold the path the file system opens, the
+// name's bytes as typed (see FileSystem::HostNamePath).
 struct RunSettings {
   std::string mode;  // "I" or "O"
   std::string pcboardDatPath;
@@ -66,6 +72,13 @@ struct RunState {
   int32_t messagesProcessed = 0;
   // Set once the export has armed the Esc abort; it stays armed to the end.
   bool escAbortArmed = false;
+  // What the host said about the refusal about to be shown (the host path,
+  // the system's error, what to set); it follows the screen's message on
+  // standard error.
+  std::string refusalDetail;
+  // The problems logged so far, each with what the host said about it, for
+  // standard error once the screen is done.
+  std::vector<std::pair<std::string, std::string>> loggedProblems;
 };
 
 // One program run.
@@ -76,6 +89,9 @@ struct Run {
   // The argument text as the tokenizer starts from it (upper case), shown on
   // the error log's syntax line.
   std::string argumentText;
+  // The arguments the text was rebuilt from, each beside its form in the
+  // text; empty when the run was given the text alone.
+  std::vector<CommandArgument> arguments;
   CommandTokens tokens;
   RunSettings settings;
   RunState state;

@@ -4,6 +4,9 @@
 #ifndef QUILLPCB_RUN_RUN_END_H_
 #define QUILLPCB_RUN_RUN_END_H_
 
+#include <string>
+#include <string_view>
+
 namespace quill {
 
 // Exit statuses of the program.
@@ -16,9 +19,13 @@ enum ExitStatus : int {
 
 struct RunEnded {
   int status;
+  // The error message of the screen that ended the run; empty for none.
+  std::string message;
 };
 
-[[noreturn]] inline void EndRun(int status) { throw RunEnded{status}; }
+[[noreturn]] inline void EndRun(int status, std::string_view message = {}) {
+  throw RunEnded{status, std::string(message)};
+}
 
 }  // namespace quill
 

@@ -1,12 +1,16 @@
 #include "run/run_main.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "bbs/bbs_config.h"
 #include "console/quillhlp.h"
 #include "run/error_log.h"
 #include "run/options.h"
 #include "run/probes.h"
+#include "run/problem_report.h"
+#include "run/program_help.h"
 #include "run/run_end.h"
 #include "run/tokenizer.h"
 
@@ -29,6 +33,19 @@ void CheckMode(Run& run, bool tokens_fit) {
   if (mode != "I" && mode != "O") ShowUsageScreen(run, "ERROR IN PARAMETERS");
 }
 
+// Where PCBOARD.DAT was looked for, and how to point the program to it.
+std::string ConfigNotFoundDetail(Run& run) {
+  FileSystem& files = run.host.files;
+  const std::string& path = run.config.configPath;
+  const std::string fix = "; set PCBDAT to the path of PCBOARD.DAT or give -X<path>";
+  if (!run.settings.pcboardDatPath.empty()) {
+    return "-X names " + DescribeUnreadableFile(files, path) + fix;
+  }
+  if (!path.empty()) return "PCBDAT names " + DescribeUnreadableFile(files, path) + fix;
+  return "PCBDAT is not set, and there is no pcboard.dat in the current directory " +
+         files.CurrentDirectory() + fix;
+}
+
 // Checks and reads PCBOARD.DAT and the conference definition file, and makes
 // the work directory the base of all later relative paths.
 void ReadBbsConfiguration(Run& run) {
@@ -36,12 +53,16 @@ void ReadBbsConfiguration(Run& run) {
   FileSystem& files = run.host.files;
   if (!run.settings.pcboardDatPath.empty()) config.configPath = run.settings.pcboardDatPath;
   if (!FileExistsNotEmpty(files, config.configPath)) {
+    run.state.refusalDetail = ConfigNotFoundDetail(run);
     ShowUsageScreen(run, config.configPath.empty() ? "CANNOT LOCATE FILE PCBOARD.DAT"
                                                    : "CANNOT LOCATE FILE " + config.configPath);
   }
   ReadConfig(files, config);
   NormalizeConfigPaths(config);
   if (!FileExistsNotEmpty(files, config.conferenceNamesFile + ".@@@")) {
+    run.state.refusalDetail =
+        DescribeUnreadableFile(files, config.conferenceNamesFile + ".@@@") +
+        "; the conference file is named on line 31 of " + config.configPath;
     ShowUsageScreen(run, "CANNOT LOCATE " + config.conferenceNamesFile + ".@@@ FILE");
   }
   MakeWorkDirHome(config);
@@ -87,16 +108,51 @@ int RunToEnd(Run& run, std::string_view rebuiltArgumentText, const ModeDrivers& 
   return kExitItemErrorsLogged;
 }
 
+// The arguments as the host handed them over; for a run given the text
+// alone, its blank-separated words.
+std::vector<std::string> InformationWords(const CommandLine& commandLine) {
+  std::vector<std::string> words;
+  for (const CommandArgument& argument : commandLine.arguments) words.push_back(argument.typed);
+  if (!commandLine.arguments.empty()) return words;
+  std::string_view text = commandLine.text;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find(' '), text.size());
+    if (end > 0) words.emplace_back(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return words;
+}
+
 }  // namespace
 
 int RunMain(Host& host, std::string_view rebuiltArgumentText, const ModeDrivers& drivers) {
+  return RunMain(host, CommandLine{std::string(rebuiltArgumentText), {}}, drivers);
+}
+
+int RunMain(Host& host, const CommandLine& commandLine, const ModeDrivers& drivers) {
+  switch (RequestedInformation(InformationWords(commandLine))) {
+    case InformationRequest::kHelp:
+      WriteProgramHelp(host.console);
+      return kExitCompleted;
+    case InformationRequest::kVersion:
+      WriteProgramVersion(host.console);
+      return kExitCompleted;
+    case InformationRequest::kNone:
+      break;
+  }
   Run run(host);
+  run.arguments = commandLine.arguments;
   int status;
   try {
-    status = RunToEnd(run, rebuiltArgumentText, drivers);
+    status = RunToEnd(run, commandLine.text, drivers);
   } catch (const RunEnded& ended) {
     status = ended.status;
+    WriteLoggedProblems(run);
+    if (!ended.message.empty()) {
+      WriteProblemLine(host.errors, ended.message, run.state.refusalDetail);
+    }
   }
+  WriteLoggedProblems(run);
   host.console.SetColor(kLightGrey, kBlack);
   return status;
 }

@@ -125,6 +125,54 @@ TEST_F(RunMainTest, MissingPcboardDatNamedByItsPath) {
   EXPECT_NE(Screen().find("CANNOT LOCATE FILE " + dir_.Join("NONE.DAT") + "!"), std::string::npos);
 }
 
+TEST_F(RunMainTest, RefusalsAlsoSayOnStandardErrorWhatWasTriedAndHowToFixIt) {
+  const std::string fix = "; set PCBDAT to the path of PCBOARD.DAT or give -X<path>\n";
+  EXPECT_EQ(Main("I -C1 FILE.TXT"), kExitFatalMessage);
+  EXPECT_EQ(host_.errors.str(),
+            "quillpcb: CANNOT LOCATE FILE PCBOARD.DAT: PCBDAT is not set, and there is no "
+            "pcboard.dat in the current directory " +
+                dir_.path() + fix);
+
+  host_.errors.str("");
+  host_.environment.variables["PCBDAT"] = dir_.Join("NONE.DAT");
+  EXPECT_EQ(Main("I -C1 FILE.TXT"), kExitFatalMessage);
+  EXPECT_EQ(host_.errors.str(), "quillpcb: CANNOT LOCATE FILE " + dir_.Join("NONE.DAT") +
+                                    ": PCBDAT names " + dir_.Join("NONE.DAT") +
+                                    ": No such file or directory" + fix);
+
+  host_.errors.str("");
+  WriteHostFile(dir_.Join("EMPTY.DAT"), "");
+  EXPECT_EQ(Main("I -C1 -XEMPTY.DAT FILE.TXT"), kExitFatalMessage);
+  EXPECT_EQ(host_.errors.str(),
+            "quillpcb: CANNOT LOCATE FILE EMPTY.DAT: -X names EMPTY.DAT: the file is empty" + fix);
+
+  // A screen without a message is no refusal.
+  host_.errors.str("");
+  EXPECT_EQ(Main("O"), kExitCompleted);
+  EXPECT_EQ(host_.errors.str(), "");
+}
+
+TEST_F(RunMainTest, HelpAndVersionBeforeAnythingElse) {
+  // No BBS, no file: nothing else of the command line is read.
+  for (const char* line : {"--help", "-h", "O -C1 --help OUT.TXT"}) {
+    SCOPED_TRACE(line);
+    host_.screen.Clear();
+    EXPECT_EQ(Main(line), kExitCompleted);
+    // The help is longer than the screen: its end stays in view.
+    const std::string last = "See quillpcb(1).";
+    EXPECT_EQ(host_.screen.RowText(24).substr(0, last.size() + 1), last + " ");
+    EXPECT_NE(Screen().find("  --utf8       mode O: write the output file in UTF-8 with LF line ends"),
+              std::string::npos);
+  }
+  host_.screen.Clear();
+  EXPECT_EQ(Main("--version"), kExitCompleted);
+  const std::string version = std::string("quillpcb ") + QUILLPCB_VERSION;
+  EXPECT_EQ(host_.screen.RowText(1).substr(0, version.size() + 1), version + " ");
+  EXPECT_EQ(host_.errors.str(), "");
+  EXPECT_FALSE(HostFileExists(dir_.Join("OUT.TXT")));
+  EXPECT_EQ(recorded.imports + recorded.exports, 0);
+}
+
 TEST_F(RunMainTest, MissingConferenceDefinitionFile) {
   WriteBbs();
   std::filesystem::remove(Bbs() + "/CNAMES.@@@");
@@ -139,7 +187,7 @@ TEST_F(RunMainTest, MissingConferenceDefinitionFile) {
 
 TEST_F(RunMainTest, ImportGetsTheNormalisedConfiguration) {
   WriteBbs();
-  EXPECT_EQ(Main("i -c1 file.txt"), kExitCompleted);
+  EXPECT_EQ(Main("i -c1 FILE.TXT"), kExitCompleted);
   ASSERT_EQ(recorded.imports, 1);
   EXPECT_EQ(recorded.exports, 0);
   EXPECT_EQ(recorded.settings.mode, "I");
@@ -191,6 +239,7 @@ TEST_F(RunMainTest, ItemErrorsEndWithTheNoticeAndTheSeparator) {
   EXPECT_EQ(host_.screen.At(row, 1).foreground, 12);
   EXPECT_EQ(host_.screen.At(row, 1).background, 0);
   EXPECT_EQ(host_.screen.foreground(), 7);
+  EXPECT_EQ(host_.errors.str(), "quillpcb: Conference number 5 is not defined yet.\n");
 }
 
 void LogThenEndOnScreen(quill::Run& run) {
@@ -207,6 +256,10 @@ TEST_F(RunMainTest, DriverEndingOnAScreenSkipsTheClosingStep) {
   EXPECT_EQ(Screen().find("Errors encountered."), std::string::npos);
   const std::string log = ReadHostFile(dir_.Join("quillpcb.log"));
   EXPECT_EQ(log.substr(log.size() - 41), "Conference number 5 is not defined yet.\r\n");
+  // The logged problem, then the refusal.
+  EXPECT_EQ(host_.errors.str(),
+            "quillpcb: Conference number 5 is not defined yet.\n"
+            "quillpcb: INVALID USER NAME\n");
 }
 
 }  // namespace

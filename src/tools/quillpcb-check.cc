@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   quill::ProcessEnvironment environment;
-  quill::PosixFileSystem files(environment, std::cerr);
+  quill::PosixFileSystem files(environment);
   const bool utf8 = quill::LocaleUsesUtf8();
   const int64_t problems =
       quill::CheckBbs(files, environment, *settings, [&](const std::string& line) {
@@ -62,5 +62,8 @@ int main(int argc, char** argv) {
         quill::AppendScreenText(line, utf8, text);
         std::cout << text << '\n';
       });
+  for (char drive : files.UnmappedDrives()) {
+    std::cerr << "quillpcb-check: " << quill::UnmappedDriveHint(drive) << "\n";
+  }
   return static_cast<int>(std::min<int64_t>(problems, kMaxExitStatus));
 }

@@ -11,7 +11,10 @@
 #                                        export at least one message
 #   $ quillpcb ...; echo "exit status $?"  a transcript: the status is the one
 #                                        on the next "exit status N" line; a
-#                                        status of 1 must have left a log
+#                                        status of 1 must have left a log;
+#                                        a status other than 0 must have
+#                                        said why on standard error, in lines
+#                                        that start with "quillpcb: "
 # Each example runs in a directory of its own, holding the text files that
 # the import examples name, with a sample BBS of its own.
 set -euo pipefail
@@ -62,8 +65,12 @@ run_example() {
   status=$(cat "$dir/status")
   if [ "$status" != "$expected" ]; then
     fail "$command" "exit status $status, expected $expected; screen: $(tail -c 300 "$dir/stdout")"
-  elif [ -s "$dir/stderr" ]; then
+  elif [ "$expected" = 0 ] && [ -s "$dir/stderr" ]; then
     fail "$command" "standard error: $(cat "$dir/stderr")"
+  elif [ "$expected" != 0 ] && grep -qv '^quillpcb: ' "$dir/stderr"; then
+    fail "$command" "standard error beyond its quillpcb: lines: $(cat "$dir/stderr")"
+  elif [ "$expected" != 0 ] && [ ! -s "$dir/stderr" ]; then
+    fail "$command" "exit status $status without a line on standard error"
   elif [ "$expected" = 0 ] && [ -e "$dir/quillpcb.log" ]; then
     fail "$command" "wrote the error log: $(cat "$dir/quillpcb.log")"
   elif [ "$expected" = 1 ] && [ ! -s "$dir/quillpcb.log" ]; then

@@ -230,8 +230,7 @@ TEST(BbsTreeTest, DosPathsOnAMappedDriveWithTheNamesInEachCase) {
     // The real file system finds every file through the configuration.
     FakeEnvironment environment;
     environment.variables = bbs.environment();
-    std::ostringstream errors;
-    PosixFileSystem files(environment, errors);
+    PosixFileSystem files(environment);
     BbsConfig config;
     config.configPath = environment.variables.at("PCBDAT");
     ReadConfig(files, config);
@@ -243,7 +242,7 @@ TEST(BbsTreeTest, DosPathsOnAMappedDriveWithTheNamesInEachCase) {
     EXPECT_EQ(support.messageBasePath, "C:\\PCB\\MSGS\\CONF1");
     EXPECT_EQ(FindUser(files, config, "MARY SMITH"), 2);
     EXPECT_EQ(ReadSysopName(files, config), "THE SYSOP");
-    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(files.UnmappedDrives(), "");
   }
 }
 

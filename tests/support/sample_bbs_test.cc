@@ -31,7 +31,7 @@ class SampleBbsTest : public ::testing::Test {
   SampleBbsTest()
       : bbs_(BuildSampleBbs(drive_.path())),
         environment_(EnvironmentOf(*bbs_)),
-        files_(environment_, errors_) {
+        files_(environment_) {
     config_.configPath = environment_.variables.at("PCBDAT");
     ReadConfig(files_, config_);
     config_.homeDir = config_.workDir;
@@ -50,7 +50,6 @@ class SampleBbsTest : public ::testing::Test {
   TempDir drive_;
   std::unique_ptr<BbsTree> bbs_;
   FakeEnvironment environment_;
-  std::ostringstream errors_;
   PosixFileSystem files_;
   BbsConfig config_;
 };
@@ -90,7 +89,7 @@ TEST_F(SampleBbsTest, ConferencesAndRangesThroughTheDriveMapping) {
   EXPECT_EQ(ReadConference(files_, config_, kSampleSupport).messageBasePath,
             "C:\\PCB\\MAIN\\SUPPORT");
   EXPECT_TRUE(HostFileExists(drive_.Join("Pcb/Main/Support.idx")));  // names in mixed case
-  EXPECT_EQ(errors_.str(), "");
+  EXPECT_EQ(files_.UnmappedDrives(), "");
 }
 
 TEST_F(SampleBbsTest, UsersAndTheirReadingState) {

@@ -1,0 +1,104 @@
+#include "run/problem_report.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "platform/cp437.h"
+#include "platform/dos_path_resolver.h"
+
+namespace quill {
+namespace {
+
+// True when `text` is well-formed UTF-8.
+bool IsUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t length = 1;
+    if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+    } else if (lead >= 0xE0) {
+      length = lead <= 0xEF ? 3 : 0;
+    } else if (lead >= 0xC2) {
+      length = 2;
+    } else if (lead >= 0x80) {
+      length = 0;
+    }
+    if (length == 0 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+std::string ForTerminal(std::string_view text) {
+  return IsUtf8(text) ? std::string(text) : Cp437ToUtf8(text);
+}
+
+// The drive letter of a DOS path, upper case; 0 when it names none.
+char DriveLetterOf(std::string_view path) {
+  if (path.size() < 2 || path[1] != ':') return 0;
+  const char c = path[0];
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  return c >= 'A' && c <= 'Z' ? c : 0;
+}
+
+std::string HostPathText(FileSystem& files, std::string_view path) {
+  return files.HostPath(path).value_or(std::string(path));
+}
+
+}  // namespace
+
+std::string SystemErrorText(FileError error) {
+  switch (error) {
+    case FileError::kNone:
+      return "no error";
+    case FileError::kNotFound:
+      return std::strerror(ENOENT);
+    case FileError::kNoSpace:
+      return std::strerror(ENOSPC);
+    case FileError::kIo:
+      return std::strerror(EIO);
+    case FileError::kAccess:
+      return std::strerror(EACCES);
+    case FileError::kUnmappedDrive:
+      return "drive not mapped to a host directory";
+    case FileError::kOther:
+      break;
+  }
+  return "the system refused it";
+}
+
+std::string DescribeFileFailure(FileSystem& files, std::string_view path) {
+  const FileError error = files.LastError();
+  if (error == FileError::kUnmappedDrive && DriveLetterOf(path) != 0) {
+    return UnmappedDriveHint(DriveLetterOf(path));
+  }
+  return HostPathText(files, path) + ": " + SystemErrorText(error);
+}
+
+std::string DescribeUnreadableFile(FileSystem& files, std::string_view path) {
+  std::unique_ptr<File> file = files.Open(path, OpenMode::kRead);
+  if (file == nullptr) return DescribeFileFailure(files, path);
+  return HostPathText(files, path) + ": the file is empty";
+}
+
+std::string DescribeUncreatableFile(FileSystem& files, std::string_view path) {
+  std::unique_ptr<File> file = files.Open(path, OpenMode::kReadWriteCreate);
+  if (file == nullptr) return DescribeFileFailure(files, path);
+  return HostPathText(files, path) + ": it could not be created";
+}
+
+void WriteProblemLine(std::ostream& errors, std::string_view what, std::string_view detail) {
+  // A message that ends its sentence gives its full stop to the detail.
+  if (!detail.empty() && what.ends_with('.')) what.remove_suffix(1);
+  errors << "quillpcb: " << ForTerminal(what);
+  if (!detail.empty()) errors << ": " << ForTerminal(detail);
+  errors << '\n';
+  errors.flush();
+}
+
+}  // namespace quill

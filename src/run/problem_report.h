@@ -1,0 +1,38 @@
+// The line on standard error that goes with every refusal and every logged
+// problem: what was tried and how to fix it, for a script or a cron mail to
+// show. The screens and the error log stay as they are.
+#ifndef QUILLPCB_RUN_PROBLEM_REPORT_H_
+#define QUILLPCB_RUN_PROBLEM_REPORT_H_
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace quill {
+
+// The system's error text for what the file system's last failed call met
+// ("No such file or directory", "Permission denied", ...).
+std::string SystemErrorText(FileError error);
+
+// Why `path` could not be opened, from the file system's last error: the host
+// path it names and the system's error text, or, on a drive without mapping,
+// the variable to set. Call it right after the failed call.
+std::string DescribeFileFailure(FileSystem& files, std::string_view path);
+
+// Opens `path` for reading to tell why it cannot be used as an input: the
+// failure as above, or "<host path>: the file is empty".
+std::string DescribeUnreadableFile(FileSystem& files, std::string_view path);
+
+// Opens `path` as an output is created, to tell why it cannot be.
+std::string DescribeUncreatableFile(FileSystem& files, std::string_view path);
+
+// Writes "quillpcb: <what>" and, when there is one, ": <detail>" as one line
+// (a full stop at the end of <what> then left out).
+// Text that is not UTF-8 is taken as code page 437, the screens' own.
+void WriteProblemLine(std::ostream& errors, std::string_view what, std::string_view detail);
+
+}  // namespace quill
+
+#endif  // QUILLPCB_RUN_PROBLEM_REPORT_H_

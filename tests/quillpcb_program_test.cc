@@ -1,0 +1,172 @@
+// quillpcb as a sysop runs it from a shell: file names reach the host as
+// typed, paths in the BBS's files stay on its drive, and every refusal says on
+// standard error what was tried and how to fix it.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/bbs_tree.h"
+#include "support/built_program.h"
+#include "support/test_paths.h"
+
+namespace quill {
+namespace {
+
+using testing::BbsTree;
+using testing::BuiltProgramPath;
+using testing::HostFileExists;
+using testing::ReadHostFile;
+using testing::ShellQuoted;
+using testing::WriteHostFile;
+
+// A BBS on drive C, the directory `c` of a scratch tree; the tree's other
+// directories lie outside every drive. Conference 0 holds one message;
+// conference 1's base is named "C:\..\VICTIM".
+class QuillpcbProgramTest : public ::testing::Test {
+ protected:
+  QuillpcbProgramTest() {
+    std::filesystem::create_directories(Drive());
+    std::filesystem::create_directories(Outside());
+    bbs_ = std::make_unique<BbsTree>(
+        Drive(), testing::BbsSpec{
+                     .conferences = {{.name = "MAIN", .messages = {{.lines = {"HI"}}}},
+                                     {.name = "ESCAPE",
+                                      .messageBaseField = "C:\\..\\VICTIM",
+                                      .writeMessageBase = false}},
+                     .drive = 'C',
+                 });
+  }
+
+  std::string Drive() const { return tree_.Join("c"); }
+  std::string Outside() const { return tree_.Join("outside"); }
+
+  // Runs quillpcb in `directory` with `arguments`, each one argument of its
+  // own; `output` is what it wrote on standard error.
+  testing::ProgramOutcome Quillpcb(const std::string& directory,
+                                   const std::vector<std::string>& arguments,
+                                   std::map<std::string, std::string> environment) {
+    std::string command = "cd " + ShellQuoted(directory) + " && " + BuiltProgramPath("quillpcb");
+    for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
+    return testing::RunProgram("sh -c " + ShellQuoted(command + " 2>&1 >/dev/null"), environment);
+  }
+  testing::ProgramOutcome Quillpcb(const std::string& directory,
+                                   const std::vector<std::string>& arguments) {
+    return Quillpcb(directory, arguments, bbs_->environment());
+  }
+
+  std::string Base(int conference) const { return ReadHostFile(bbs_->MessageBaseFile(conference)); }
+
+  testing::TempDir tree_;
+  std::unique_ptr<BbsTree> bbs_;
+};
+
+TEST_F(QuillpcbProgramTest, OutputNamesAreHostNamesAsTypedFromInsideADrive) {
+  // An absolute name, from a current directory inside the drive.
+  const std::string absolute = Outside() + "/x.txt";
+  EXPECT_EQ(Quillpcb(Drive(), {"O", "-C0", "-MALL", absolute}).exitStatus, 0);
+  EXPECT_NE(ReadHostFile(absolute).find("HI"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(Drive() + Outside()));
+
+  // One argument is one name, blanks and all.
+  std::filesystem::create_directories(Drive() + "/My Exports");
+  WriteHostFile(Drive() + "/My", "keep");
+  EXPECT_EQ(Quillpcb(Drive(), {"O", "-C0", "-MALL", "My Exports/today.txt"}).exitStatus, 0);
+  EXPECT_NE(ReadHostFile(Drive() + "/My Exports/today.txt").find("HI"), std::string::npos);
+  EXPECT_EQ(ReadHostFile(Drive() + "/My"), "keep");
+
+  // UTF-8 names are two names, not one code page 437 "??".
+  const std::string japan = "\xE6\x97\xA5\xE6\x9C\xAC.txt";
+  const std::string china = "\xE4\xB8\xAD\xE5\x9B\xBD.txt";
+  EXPECT_EQ(Quillpcb(Outside(), {"O", "-C0", "-MALL", japan}).exitStatus, 0);
+  EXPECT_EQ(Quillpcb(Outside(), {"O", "-C0", "-MALL", "-NOH", china}).exitStatus, 0);
+  EXPECT_TRUE(HostFileExists(Outside() + "/" + japan));
+  EXPECT_TRUE(HostFileExists(Outside() + "/" + china));
+  EXPECT_NE(ReadHostFile(Outside() + "/" + japan), ReadHostFile(Outside() + "/" + china));
+}
+
+TEST_F(QuillpcbProgramTest, InputNamesAreHostNamesAsTyped) {
+  const std::string naive = "na\xC3\xAFve.txt";
+  WriteHostFile(Outside() + "/" + naive, "FIRST TEXT\r\n");
+  EXPECT_EQ(Quillpcb(Drive(), {"I", "-C0", Outside() + "/" + naive}).exitStatus, 0);
+  // The BBS gets the name in code page 437.
+  EXPECT_NE(Base(0).find("Text: na\x8Bve.txt"), std::string::npos);
+  EXPECT_NE(Base(0).find("FIRST TEXT"), std::string::npos);
+
+  // Blanks in the name and in an attached file's; a name found whatever its
+  // case when it is not there as typed.
+  WriteHostFile(Outside() + "/second text.txt", "SECOND TEXT\r\n");
+  WriteHostFile(Outside() + "/Read Me.txt", "THIRD TEXT\r\n");
+  EXPECT_EQ(Quillpcb(Outside(), {"I", "-C0", "second text.txt"}).exitStatus, 0);
+  EXPECT_EQ(Quillpcb(Outside(), {"I", "-C0", "READ ME.TXT"}).exitStatus, 0);
+  EXPECT_NE(Base(0).find("SECOND TEXT"), std::string::npos);
+  EXPECT_NE(Base(0).find("THIRD TEXT"), std::string::npos);
+}
+
+TEST_F(QuillpcbProgramTest, PathsInTheBbsFilesNeverLeaveTheDrive) {
+  WriteHostFile(tree_.Join("VICTIM"), "precious");
+  WriteHostFile(tree_.Join("SECRET.TXT"), "SECRET TEXT\r\n");
+  WriteHostFile(Outside() + "/NOTE.TXT", "A NOTE\r\n");
+  // A conference whose base is named above the drive's root.
+  EXPECT_EQ(Quillpcb(Outside(), {"I", "-C1", "NOTE.TXT"}).exitStatus, 0);
+  EXPECT_EQ(ReadHostFile(tree_.Join("VICTIM")), "precious");
+  EXPECT_NE(ReadHostFile(Drive() + "/VICTIM").find("A NOTE"), std::string::npos);
+  // A list line that climbs above the drive's root names the drive's root.
+  WriteHostFile(Outside() + "/LIST.LST", "C:\\..\\SECRET.TXT\r\nNOTE.TXT\r\n");
+  EXPECT_EQ(Quillpcb(Outside(), {"I", "-C0", "@LIST.LST"}).exitStatus, 0);
+  EXPECT_EQ(Base(0).find("SECRET TEXT"), std::string::npos);
+  EXPECT_NE(Base(0).find("A NOTE"), std::string::npos);
+}
+
+TEST_F(QuillpcbProgramTest, RefusalsSayOnStandardErrorWhatWasTriedAndHowToFixIt) {
+  // No PCBOARD.DAT anywhere.
+  testing::ProgramOutcome outcome = Quillpcb(Outside(), {"O", "-C0", "OUT.TXT"}, {});
+  EXPECT_EQ(outcome.exitStatus, 2);
+  EXPECT_EQ(outcome.output,
+            "quillpcb: CANNOT LOCATE FILE PCBOARD.DAT: PCBDAT is not set, and there is no "
+            "pcboard.dat in the current directory " +
+                Outside() + "; set PCBDAT to the path of PCBOARD.DAT or give -X<path>\n");
+
+  // An output file that cannot be created.
+  outcome = Quillpcb(Outside(), {"O", "-C0", Outside() + "/none/x.txt"});
+  EXPECT_EQ(outcome.exitStatus, 2);
+  // The screen's message is in upper case; the host path as it is.
+  std::string shown = Outside() + "/NONE/X.TXT";
+  for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(outcome.output, "quillpcb: CANNOT CREATE FILE " + shown + ": " + Outside() +
+                                "/none/x.txt: No such file or directory\n");
+
+  // An attached file that is not there.
+  WriteHostFile(Outside() + "/NOTE.TXT", "A NOTE\r\n");
+  outcome = Quillpcb(Outside(), {"I", "-C0", "-Amissing file.zip", "NOTE.TXT"});
+  EXPECT_EQ(outcome.exitStatus, 2);
+  EXPECT_EQ(outcome.output,
+            "quillpcb: CANNOT LOCATE ATTACHED FILE OR FILE EMPTY (missing file.zip): "
+            "missing file.zip: No such file or directory\n");
+
+  // An input file on a drive without mapping.
+  outcome = Quillpcb(Outside(), {"I", "-C0", "D:\\TEXT.TXT"});
+  EXPECT_EQ(outcome.exitStatus, 2);
+  const std::string hint = "drive D: is not mapped to a host directory; set QUILLPCB_DRIVE_D\n";
+  EXPECT_EQ(outcome.output,
+            "quillpcb: UNABLE TO LOCATE MESSAGE INPUT FILE OR FILE EMPTY: " + hint +
+                "quillpcb: " + hint);
+}
+
+TEST_F(QuillpcbProgramTest, HelpAndVersionOnStandardOutput) {
+  for (const char* argument : {"--help", "-h", "--version"}) {
+    const std::string command = BuiltProgramPath("quillpcb") + " " + argument;
+    testing::ProgramOutcome outcome = testing::RunProgram(command, {});
+    EXPECT_EQ(outcome.exitStatus, 0) << argument;
+    EXPECT_EQ(outcome.output.starts_with(argument[2] == 'v' ? "quillpcb " : "Usage: quillpcb"),
+              true)
+        << outcome.output;
+  }
+}
+
+}  // namespace
+}  // namespace quill
