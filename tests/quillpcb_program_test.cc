@@ -94,7 +94,7 @@ TEST_F(QuillpcbProgramTest, InputNamesAreHostNamesAsTyped) {
   WriteHostFile(Outside() + "/" + naive, "FIRST TEXT\r\n");
   EXPECT_EQ(Quillpcb(Drive(), {"I", "-C0", Outside() + "/" + naive}).exitStatus, 0);
   // The BBS gets the name in code page 437.
-  EXPECT_NE(Base(0).find("Text: na\x8Bve.txt"), std::string::npos);
+  EXPECT_NE(Base(0).find("Text: NA\x8BVE.TXT"), std::string::npos);
   EXPECT_NE(Base(0).find("FIRST TEXT"), std::string::npos);
 
   // Blanks in the name and in an attached file's; a name found whatever its

@@ -62,7 +62,9 @@ AttachmentPlan MakeAttachmentDescription(FileSystem& files, std::string_view att
     if (FileExistsNotEmpty(files, prefix + storedName)) continue;
     plan.storedPath = prefix + storedName;
     const std::string tail = " (" + std::to_string(size) + ") " + storedName;
-    std::string ownName = Utf8ToCp437(ShortFileName(attachFile));
+    // The typed name in code page 437, in upper case as the BBS sees the
+    // command line.
+    std::string ownName = UpperAscii(Utf8ToCp437(ShortFileName(attachFile)));
     if (ownName.size() + tail.size() > ExtendedHeader::kDescriptionLength) {
       ownName.resize(ExtendedHeader::kDescriptionLength - tail.size());
     }

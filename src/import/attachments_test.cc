@@ -50,7 +50,8 @@ TEST_F(AttachmentsTest, LongNameWithControlBytesIsStoredUnderItsDosNameAndCutInT
   EXPECT_EQ(plan.storedPath, AttachDir() + "AB___CDX.000");
   // The stored name stays whole at the end of the 60 characters.
   const std::string tail = " (5) AB___CDX.000";
-  EXPECT_EQ(plan.description, name.substr(0, 60 - tail.size()) + tail);
+  // The own name as the BBS sees what was typed: letters in upper case.
+  EXPECT_EQ(plan.description, "AB\x01\x02\tCD" + std::string(60 - tail.size() - 7, 'X') + tail);
   WriteHostFile(AttachDir() + "OTHER.000", "");
   ASSERT_TRUE(CopyAttachment(files_, Upload(name, "12345"), plan.storedPath));
   EXPECT_EQ(ReadHostFile(AttachDir() + "AB___CDX.000"), "12345");
@@ -67,14 +68,14 @@ TEST_F(AttachmentsTest, DescriptionNamesFileSizeAndFirstFreeStoredName) {
   const Case cases[] = {
       {"README", "read me", {}, "README (7) README.000", "README.000"},
       {"README", "read me", {"README.000", "README.001"}, "README (7) README.002", "README.002"},
-      {"a.b.c", std::string(1234, 'x'), {}, "a.b.c (1234) A.000", "A.000"},
+      {"a.b.c", std::string(1234, 'x'), {}, "A.B.C (1234) A.000", "A.000"},
       {"Report.zip",
        std::string(980, 'z'),
        {"REPORT.000"},
-       "Report.zip (980) REPORT.001",
+       "REPORT.ZIP (980) REPORT.001",
        "REPORT.001"},
       // A UTF-8 name is described in code page 437 and stored under a DOS name.
-      {"na\xC3\xAFve notes.txt", "n", {}, "na\x8Bve notes.txt (1) NA_VE_NO.000", "NA_VE_NO.000"},
+      {"na\xC3\xAFve notes.txt", "n", {}, "NA\x8BVE NOTES.TXT (1) NA_VE_NO.000", "NA_VE_NO.000"},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "platform/host_doubles.h"
 #include "platform/posix_file_system.h"
@@ -16,8 +15,7 @@ TEST(CasedPathTest, SpeltAsOnDisk) {
   testing::WriteHostFile(tree.Join("c/Pcb/Main/Msgs"), "base");
   FakeEnvironment environment;
   environment.variables["QUILLPCB_DRIVE_C"] = tree.Join("c");
-  std::ostringstream errors;
-  PosixFileSystem files(environment, errors);
+  PosixFileSystem files(environment);
   const struct {
     std::string given;
     std::string cased;

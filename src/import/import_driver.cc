@@ -12,6 +12,7 @@
 #include "import/part_header.h"
 #include "import/replaced_characters.h"
 #include "import/short_name.h"
+#include "msgbase/quillfun.h"
 #include "platform/cp437.h"
 #include "run/error_log.h"
 #include "run/problem_report.h"
@@ -83,9 +84,11 @@ bool Importer::ImportAll() {
 
 FileOutcome Importer::ImportFile(const std::string& path) {
   MessageValues values = plan_.runValues;
-  // A name typed on the command line is UTF-8; the BBS stores code page 437.
-  const std::string name = path == run_.settings.inputSpec ? Utf8ToCp437(ShortFileName(path))
-                                                           : std::string(ShortFileName(path));
+  // A name typed on the command line is UTF-8; the BBS stores it in code
+  // page 437 and, like everything else typed there, in upper case.
+  const std::string name = path == run_.settings.inputSpec
+                               ? UpperAscii(Utf8ToCp437(ShortFileName(path)))
+                               : std::string(ShortFileName(path));
   values.subject = plan_.subjectSetting.empty() ? "Text: " + name : plan_.subjectSetting;
   if (values.subject.size() > kHeaderFieldLength) {
     values.subjectHeaders = 1;

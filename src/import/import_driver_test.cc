@@ -570,7 +570,7 @@ TEST_F(ImportDriverTest, AttachedFileIsCopiedForEveryPart) {
     ASSERT_EQ(parts[i].extendedHeaders.size(), 1u);
     EXPECT_EQ(parts[i].extendedHeaders[0].function.Raw(), "ATTACH ");
     EXPECT_EQ(Trimmed(parts[i].extendedHeaders[0].description.Raw()),
-              "Report.zip (980) REPORT.00" + std::to_string(i + 1));
+              "REPORT.ZIP (980) REPORT.00" + std::to_string(i + 1));
     EXPECT_EQ(parts[i].header.extendedFlags, kExtendedFlagAttach);
     EXPECT_EQ(ReadHostFile(attachDir + "REPORT.00" + std::to_string(i + 1)), std::string(980, 'z'));
   }
