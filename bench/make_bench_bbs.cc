@@ -24,7 +24,7 @@
 
 #include "bench/message_maker.h"
 #include "msgbase/quillfun.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 
 namespace quill::bench {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 
 namespace quill::bench {
 

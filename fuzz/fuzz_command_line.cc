@@ -16,7 +16,7 @@
 #include "support/fuzz_input.h"
 #include "support/scratch_dir.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "support/confined_file_system.h"
 #include "support/fuzz_input.h"
 #include "support/scratch_dir.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quill;

@@ -17,11 +17,11 @@
 #include "import/import_driver.h"
 #include "platform/direct_file_system.h"
 #include "run/run_main.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 #include "support/fuzz_input.h"
 #include "support/scratch_dir.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace {
 

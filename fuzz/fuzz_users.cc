@@ -17,7 +17,7 @@
 #include "support/confined_file_system.h"
 #include "support/fuzz_input.h"
 #include "support/scratch_dir.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "msgbase/message_header.h"
 #include "platform/direct_file_system.h"
 #include "support/built_program.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {

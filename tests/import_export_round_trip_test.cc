@@ -9,10 +9,10 @@
 #include "import/import_driver.h"
 #include "run/run_end.h"
 #include "run/run_main.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 #include "support/current_directory.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {

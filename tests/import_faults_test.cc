@@ -15,13 +15,13 @@
 #include "gtest/gtest.h"
 #include "import/import_driver.h"
 #include "platform/direct_file_system.h"
-#include "platform/fault_file_system.h"
+#include "support/fault_file_system.h"
 #include "run/run_end.h"
 #include "run/run_main.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 #include "support/current_directory.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {

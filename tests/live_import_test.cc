@@ -18,9 +18,9 @@
 #include "msgbase/index_record.h"
 #include "msgbase/message_header.h"
 #include "platform/direct_file_system.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 #include "support/built_program.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {

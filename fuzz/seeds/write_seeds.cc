@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "bbs/users.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 #include "support/fuzz_input.h"
-#include "support/sample_bbs.h"
-#include "support/test_paths.h"
+#include "sample/sample_bbs.h"
+#include "sample/host_files.h"
 
 namespace quill::fuzzing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill::fuzzing {
 

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "platform/direct_file_system.h"
-#include "platform/host_doubles.h"
-#include "support/test_paths.h"
+#include "support/host_doubles.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {

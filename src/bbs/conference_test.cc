@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/direct_file_system.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 #include "support/file_edit.h"
 
 namespace quill {

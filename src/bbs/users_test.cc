@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/direct_file_system.h"
-#include "platform/fault_file_system.h"
-#include "support/bbs_tree.h"
+#include "support/fault_file_system.h"
+#include "sample/bbs_tree.h"
 #include "support/file_edit.h"
 
 namespace quill {

@@ -6,9 +6,9 @@
 
 #include "gtest/gtest.h"
 #include "platform/direct_file_system.h"
-#include "platform/host_doubles.h"
+#include "support/host_doubles.h"
 #include "platform/posix_file_system.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 #include "support/file_edit.h"
 
 namespace quill {

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "gtest/gtest.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 #include "support/built_program.h"
 #include "support/file_edit.h"
-#include "support/sample_bbs.h"
-#include "support/test_paths.h"
+#include "sample/sample_bbs.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/screen_double.h"
+#include "support/screen_double.h"
 #include "run/run_end.h"
 #include "support/test_host.h"
 

@@ -11,14 +11,14 @@
 #include "bbs/conference.h"
 #include "bbs/reading_state.h"
 #include "msgbase/quillfun.h"
-#include "platform/fault_file_system.h"
+#include "support/fault_file_system.h"
 #include "run/run_end.h"
 #include "run/run_main.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 #include "support/current_directory.h"
 #include "support/file_edit.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {

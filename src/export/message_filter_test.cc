@@ -7,7 +7,7 @@
 
 #include "export/index_scan.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/test_host.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/direct_file_system.h"
-#include "platform/fault_file_system.h"
-#include "support/test_paths.h"
+#include "support/fault_file_system.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {

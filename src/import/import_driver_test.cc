@@ -17,14 +17,14 @@
 #include "msgbase/mbf_number.h"
 #include "msgbase/message_base_header.h"
 #include "msgbase/message_header.h"
-#include "platform/fault_file_system.h"
+#include "support/fault_file_system.h"
 #include "platform/system_clock.h"
 #include "run/run_end.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 #include "support/current_directory.h"
 #include "support/file_edit.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {

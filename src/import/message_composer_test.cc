@@ -8,7 +8,7 @@
 #include "msgbase/block_count.h"
 #include "platform/direct_file_system.h"
 #include "support/current_directory.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {

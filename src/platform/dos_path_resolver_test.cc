@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "platform/host_doubles.h"
-#include "support/test_paths.h"
+#include "support/host_doubles.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/direct_file_system.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {

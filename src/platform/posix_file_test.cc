@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {

@@ -8,7 +8,7 @@
 #include "run/tokenizer.h"
 #include "support/current_directory.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/sample_bbs.h"
+#include "sample/sample_bbs.h"
 
 namespace {
 

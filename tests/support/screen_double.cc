@@ -1,4 +1,4 @@
-#include "platform/screen_double.h"
+#include "support/screen_double.h"
 
 #include <algorithm>
 

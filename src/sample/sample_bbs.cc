@@ -1,4 +1,4 @@
-#include "support/sample_bbs.h"
+#include "sample/sample_bbs.h"
 
 #include <utility>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "support/sample_bbs.h"
+#include "sample/sample_bbs.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "msgbase/fixed_text.h"
 #include "msgbase/mbf_number.h"
 #include "msgbase/message_header.h"
-#include "platform/host_doubles.h"
+#include "support/host_doubles.h"
 #include "platform/posix_file_system.h"
 #include "support/file_edit.h"
 

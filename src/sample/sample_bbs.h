@@ -12,15 +12,15 @@
 // DAN MORGAN, then MARY SMITH, JOHN DOE, SUSAN TAYLOR (locked out of Support),
 // TOM SANDERS, LINDA NGUYEN (a new user: every pointer 0) and BOB WILLIAMS,
 // each with their own conference selection and last-message-read pointers.
-#ifndef QUILLPCB_TESTS_SUPPORT_SAMPLE_BBS_H_
-#define QUILLPCB_TESTS_SUPPORT_SAMPLE_BBS_H_
+#ifndef QUILLPCB_SAMPLE_SAMPLE_BBS_H_
+#define QUILLPCB_SAMPLE_SAMPLE_BBS_H_
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 
 namespace quill::testing {
 
@@ -49,4 +49,4 @@ std::unique_ptr<BbsTree> BuildSampleBbs(const std::string& root, int32_t bulkMes
 
 }  // namespace quill::testing
 
-#endif  // QUILLPCB_TESTS_SUPPORT_SAMPLE_BBS_H_
+#endif  // QUILLPCB_SAMPLE_SAMPLE_BBS_H_

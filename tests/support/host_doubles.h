@@ -1,7 +1,7 @@
 // Doubles of the host's clock, environment, shell, keyboard and signals, for
 // tests and fuzzers: each is set by the test and records what it was asked.
-#ifndef QUILLPCB_PLATFORM_HOST_DOUBLES_H_
-#define QUILLPCB_PLATFORM_HOST_DOUBLES_H_
+#ifndef QUILLPCB_TESTS_SUPPORT_HOST_DOUBLES_H_
+#define QUILLPCB_TESTS_SUPPORT_HOST_DOUBLES_H_
 
 #include <functional>
 #include <map>
@@ -83,4 +83,4 @@ class FakeSignals : public Signals {
 
 }  // namespace quill
 
-#endif  // QUILLPCB_PLATFORM_HOST_DOUBLES_H_
+#endif  // QUILLPCB_TESTS_SUPPORT_HOST_DOUBLES_H_

@@ -29,8 +29,8 @@
 // Bytes that the program does not interpret are filled with a pattern, not
 // zero, in user records and users information records, so that a test can see
 // a record written back with anything but the intended bytes changed.
-#ifndef QUILLPCB_TESTS_SUPPORT_BBS_TREE_H_
-#define QUILLPCB_TESTS_SUPPORT_BBS_TREE_H_
+#ifndef QUILLPCB_SAMPLE_BBS_TREE_H_
+#define QUILLPCB_SAMPLE_BBS_TREE_H_
 
 #include <cstdint>
 #include <functional>
@@ -42,7 +42,7 @@
 #include <vector>
 
 #include "bbs/bbs_config.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill::testing {
 
@@ -223,4 +223,4 @@ class BbsTree {
 
 }  // namespace quill::testing
 
-#endif  // QUILLPCB_TESTS_SUPPORT_BBS_TREE_H_
+#endif  // QUILLPCB_SAMPLE_BBS_TREE_H_

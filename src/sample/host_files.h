@@ -1,6 +1,6 @@
 // Temporary directories for tests that work on real files.
-#ifndef QUILLPCB_TESTS_SUPPORT_TEST_PATHS_H_
-#define QUILLPCB_TESTS_SUPPORT_TEST_PATHS_H_
+#ifndef QUILLPCB_SAMPLE_HOST_FILES_H_
+#define QUILLPCB_SAMPLE_HOST_FILES_H_
 
 #include <string>
 
@@ -31,4 +31,4 @@ bool HostFileExists(const std::string& path);
 
 }  // namespace quill::testing
 
-#endif  // QUILLPCB_TESTS_SUPPORT_TEST_PATHS_H_
+#endif  // QUILLPCB_SAMPLE_HOST_FILES_H_

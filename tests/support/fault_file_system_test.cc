@@ -1,9 +1,9 @@
-#include "platform/fault_file_system.h"
+#include "support/fault_file_system.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/direct_file_system.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -5,8 +5,8 @@
 //
 // The files it opens are wrapped, so their reads, writes and other calls are
 // counted and can fail too. It must outlive every file it opened.
-#ifndef QUILLPCB_PLATFORM_FAULT_FILE_SYSTEM_H_
-#define QUILLPCB_PLATFORM_FAULT_FILE_SYSTEM_H_
+#ifndef QUILLPCB_TESTS_SUPPORT_FAULT_FILE_SYSTEM_H_
+#define QUILLPCB_TESTS_SUPPORT_FAULT_FILE_SYSTEM_H_
 
 #include <array>
 #include <cstdint>
@@ -71,4 +71,4 @@ class FaultInjectionFileSystem : public FileSystem {
 
 }  // namespace quill
 
-#endif  // QUILLPCB_PLATFORM_FAULT_FILE_SYSTEM_H_
+#endif  // QUILLPCB_TESTS_SUPPORT_FAULT_FILE_SYSTEM_H_

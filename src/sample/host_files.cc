@@ -1,4 +1,4 @@
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 #include <cstdlib>
 #include <filesystem>

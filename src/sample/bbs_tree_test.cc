@@ -1,4 +1,4 @@
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "bbs/conference.h"
 #include "bbs/users.h"
-#include "platform/host_doubles.h"
+#include "support/host_doubles.h"
 #include "platform/posix_file_system.h"
 #include "support/file_edit.h"
 

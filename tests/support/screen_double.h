@@ -1,7 +1,7 @@
 // A console for tests: an 80 x 25 grid of characters and colours that scrolls
 // like a terminal and records what was drawn where.
-#ifndef QUILLPCB_PLATFORM_SCREEN_DOUBLE_H_
-#define QUILLPCB_PLATFORM_SCREEN_DOUBLE_H_
+#ifndef QUILLPCB_TESTS_SUPPORT_SCREEN_DOUBLE_H_
+#define QUILLPCB_TESTS_SUPPORT_SCREEN_DOUBLE_H_
 
 #include <array>
 #include <string>
@@ -60,4 +60,4 @@ class ScreenDouble : public Console {
 
 }  // namespace quill
 
-#endif  // QUILLPCB_PLATFORM_SCREEN_DOUBLE_H_
+#endif  // QUILLPCB_TESTS_SUPPORT_SCREEN_DOUBLE_H_
