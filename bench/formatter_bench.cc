@@ -29,7 +29,7 @@ std::vector<StoredMessage> Messages() {
   const MessageMaker maker(1);
   std::vector<StoredMessage> messages(kMessages);
   for (int32_t k = 0; k < kMessages; ++k) {
-    const testing::MessageSpec spec = maker.Make(k, kMessages);
+    const MessageSpec spec = maker.Make(k, kMessages);
     StoredMessage& message = messages[static_cast<size_t>(k)];
     for (const std::string& line : spec.lines) {
       message.body.insert(message.body.end(), line.begin(), line.end());

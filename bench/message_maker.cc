@@ -107,9 +107,9 @@ std::vector<std::string> MessageMaker::Lines(int32_t k, int32_t bytes) const {
   return lines;
 }
 
-testing::MessageSpec MessageMaker::Make(int32_t k, int32_t count) const {
+MessageSpec MessageMaker::Make(int32_t k, int32_t count) const {
   Random random(seed_ ^ (static_cast<uint64_t>(k) << 20));
-  testing::MessageSpec message;
+  MessageSpec message;
   message.fromName = k % 100 == 37 ? kRareSender : PoolName(random);
   message.toName = random.Below(10) < 7 ? "ALL" : PoolName(random);
   message.subject = kSubjects[random.Below(kSubjects.size())];

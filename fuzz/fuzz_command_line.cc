@@ -23,7 +23,7 @@ namespace {
 using quill::fuzzing::ConfinedFileSystem;
 
 void WriteConfinedFile(const std::string& path, const std::string& bytes) {
-  quill::testing::WriteHostFile(ConfinedFileSystem::ScratchPathOf(path), bytes);
+  quill::WriteHostFile(ConfinedFileSystem::ScratchPathOf(path), bytes);
 }
 
 // A PCBOARD.DAT whose conference definition file is CNAMES.

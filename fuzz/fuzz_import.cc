@@ -25,7 +25,7 @@
 
 namespace {
 
-using quill::testing::BbsTree;
+using quill::BbsTree;
 
 template <size_t N>
 const char* Choose(const char* const (&options)[N], uint8_t byte) {
@@ -56,15 +56,15 @@ struct Bbs {
                         {.name = "JOHN DOE", .flagSet5 = {0, 1}}},
               .maxMessageLines = max_lines}) {
     for (int conference : {0, 1}) {
-      bases.push_back(quill::testing::ReadHostFile(tree.MessageBaseFile(conference)));
-      indexes.push_back(quill::testing::ReadHostFile(tree.MessageIndexFile(conference)));
+      bases.push_back(quill::ReadHostFile(tree.MessageBaseFile(conference)));
+      indexes.push_back(quill::ReadHostFile(tree.MessageIndexFile(conference)));
     }
   }
 
   void Restore() const {
     for (int conference : {0, 1}) {
-      quill::testing::WriteHostFile(tree.MessageBaseFile(conference), bases[conference]);
-      quill::testing::WriteHostFile(tree.MessageIndexFile(conference), indexes[conference]);
+      quill::WriteHostFile(tree.MessageBaseFile(conference), bases[conference]);
+      quill::WriteHostFile(tree.MessageIndexFile(conference), indexes[conference]);
     }
   }
 

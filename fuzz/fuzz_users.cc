@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ConfinedFileSystem::ScratchPathOf(config.userIndexDir + UserIndexFileName(name));
   const std::string users_file = ConfinedFileSystem::ScratchPathOf(config.usersFile);
   const std::string info_file = ConfinedFileSystem::ScratchPathOf(config.usersInfoFile);
-  testing::WriteHostFile(index_file, parts[0]);
-  testing::WriteHostFile(users_file, parts[1]);
-  testing::WriteHostFile(info_file, parts[2]);
+  WriteHostFile(index_file, parts[0]);
+  WriteHostFile(users_file, parts[1]);
+  WriteHostFile(info_file, parts[2]);
   ConfinedFileSystem files;
 
   FindUser(files, config, name);

@@ -59,7 +59,7 @@ int64_t CheckProblems(const std::string& base_path) {
 }
 
 TEST(ConcurrentWritersTest, TwoLockingWritersKeepEveryMessage) {
-  testing::TempDir dir;
+  TempDir dir;
   const std::string base = dir.Join("MSGS");
   const std::string writer = BuiltProgramPath("bbs_writer") + " " + ShellQuoted(base);
   testing::ProgramOutcome outcome = testing::RunProgram(

@@ -17,12 +17,8 @@
 namespace quill {
 namespace {
 
-using testing::BbsTree;
 using testing::CurrentDirectoryScope;
-using testing::ReadHostFile;
-using testing::TempDir;
 using testing::TestHost;
-using testing::WriteHostFile;
 
 constexpr ModeDrivers kDrivers = {ImportMessages, ExportMessages};
 

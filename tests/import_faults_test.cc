@@ -26,9 +26,6 @@
 namespace quill {
 namespace {
 
-using testing::BbsTree;
-using testing::ReadHostFile;
-using testing::WriteHostFile;
 
 // A file system whose `nth` write (WriteAt or Append, counted from 1) writes
 // the first half of its bytes and then fails, as a disk that fills up in the
@@ -181,7 +178,7 @@ class ImportFaultsTest : public ::testing::Test {
                               Appended(index_after_, index_before_.size(), 64, -1, {0, 8})))
         << fault;
     if (work_file_deleted) {
-      EXPECT_FALSE(testing::HostFileExists(dir_.Join("temp.fgo"))) << fault;
+      EXPECT_FALSE(HostFileExists(dir_.Join("temp.fgo"))) << fault;
     }
   }
 
@@ -213,7 +210,7 @@ class ImportFaultsTest : public ::testing::Test {
     return true;
   }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   testing::CurrentDirectoryScope cwd_{dir_.path()};
   BbsTree bbs_;
   testing::TestHost test_;

@@ -97,9 +97,9 @@ class LiveImportTest : public ::testing::Test {
               .drive = 'C'}) {
     std::string text;
     for (const std::string& line : Numbered("LINE ", 1, kInputLines)) text += line + "\r\n";
-    testing::WriteHostFile(work_.Join("BIG.TXT"), text);
-    base_before_ = testing::ReadHostFile(Base());
-    index_before_ = testing::ReadHostFile(Base() + ".idx");
+    WriteHostFile(work_.Join("BIG.TXT"), text);
+    base_before_ = ReadHostFile(Base());
+    index_before_ = ReadHostFile(Base() + ".idx");
   }
 
   std::string Base() const { return bbs_.MessageBaseFile(0); }
@@ -114,9 +114,9 @@ class LiveImportTest : public ::testing::Test {
     CheckMessageBase(files, Base(), [](const std::string& problem) { ADD_FAILURE() << problem; });
   }
 
-  testing::TempDir drive_;
-  testing::TempDir work_;
-  testing::BbsTree bbs_;
+  TempDir drive_;
+  TempDir work_;
+  BbsTree bbs_;
   std::string base_before_;
   std::string index_before_;
 };
@@ -153,8 +153,8 @@ TEST_F(LiveImportTest, SignalsLeaveWholeMessages) {
   const Interruption interruptions[] = {
       {SIGINT, 30}, {SIGTERM, 80}, {SIGHUP, 10}, {SIGINT, 150}, {SIGTERM, 300}};
   for (const Interruption& interruption : interruptions) {
-    testing::WriteHostFile(Base(), base_before_);
-    testing::WriteHostFile(Base() + ".idx", index_before_);
+    WriteHostFile(Base(), base_before_);
+    WriteHostFile(Base() + ".idx", index_before_);
     const int import = StartImport();
     ASSERT_GT(import, 0);
     // The signal is meant for a running import: wait until its first message
@@ -174,7 +174,7 @@ TEST_F(LiveImportTest, SignalsLeaveWholeMessages) {
                        std::to_string(interruption.afterMs) + " ms: lines imported",
                    imported);
     ExpectCheckClean();
-    EXPECT_FALSE(testing::HostFileExists(work_.Join("temp.fgo")));
+    EXPECT_FALSE(HostFileExists(work_.Join("temp.fgo")));
   }
 }
 

@@ -7,7 +7,7 @@
 namespace quill::fuzzing {
 
 const std::string& ScratchDir() {
-  static const quill::testing::TempDir directory;
+  static const quill::TempDir directory;
   return directory.path();
 }
 
@@ -20,7 +20,7 @@ void ClearScratchDir() {
 
 std::string WriteScratchFile(const std::string& relative, std::string_view bytes) {
   std::string path = ScratchDir() + "/" + relative;
-  quill::testing::WriteHostFile(path, std::string(bytes));
+  quill::WriteHostFile(path, std::string(bytes));
   return path;
 }
 

@@ -10,8 +10,6 @@ namespace quill {
 namespace {
 
 using std::string_literals::operator""s;
-using testing::BbsTree;
-using testing::ConferenceSpec;
 
 class ConferenceTest : public ::testing::Test {
  protected:
@@ -100,8 +98,8 @@ TEST_F(ConferenceTest, NumbersWithoutARecordGiveZeroRecords) {
   testing::RemoveFile(bbs.AddConferenceFile());
   EXPECT_FALSE(Read(bbs, 0).defined());
   EXPECT_EQ(Read(bbs, 0).forceEcho(), 0);
-  EXPECT_FALSE(testing::HostFileExists(bbs.MainConferenceFile()));
-  EXPECT_FALSE(testing::HostFileExists(bbs.AddConferenceFile()));
+  EXPECT_FALSE(HostFileExists(bbs.MainConferenceFile()));
+  EXPECT_FALSE(HostFileExists(bbs.AddConferenceFile()));
 }
 
 TEST_F(ConferenceTest, CountRoundsTheRecordsOfTheMainFile) {
@@ -141,7 +139,7 @@ TEST_F(ConferenceTest, DisplayNameJoinsNameAndContinuation) {
 }
 
 TEST_F(ConferenceTest, MessageRangeFromTheBaseHeader) {
-  std::vector<testing::MessageSpec> three(3);
+  std::vector<MessageSpec> three(3);
   BbsTree bbs({.conferences = {{.name = "EMPTY"},
                                {.name = "FULL", .messages = three, .lowMessageNumber = 5},
                                {.name = "NONE", .writeMessageBase = false},
@@ -155,7 +153,7 @@ TEST_F(ConferenceTest, MessageRangeFromTheBaseHeader) {
     EXPECT_EQ(range.highMessageNumber, e.high) << e.conference;
     EXPECT_EQ(range.lowMessageNumber, e.low) << e.conference;
   }
-  EXPECT_FALSE(testing::HostFileExists(bbs.MessageBaseFile(2)));
+  EXPECT_FALSE(HostFileExists(bbs.MessageBaseFile(2)));
 }
 
 }  // namespace

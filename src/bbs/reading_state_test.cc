@@ -11,13 +11,10 @@ namespace quill {
 namespace {
 
 using std::string_literals::operator""s;
-using testing::BbsTree;
-using testing::ConferenceSpec;
-using testing::UserSpec;
 
 // A BBS of `conferences` defined conferences, the sysop as user 1 and
 // `user` as user 2.
-testing::BbsSpec TwoUsers(int conferences, UserSpec user) {
+BbsSpec TwoUsers(int conferences, UserSpec user) {
   return {.conferences =
               std::vector<ConferenceSpec>(static_cast<size_t>(conferences), {.name = "CONF"}),
           .users = {{.name = "THE SYSOP"}, user}};
@@ -97,24 +94,24 @@ TEST_F(ReadingStateTest, OverFortyConferencesTheRestComesFromTheUsersInformation
 
 TEST_F(ReadingStateTest, PointerBelowFortyRewritesTheRecordWithOnlyThePointerChanged) {
   BbsTree bbs(TwoUsers(30, {.name = "JOHN DOE", .flagSet5 = {1}, .lastRead = {{5, 9}}}));
-  const std::string users = testing::ReadHostFile(bbs.UsersFile());
-  const std::string info = testing::ReadHostFile(bbs.UsersInfoFile());
+  const std::string users = ReadHostFile(bbs.UsersFile());
+  const std::string info = ReadHostFile(bbs.UsersInfoFile());
   EXPECT_TRUE(WriteLastRead(files_, bbs.config(), 2, 30, 5, 100));
   std::string expected = users;
   expected.replace(400 + 225 + 20, 4, "\x00\x00\x48\x87"s);  // 100 as MbfSingle
-  EXPECT_EQ(testing::ReadHostFile(bbs.UsersFile()), expected);
-  EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), info);
+  EXPECT_EQ(ReadHostFile(bbs.UsersFile()), expected);
+  EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), info);
   EXPECT_EQ(ReadLastRead(files_, bbs.config(), 2, 30, 5), 100);
 }
 
 TEST_F(ReadingStateTest, PointerFromFortyUpWritesFourBytes) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .lastRead = {{40, 5}, {41, 6}}}));
-  const std::string users = testing::ReadHostFile(bbs.UsersFile());
-  std::string expected = testing::ReadHostFile(bbs.UsersInfoFile());
+  const std::string users = ReadHostFile(bbs.UsersFile());
+  std::string expected = ReadHostFile(bbs.UsersInfoFile());
   EXPECT_TRUE(WriteLastRead(files_, bbs.config(), 2, 100, 41, 1234));
   expected.replace(static_cast<size_t>(bbs.UsersInfoAreaOffset(2)) + 54, 4, "\xD2\x04\x00\x00"s);
-  EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), expected);
-  EXPECT_EQ(testing::ReadHostFile(bbs.UsersFile()), users);
+  EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), expected);
+  EXPECT_EQ(ReadHostFile(bbs.UsersFile()), users);
   EXPECT_EQ(ReadLastRead(files_, bbs.config(), 2, 100, 40), 5);
   EXPECT_EQ(ReadLastRead(files_, bbs.config(), 2, 100, 41), 1234);
 }
@@ -122,7 +119,7 @@ TEST_F(ReadingStateTest, PointerFromFortyUpWritesFourBytes) {
 TEST_F(ReadingStateTest, MarkAddresseeSetsOneBitOfFlagSetOne) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .flagSet1 = {0}}));
   const size_t area = static_cast<size_t>(bbs.UsersInfoAreaOffset(2));
-  std::string expected = testing::ReadHostFile(bbs.UsersInfoFile());
+  std::string expected = ReadHostFile(bbs.UsersInfoFile());
   EXPECT_TRUE(MarkAddressee(files_, bbs.config(), 2, 1));
   EXPECT_TRUE(MarkAddressee(files_, bbs.config(), 2, 9));
   EXPECT_TRUE(MarkAddressee(files_, bbs.config(), 2, 40));
@@ -131,7 +128,7 @@ TEST_F(ReadingStateTest, MarkAddresseeSetsOneBitOfFlagSetOne) {
   expected[area + 1] = '\x02';
   expected[area + 5] = '\x01';
   expected[area + 12] = '\x80';
-  EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), expected);
+  EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), expected);
 
   files_.ResetCounts();
   EXPECT_TRUE(MarkAddressee(files_, bbs.config(), 2, 9));  // already set: nothing written
@@ -159,15 +156,15 @@ class UnreachableRecordTest : public ReadingStateTest {
  protected:
   void ExpectNothingWritten(const BbsTree& bbs, int16_t r, const std::string& scan_flags) {
     const BbsConfig config = bbs.config();
-    const std::string users = testing::ReadHostFile(bbs.UsersFile());
-    const std::string info = testing::ReadHostFile(bbs.UsersInfoFile());
+    const std::string users = ReadHostFile(bbs.UsersFile());
+    const std::string info = ReadHostFile(bbs.UsersInfoFile());
     EXPECT_EQ(ReadLastRead(files_, config, r, 100, 40), 0);
     EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, r, 100, 40)), "000");
     EXPECT_EQ(ReadScanFlags(files_, config, r, 100), scan_flags);
     EXPECT_FALSE(WriteLastRead(files_, config, r, 100, 40, 77));
     EXPECT_FALSE(MarkAddressee(files_, config, r, 9));
-    EXPECT_EQ(testing::ReadHostFile(bbs.UsersFile()), users);
-    EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), info);
+    EXPECT_EQ(ReadHostFile(bbs.UsersFile()), users);
+    EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), info);
   }
 };
 
@@ -229,8 +226,8 @@ TEST_F(ReadingStateTest, MissingFilesAreNotCreated) {
   EXPECT_EQ(ReadLastRead(files_, bbs.config(), 2, 100, 3), 0);
   EXPECT_FALSE(WriteLastRead(files_, bbs.config(), 2, 100, 3, 7));
   EXPECT_EQ(ReadScanFlags(files_, bbs.config(), 2, 100), std::string(104, '0'));
-  EXPECT_FALSE(testing::HostFileExists(bbs.UsersFile()));
-  EXPECT_FALSE(testing::HostFileExists(bbs.UsersInfoFile()));
+  EXPECT_FALSE(HostFileExists(bbs.UsersFile()));
+  EXPECT_FALSE(HostFileExists(bbs.UsersInfoFile()));
 }
 
 }  // namespace

@@ -11,8 +11,6 @@ namespace quill {
 namespace {
 
 using std::string_literals::operator""s;
-using testing::BbsTree;
-using testing::IndexEntrySpec;
 
 class FindUserTest : public ::testing::Test {
  protected:
@@ -71,8 +69,8 @@ TEST_F(FindUserTest, EmptyOrMissingIndexGivesZero) {
   EXPECT_EQ(Find(bbs, ""), 0);  // pcbndx.a is empty
   testing::RemoveFile(bbs.UserIndexFile("pcbndx.M"));
   EXPECT_EQ(Find(bbs, "MARY"), 0);
-  EXPECT_FALSE(testing::HostFileExists(bbs.UserIndexFile("pcbndx.M")));
-  EXPECT_FALSE(testing::HostFileExists(bbs.UserIndexFile("pcbndx.m")));
+  EXPECT_FALSE(HostFileExists(bbs.UserIndexFile("pcbndx.M")));
+  EXPECT_FALSE(HostFileExists(bbs.UserIndexFile("pcbndx.m")));
 }
 
 TEST_F(FindUserTest, IndexFileFoundInTheOtherCaseOfItsLetter) {
@@ -137,7 +135,7 @@ TEST(ReadSysopNameTest, MissingOrShortUsersFileGivesEmptyName) {
   EXPECT_EQ(ReadSysopName(files, bbs.config()), "");
   testing::RemoveFile(bbs.UsersFile());
   EXPECT_EQ(ReadSysopName(files, bbs.config()), "");
-  EXPECT_FALSE(testing::HostFileExists(bbs.UsersFile()));
+  EXPECT_FALSE(HostFileExists(bbs.UsersFile()));
 }
 
 }  // namespace

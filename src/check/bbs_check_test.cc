@@ -14,8 +14,6 @@
 namespace quill {
 namespace {
 
-using testing::BbsSpec;
-using testing::BbsTree;
 
 // Conference 0 with three messages (the second opened by a SUBJECT extended
 // header, the third deleted), 1 with one long message numbered 50, 2 not
@@ -68,10 +66,10 @@ TEST_F(BbsCheckTest, SoundBbsHasNoProblems) {
 }
 
 TEST_F(BbsCheckTest, FindsTheBbsThroughDriveMappings) {
-  testing::TempDir drive;
+  TempDir drive;
   BbsSpec spec = SampleSpec();
   spec.drive = 'C';
-  spec.diskNames = testing::NameCase::kLower;
+  spec.diskNames = NameCase::kLower;
   BbsTree bbs(drive.path(), spec);
   FakeEnvironment environment;
   environment.variables = bbs.environment();

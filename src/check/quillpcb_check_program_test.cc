@@ -13,7 +13,6 @@
 namespace quill {
 namespace {
 
-using testing::BbsTree;
 using testing::BuiltProgramPath;
 using testing::RunProgram;
 
@@ -29,14 +28,14 @@ TEST(QuillpcbCheckProgramTest, CleanBbsExitsWithZero) {
 }
 
 TEST(QuillpcbCheckProgramTest, SampleBbsBeforeAndAfterAnImport) {
-  testing::TempDir drive;
-  testing::TempDir work;
-  std::unique_ptr<BbsTree> bbs = testing::BuildSampleBbs(drive.path());
+  TempDir drive;
+  TempDir work;
+  std::unique_ptr<BbsTree> bbs = BuildSampleBbs(drive.path());
   testing::ProgramOutcome outcome = RunProgram(Check(), bbs->environment());
   EXPECT_EQ(outcome.exitStatus, 0);
   EXPECT_EQ(outcome.output, "");
 
-  testing::WriteHostFile(work.Join("NOTICE.TXT"), "THE BOARD IS DOWN ON SUNDAY.\r\n");
+  WriteHostFile(work.Join("NOTICE.TXT"), "THE BOARD IS DOWN ON SUNDAY.\r\n");
   outcome = RunProgram("sh -c " + testing::ShellQuoted("cd " + testing::ShellQuoted(work.path()) +
                                                        " && " + BuiltProgramPath("quillpcb") +
                                                        " I -C1 NOTICE.TXT >/dev/null"),
@@ -49,7 +48,7 @@ TEST(QuillpcbCheckProgramTest, SampleBbsBeforeAndAfterAnImport) {
 }
 
 TEST(QuillpcbCheckProgramTest, ExitStatusCountsProblemsUpTo255) {
-  BbsTree bbs({.conferences = {{.name = "MAIN", .messages = std::vector<testing::MessageSpec>(300)},
+  BbsTree bbs({.conferences = {{.name = "MAIN", .messages = std::vector<MessageSpec>(300)},
                                {.name = "SECOND", .messages = {{.lines = {"HI"}}}}}});
   testing::OverwriteBytes(bbs.MessageBaseFile(1), 16, "LOCKED");
   testing::ProgramOutcome outcome = RunProgram(Check("1"), bbs.environment());

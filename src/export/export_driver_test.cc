@@ -23,14 +23,6 @@
 namespace quill {
 namespace {
 
-using testing::BbsSpec;
-using testing::BbsTree;
-using testing::ConferenceSpec;
-using testing::HostFileExists;
-using testing::MessageSpec;
-using testing::ReadHostFile;
-using testing::UserSpec;
-using testing::WriteHostFile;
 
 void NoImport(Run&) {}
 constexpr ModeDrivers kDrivers = {NoImport, ExportMessages};
@@ -142,7 +134,7 @@ class ExportTest : public ::testing::Test {
     return false;
   }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   testing::CurrentDirectoryScope cwd_;
   testing::TestHost test_;
   std::unique_ptr<BbsTree> bbs_;

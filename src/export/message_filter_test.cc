@@ -12,9 +12,7 @@
 namespace quill {
 namespace {
 
-using testing::TempDir;
 using testing::TestHost;
-using testing::WriteHostFile;
 using Form = NameFilters::Form;
 
 IndexRecord Record(const std::string& from, const std::string& to, uint16_t day = 0) {

@@ -11,8 +11,6 @@
 namespace quill {
 namespace {
 
-using testing::ReadHostFile;
-using testing::TempDir;
 using testing::TestHost;
 
 const std::string kTop = "\xD5" + std::string(77, '\xCD') + "\xB8";

@@ -8,10 +8,7 @@
 namespace quill {
 namespace {
 
-using testing::ReadHostFile;
-using testing::TempDir;
 using testing::TestHost;
-using testing::WriteHostFile;
 
 TEST(OutputFileTest, ReplacesOrAppends) {
   TempDir dir;
@@ -31,7 +28,7 @@ TEST(OutputFileTest, ReplacesOrAppends) {
   EXPECT_EQ(ReadHostFile(path), "");
   std::string missing = dir.Join("created.txt");
   EXPECT_NE(OpenOutputFile(test.host.files, missing, /*appendOutput=*/true), nullptr);
-  EXPECT_TRUE(testing::HostFileExists(missing));
+  EXPECT_TRUE(HostFileExists(missing));
   EXPECT_EQ(OpenOutputFile(test.host.files, dir.Join("no/such/dir.txt"), false), nullptr);
 }
 

@@ -9,10 +9,6 @@
 namespace quill {
 namespace {
 
-using testing::HostFileExists;
-using testing::ReadHostFile;
-using testing::TempDir;
-using testing::WriteHostFile;
 
 class AttachmentsTest : public ::testing::Test {
  protected:

@@ -13,8 +13,6 @@
 namespace quill {
 namespace {
 
-using testing::TempDir;
-using testing::WriteHostFile;
 
 // Sets the file's modification time to a local date and time.
 void SetLocalModificationTime(const std::string& path, int year, int month, int day, int hour,

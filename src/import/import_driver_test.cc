@@ -30,16 +30,8 @@ namespace quill {
 namespace {
 
 using namespace std::string_literals;
-using testing::BbsSpec;
-using testing::BbsTree;
-using testing::ConferenceSpec;
 using testing::CurrentDirectoryScope;
-using testing::HostFileExists;
-using testing::ReadHostFile;
-using testing::TempDir;
 using testing::TestHost;
-using testing::UserSpec;
-using testing::WriteHostFile;
 
 constexpr char kSep = '\xE3';
 constexpr int kReturned = -1;  // ImportMessages returned instead of ending the run
@@ -413,7 +405,7 @@ class VanishingScreen : public ScreenDouble {
   void WriteLine(std::string_view text) override {
     if (text.starts_with("Working")) {
       if (empty) {
-        testing::WriteHostFile(victim, "");
+        WriteHostFile(victim, "");
       } else {
         testing::RemoveFile(victim);
       }

@@ -20,10 +20,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing::CurrentDirectoryScope;
-using testing::ReadHostFile;
-using testing::TempDir;
 using testing::TestHost;
-using testing::WriteHostFile;
 
 constexpr char kSep = '\xE3';
 
@@ -214,7 +211,7 @@ TEST_F(MessageAppenderTest, AnyFailedOperationLeavesBaseAndIndexAsTheyWere) {
 
 TEST_F(MessageAppenderTest, WaitsWhileAnotherWriterHoldsTheLockField) {
   WriteBaseOfNine();
-  testing::WriteHostFile(base_, Base().replace(16, 6, "LOCKED"));
+  WriteHostFile(base_, Base().replace(16, 6, "LOCKED"));
   // The other writer finishes after three seconds and leaves six blanks.
   clock_.onSleep = [this] {
     if (clock_.slept_ms >= 3000 && Base().substr(16, 6) == "LOCKED") {

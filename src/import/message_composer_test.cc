@@ -15,9 +15,6 @@ namespace {
 
 using namespace std::string_literals;
 using testing::CurrentDirectoryScope;
-using testing::HostFileExists;
-using testing::TempDir;
-using testing::WriteHostFile;
 
 constexpr char kSep = '\xE3';
 

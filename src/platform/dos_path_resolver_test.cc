@@ -10,8 +10,6 @@
 namespace quill {
 namespace {
 
-using testing::TempDir;
-using testing::WriteHostFile;
 
 // Drive C is <tmp>/c holding Pcb/Users, Pcb/Main/MSGS and three names that
 // differ only in case.

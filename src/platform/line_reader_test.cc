@@ -9,8 +9,8 @@ namespace quill {
 namespace {
 
 std::vector<std::string> Lines(const std::string& content) {
-  testing::TempDir dir;
-  testing::WriteHostFile(dir.Join("t.txt"), content);
+  TempDir dir;
+  WriteHostFile(dir.Join("t.txt"), content);
   DirectFileSystem files;
   auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
   LineReader reader(*file);
@@ -35,7 +35,7 @@ TEST(LineReaderTest, LineEnds) {
 // An empty file holds no byte; a lone end-of-file mark is a byte, though no
 // line. Asking does not take the first line away.
 TEST(LineReaderTest, HoldsNoByte) {
-  testing::TempDir dir;
+  TempDir dir;
   DirectFileSystem files;
   const struct {
     std::string content;
@@ -43,7 +43,7 @@ TEST(LineReaderTest, HoldsNoByte) {
     size_t lines;
   } cases[] = {{"", true, 0}, {"\x1A", false, 0}, {"A\r\nB", false, 2}};
   for (const auto& c : cases) {
-    testing::WriteHostFile(dir.Join("t.txt"), c.content);
+    WriteHostFile(dir.Join("t.txt"), c.content);
     auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
     LineReader reader(*file);
     EXPECT_EQ(reader.HoldsNoByte(), c.noByte) << c.content;

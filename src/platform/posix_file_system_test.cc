@@ -13,10 +13,6 @@
 namespace quill {
 namespace {
 
-using testing::HostFileExists;
-using testing::ReadHostFile;
-using testing::TempDir;
-using testing::WriteHostFile;
 
 FakeEnvironment WithDriveC(const std::string& directory) {
   FakeEnvironment environment;

@@ -7,8 +7,6 @@
 namespace quill {
 namespace {
 
-using testing::ReadHostFile;
-using testing::TempDir;
 
 TEST(QuoteForShellTest, SingleQuotesEverything) {
   EXPECT_EQ(QuoteForShell(""), "''");

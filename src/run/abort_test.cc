@@ -14,8 +14,6 @@
 namespace quill {
 namespace {
 
-using testing::HostFileExists;
-using testing::WriteHostFile;
 
 const std::string kAborted = "Aborted!  Processed:  3 Conference(s) - 120 Message(s)";
 const std::string kAbortedLine = kAborted + std::string(80 - kAborted.size(), ' ');
@@ -48,7 +46,7 @@ class AbortTest : public ::testing::Test {
     return -1;
   }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   testing::TestHost host_;
   quill::Run run_{host_.host};
 };
@@ -128,7 +126,7 @@ void ExportUntilEsc(quill::Run& run) {
 void NoImport(quill::Run&) {}
 
 TEST(AbortRunTest, RunEndsAbortedWithoutTheClosingStep) {
-  testing::TempDir dir;
+  TempDir dir;
   testing::CurrentDirectoryScope cwd(dir.path());
   std::string pcboard_dat;
   for (int line = 1; line <= 180; ++line)
@@ -144,7 +142,7 @@ TEST(AbortRunTest, RunEndsAbortedWithoutTheClosingStep) {
   EXPECT_EQ(host.screen.RowText(1), kAbortedLine);
   EXPECT_EQ(host.screen.RowText(3), std::string(80, ' '));
   // The log's block stays open: no closing separator after the error line.
-  const std::string log = testing::ReadHostFile(dir.Join("quillpcb.log"));
+  const std::string log = ReadHostFile(dir.Join("quillpcb.log"));
   EXPECT_EQ(log.substr(log.size() - 41), "Conference number 2 is not defined yet.\r\n");
 }
 

@@ -15,9 +15,6 @@
 namespace quill {
 namespace {
 
-using testing::HostFileExists;
-using testing::ReadHostFile;
-using testing::WriteHostFile;
 
 // What the recording mode drivers saw; `then` is run inside the driver.
 struct Recorded {
@@ -82,7 +79,7 @@ class RunMainTest : public ::testing::Test {
     return text;
   }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   testing::CurrentDirectoryScope cwd_;
   testing::TestHost host_;
 };

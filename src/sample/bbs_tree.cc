@@ -16,7 +16,7 @@
 #include "msgbase/quillfun.h"
 #include "platform/ascii_case.h"
 
-namespace quill::testing {
+namespace quill {
 namespace {
 
 namespace fs = std::filesystem;
@@ -491,4 +491,4 @@ int64_t BbsTree::MessagePosition(int32_t conference, int32_t number) const {
   return positions_.at(conference).at(static_cast<size_t>(number - spec.lowMessageNumber));
 }
 
-}  // namespace quill::testing
+}  // namespace quill

@@ -44,7 +44,7 @@
 #include "bbs/bbs_config.h"
 #include "sample/host_files.h"
 
-namespace quill::testing {
+namespace quill {
 
 // Every member of the specs below has an initializer, so that a spec written
 // with designated initializers names only the members it needs.
@@ -221,6 +221,6 @@ class BbsTree {
   std::map<int32_t, std::vector<int64_t>> positions_;
 };
 
-}  // namespace quill::testing
+}  // namespace quill
 
 #endif  // QUILLPCB_SAMPLE_BBS_TREE_H_

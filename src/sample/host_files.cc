@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace quill::testing {
+namespace quill {
 
 namespace fs = std::filesystem;
 
@@ -40,4 +40,4 @@ std::string ReadHostFile(const std::string& path) {
 
 bool HostFileExists(const std::string& path) { return fs::exists(path); }
 
-}  // namespace quill::testing
+}  // namespace quill

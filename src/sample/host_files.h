@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace quill::testing {
+namespace quill {
 
 // A fresh, empty directory below the system's temporary directory, removed
 // with everything in it when the object goes.
@@ -29,6 +29,6 @@ void WriteHostFile(const std::string& path, const std::string& bytes);
 std::string ReadHostFile(const std::string& path);
 bool HostFileExists(const std::string& path);
 
-}  // namespace quill::testing
+}  // namespace quill
 
 #endif  // QUILLPCB_SAMPLE_HOST_FILES_H_

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-namespace quill::testing {
+namespace quill {
 namespace {
 
 // Lines a message may have on this board (PCBOARD.DAT line 109).
@@ -586,4 +586,4 @@ std::unique_ptr<BbsTree> BuildSampleBbs(const std::string& root, int32_t bulkMes
   return tree;
 }
 
-}  // namespace quill::testing
+}  // namespace quill

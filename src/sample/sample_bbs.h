@@ -22,7 +22,7 @@
 
 #include "sample/bbs_tree.h"
 
-namespace quill::testing {
+namespace quill {
 
 // The sample's conference numbers (5 is not defined).
 inline constexpr int32_t kSampleMainBoard = 0;
@@ -47,6 +47,6 @@ BbsSpec SampleBbsSpec(int32_t bulkMessages = 0);
 // file included.
 std::unique_ptr<BbsTree> BuildSampleBbs(const std::string& root, int32_t bulkMessages = 0);
 
-}  // namespace quill::testing
+}  // namespace quill
 
 #endif  // QUILLPCB_SAMPLE_SAMPLE_BBS_H_

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     return kExitFailed;
   }
   try {
-    auto bbs = quill::testing::BuildSampleBbs(root.string(), bulk);
+    auto bbs = quill::BuildSampleBbs(root.string(), bulk);
     for (const auto& [name, value] : bbs->environment()) {
       std::cout << "export " << name << "=" << ShellQuoted(value) << "\n";
     }

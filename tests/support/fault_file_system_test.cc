@@ -8,10 +8,6 @@
 namespace quill {
 namespace {
 
-using testing::HostFileExists;
-using testing::ReadHostFile;
-using testing::TempDir;
-using testing::WriteHostFile;
 
 class FaultInjectionFileSystemTest : public ::testing::Test {
  protected:
