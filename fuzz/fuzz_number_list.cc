@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "msgbase/quillfun.h"
-#include "run/number_list.h"
+#include "bbs/number_list.h"
 #include "support/fuzz_input.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "msgbase/quillfun.h"
 #include "platform/line_reader.h"
-#include "run/probes.h"
+#include "platform/file_probes.h"
 
 namespace quill {
 namespace {

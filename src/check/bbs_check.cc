@@ -7,8 +7,8 @@
 #include "bbs/bbs_config.h"
 #include "bbs/conference.h"
 #include "check/base_checker.h"
-#include "run/number_list.h"
-#include "run/probes.h"
+#include "bbs/number_list.h"
+#include "platform/file_probes.h"
 
 namespace quill {
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/buffered_writer.h"
 #include "run/abort.h"
 #include "run/error_log.h"
-#include "run/number_list.h"
+#include "bbs/number_list.h"
 
 namespace quill {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "msgbase/quillfun.h"
 #include "platform/buffered_writer.h"
-#include "run/number_list.h"
+#include "bbs/number_list.h"
 
 namespace quill {
 

@@ -5,7 +5,7 @@
 
 #include "import/short_name.h"
 #include "msgbase/quillfun.h"
-#include "run/probes.h"
+#include "platform/file_probes.h"
 
 namespace quill {
 namespace {

@@ -12,7 +12,7 @@
 #include "msgbase/quillfun.h"
 #include "platform/line_reader.h"
 #include "run/error_log.h"
-#include "run/probes.h"
+#include "platform/file_probes.h"
 
 namespace quill {
 namespace {

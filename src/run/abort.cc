@@ -1,7 +1,7 @@
 #include "run/abort.h"
 
 #include "console/progress.h"
-#include "run/probes.h"
+#include "platform/file_probes.h"
 #include "run/run_end.h"
 
 namespace quill {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/quillhlp.h"
-#include "run/probes.h"
+#include "platform/file_probes.h"
 
 namespace quill {
 namespace {

@@ -6,7 +6,7 @@
 #include "console/quillhlp.h"
 #include "run/error_log.h"
 #include "run/options.h"
-#include "run/probes.h"
+#include "platform/file_probes.h"
 #include "run/run_end.h"
 #include "run/tokenizer.h"
 

@@ -1,4 +1,4 @@
-#include "run/number_list.h"
+#include "bbs/number_list.h"
 
 #include <algorithm>
 #include <array>

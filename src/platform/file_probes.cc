@@ -1,4 +1,4 @@
-#include "run/probes.h"
+#include "platform/file_probes.h"
 
 namespace quill {
 

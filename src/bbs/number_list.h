@@ -15,8 +15,8 @@
 // character; no digits read as 0) and rounded to the nearest integer, halves
 // to the even neighbour. Nothing is ever refused: text that is no number
 // reads as 0.
-#ifndef QUILLPCB_RUN_NUMBER_LIST_H_
-#define QUILLPCB_RUN_NUMBER_LIST_H_
+#ifndef QUILLPCB_BBS_NUMBER_LIST_H_
+#define QUILLPCB_BBS_NUMBER_LIST_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -55,4 +55,4 @@ bool WriteNumberList(std::string_view list, File& file);
 
 }  // namespace quill
 
-#endif  // QUILLPCB_RUN_NUMBER_LIST_H_
+#endif  // QUILLPCB_BBS_NUMBER_LIST_H_

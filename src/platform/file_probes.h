@@ -1,6 +1,6 @@
 // The two file probes used before files are touched.
-#ifndef QUILLPCB_RUN_PROBES_H_
-#define QUILLPCB_RUN_PROBES_H_
+#ifndef QUILLPCB_PLATFORM_FILE_PROBES_H_
+#define QUILLPCB_PLATFORM_FILE_PROBES_H_
 
 #include <string_view>
 
@@ -18,4 +18,4 @@ bool CanCreateFile(FileSystem& files, std::string_view path);
 
 }  // namespace quill
 
-#endif  // QUILLPCB_RUN_PROBES_H_
+#endif  // QUILLPCB_PLATFORM_FILE_PROBES_H_
