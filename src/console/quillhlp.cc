@@ -4,7 +4,6 @@
 #include <string>
 
 #include "msgbase/quillfun.h"
-#include "run/run_end.h"
 
 namespace quill {
 namespace {
@@ -191,10 +190,6 @@ void DrawModeHelp(Console& console, const ModeHelp& help, std::string_view messa
   console.SetColor(kLightGrey, kBlack);
 }
 
-[[noreturn]] void EndAfterScreen(std::string_view message) {
-  EndRun(message.empty() ? kExitCompleted : kExitFatalMessage);
-}
-
 }  // namespace
 
 void DrawUsageScreen(Console& console, std::string_view message) {
@@ -244,31 +239,6 @@ void DrawInputHelp(Console& console, std::string_view message) {
 
 void DrawOutputHelp(Console& console, std::string_view message) {
   DrawModeHelp(console, kOutputHelp, message);
-}
-
-namespace {
-
-// The mode screens end right after their last row; as the program ends there,
-// a line break keeps the shell's prompt off that row.
-void EndModeHelpLine(Console& console) { console.WriteLine(""); }
-
-}  // namespace
-
-void ShowUsageScreen(Run& run, std::string_view message) {
-  DrawUsageScreen(run.host.console, message);
-  EndAfterScreen(message);
-}
-
-void ShowInputHelp(Run& run, std::string_view message) {
-  DrawInputHelp(run.host.console, message);
-  EndModeHelpLine(run.host.console);
-  EndAfterScreen(message);
-}
-
-void ShowOutputHelp(Run& run, std::string_view message) {
-  DrawOutputHelp(run.host.console, message);
-  EndModeHelpLine(run.host.console);
-  EndAfterScreen(message);
 }
 
 }  // namespace quill

@@ -9,7 +9,7 @@
 #include "bbs/reading_state.h"
 #include "bbs/users.h"
 #include "console/progress.h"
-#include "console/quillhlp.h"
+#include "run/show_help.h"
 #include "export/conference_export.h"
 #include "export/output_file.h"
 #include "export/temporary_lists.h"

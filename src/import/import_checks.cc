@@ -4,7 +4,7 @@
 
 #include "bbs/reading_state.h"
 #include "bbs/users.h"
-#include "console/quillhlp.h"
+#include "run/show_help.h"
 #include "import/attachments.h"
 #include "import/message_appender.h"
 #include "import/message_composer.h"

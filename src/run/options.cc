@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/quillhlp.h"
+#include "run/show_help.h"
 #include "platform/file_probes.h"
 
 namespace quill {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "bbs/bbs_config.h"
-#include "console/quillhlp.h"
+#include "run/show_help.h"
 #include "run/error_log.h"
 #include "run/options.h"
 #include "platform/file_probes.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "console/quillhlp.h"
+#include "run/show_help.h"
 #include "run/error_log.h"
 #include "run/run_end.h"
 #include "support/current_directory.h"
