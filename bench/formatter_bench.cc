@@ -13,7 +13,7 @@
 #include "msgbase/block_count.h"
 #include "msgbase/mbf_number.h"
 #include "msgbase/message_header.h"
-#include "msgbase/quillfun.h"
+#include "msgbase/line_separator.h"
 
 namespace quill::bench {
 namespace {

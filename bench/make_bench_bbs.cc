@@ -23,7 +23,7 @@
 #include <string_view>
 
 #include "bench/message_maker.h"
-#include "msgbase/quillfun.h"
+#include "platform/ascii_case.h"
 #include "sample/bbs_tree.h"
 
 namespace quill::bench {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "msgbase/quillfun.h"
+#include "msgbase/little_endian.h"
 #include "bbs/number_list.h"
 #include "support/fuzz_input.h"
 

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "msgbase/block_count.h"
+#include "msgbase/day_number.h"
 #include "msgbase/index_record.h"
 #include "msgbase/mbf_number.h"
 #include "msgbase/message_base_header.h"

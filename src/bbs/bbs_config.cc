@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "msgbase/quillfun.h"
+#include "platform/decimal.h"
 #include "platform/line_reader.h"
 #include "platform/file_probes.h"
 

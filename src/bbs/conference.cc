@@ -1,7 +1,8 @@
 #include "bbs/conference.h"
 
 #include "bbs/field_text.h"
-#include "msgbase/quillfun.h"
+#include "msgbase/mbf_single.h"
+#include "platform/decimal.h"
 
 namespace quill {
 namespace {

@@ -5,7 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "msgbase/quillfun.h"
+#include "msgbase/little_endian.h"
+#include "platform/decimal.h"
 
 namespace quill {
 namespace {

@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "bbs/users.h"
-#include "msgbase/quillfun.h"
+#include "msgbase/bit_string.h"
+#include "msgbase/little_endian.h"
+#include "msgbase/mbf_single.h"
 
 namespace quill {
 namespace {

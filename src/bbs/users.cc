@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "bbs/field_text.h"
-#include "msgbase/quillfun.h"
+#include "msgbase/little_endian.h"
+#include "platform/decimal.h"
 #include "platform/ascii_case.h"
 
 namespace quill {

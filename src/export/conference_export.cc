@@ -13,6 +13,7 @@
 #include "export/index_scan.h"
 #include "export/read_pointer.h"
 #include "msgbase/index_record.h"
+#include "msgbase/little_endian.h"
 #include "msgbase/message_header.h"
 #include "platform/read_window.h"
 #include "run/abort.h"

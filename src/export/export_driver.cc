@@ -13,7 +13,7 @@
 #include "export/conference_export.h"
 #include "export/output_file.h"
 #include "export/temporary_lists.h"
-#include "msgbase/quillfun.h"
+#include "platform/ascii_case.h"
 #include "platform/buffered_writer.h"
 #include "run/abort.h"
 #include "run/error_log.h"

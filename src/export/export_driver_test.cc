@@ -10,7 +10,7 @@
 
 #include "bbs/conference.h"
 #include "bbs/reading_state.h"
-#include "msgbase/quillfun.h"
+#include "platform/ascii_case.h"
 #include "support/fault_file_system.h"
 #include "run/run_end.h"
 #include "run/run_main.h"

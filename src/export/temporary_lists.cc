@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "msgbase/quillfun.h"
+#include "msgbase/little_endian.h"
 #include "platform/buffered_writer.h"
 #include "bbs/number_list.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "import/short_name.h"
-#include "msgbase/quillfun.h"
+#include "platform/ascii_case.h"
 #include "platform/file_probes.h"
 
 namespace quill {

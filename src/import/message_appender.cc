@@ -9,7 +9,8 @@
 #include "msgbase/block_count.h"
 #include "msgbase/index_record.h"
 #include "msgbase/message_header.h"
-#include "msgbase/quillfun.h"
+#include "msgbase/day_number.h"
+#include "platform/decimal.h"
 
 namespace quill {
 namespace {

@@ -14,7 +14,7 @@
 #include "import/work_file.h"
 #include "msgbase/extended_header.h"
 #include "msgbase/message_header.h"
-#include "msgbase/quillfun.h"
+#include "msgbase/mbf_single.h"
 
 namespace quill {
 

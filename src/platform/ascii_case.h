@@ -3,6 +3,7 @@
 #ifndef QUILLPCB_PLATFORM_ASCII_CASE_H_
 #define QUILLPCB_PLATFORM_ASCII_CASE_H_
 
+#include <string>
 #include <string_view>
 
 namespace quill {
@@ -18,6 +19,13 @@ inline bool EqualFoldingAsciiCase(std::string_view a, std::string_view b) {
     if (UpperAsciiLetter(a[i]) != UpperAsciiLetter(b[i])) return false;
   }
   return true;
+}
+
+// Upper-cases the letters a to z only.
+inline std::string UpperAscii(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = UpperAsciiLetter(c);
+  return upper;
 }
 
 }  // namespace quill

@@ -13,7 +13,10 @@
 #include "msgbase/mbf_number.h"
 #include "msgbase/message_base_header.h"
 #include "msgbase/message_header.h"
-#include "msgbase/quillfun.h"
+#include "msgbase/day_number.h"
+#include "msgbase/line_separator.h"
+#include "msgbase/little_endian.h"
+#include "msgbase/mbf_single.h"
 #include "platform/ascii_case.h"
 
 namespace quill {
