@@ -1,6 +1,6 @@
 #include "run/show_help.h"
 
-#include "console/quillhlp.h"
+#include "console/help_screens.h"
 #include "run/run_end.h"
 
 namespace quill {

@@ -1,4 +1,4 @@
-#include "console/quillhlp.h"
+#include "console/help_screens.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // fatal error: a screen given a message shows it prominently, followed by
 // "!". Drawing only: ending the run after a screen is the run's own business
 // (run/show_help.h).
-#ifndef QUILLPCB_CONSOLE_QUILLHLP_H_
-#define QUILLPCB_CONSOLE_QUILLHLP_H_
+#ifndef QUILLPCB_CONSOLE_HELP_SCREENS_H_
+#define QUILLPCB_CONSOLE_HELP_SCREENS_H_
 
 #include <string_view>
 
@@ -20,4 +20,4 @@ void DrawOutputHelp(Console& console, std::string_view message);
 
 }  // namespace quill
 
-#endif  // QUILLPCB_CONSOLE_QUILLHLP_H_
+#endif  // QUILLPCB_CONSOLE_HELP_SCREENS_H_
