@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/memory_file.h"
 #include "bench/message_maker.h"
 #include "export/message_filter.h"
 #include "export/message_formatter.h"
@@ -14,6 +13,7 @@
 #include "msgbase/mbf_number.h"
 #include "msgbase/message_header.h"
 #include "msgbase/line_separator.h"
+#include "support/memory_file.h"
 
 namespace quill::bench {
 namespace {
@@ -56,6 +56,7 @@ std::vector<StoredMessage> Messages() {
 void Format(benchmark::State& state, HeaderStyle style) {
   const std::vector<StoredMessage> messages = Messages();
   MemoryFile output;
+  output.set_kept(0);  // the output grows with every iteration: only counted
   BufferedWriter out(output);
   HeaderLines lines;
   int64_t bytes = 0;

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "bench/memory_file.h"
 #include "bench/message_maker.h"
 #include "export/index_scan.h"
 #include "export/message_filter.h"
 #include "msgbase/index_record.h"
+#include "support/memory_file.h"
 
 namespace quill::bench {
 namespace {

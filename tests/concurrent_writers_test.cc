@@ -13,6 +13,7 @@
 #include "msgbase/index_record.h"
 #include "msgbase/message_header.h"
 #include "platform/direct_file_system.h"
+#include "platform/shell.h"
 #include "support/built_program.h"
 #include "sample/host_files.h"
 
@@ -20,7 +21,6 @@ namespace quill {
 namespace {
 
 using testing::BuiltProgramPath;
-using testing::ShellQuoted;
 
 // Subject of every message of the base, by sender, in base order.
 std::map<std::string, std::vector<std::string>> SubjectsBySender(const std::string& base_path) {
@@ -61,10 +61,10 @@ int64_t CheckProblems(const std::string& base_path) {
 TEST(ConcurrentWritersTest, TwoLockingWritersKeepEveryMessage) {
   TempDir dir;
   const std::string base = dir.Join("MSGS");
-  const std::string writer = BuiltProgramPath("bbs_writer") + " " + ShellQuoted(base);
+  const std::string writer = BuiltProgramPath("bbs_writer") + " " + QuoteForShell(base);
   testing::ProgramOutcome outcome = testing::RunProgram(
       "sh -c " +
-          ShellQuoted(writer + " 300 BBS & " + writer + " 300 OTHER; s=$?; wait $! && exit $s"),
+          QuoteForShell(writer + " 300 BBS & " + writer + " 300 OTHER; s=$?; wait $! && exit $s"),
       {});
   ASSERT_EQ(outcome.exitStatus, 0);
   std::map<std::string, std::vector<std::string>> subjects = SubjectsBySender(base);

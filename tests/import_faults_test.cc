@@ -30,56 +30,37 @@ namespace {
 // A file system whose `nth` write (WriteAt or Append, counted from 1) writes
 // the first half of its bytes and then fails, as a disk that fills up in the
 // middle of a write.
-class TornWriteFileSystem : public FileSystem {
+class TornWriteFileSystem : public FileSystemWrapper {
  public:
-  TornWriteFileSystem(FileSystem& target, int64_t nth) : target_(target), nth_(nth) {}
+  TornWriteFileSystem(FileSystem& target, int64_t nth) : FileSystemWrapper(target), nth_(nth) {}
 
   std::unique_ptr<File> Open(std::string_view path, OpenMode mode) override {
-    std::unique_ptr<File> file = target_.Open(path, mode);
+    std::unique_ptr<File> file = FileSystemWrapper::Open(path, mode);
     if (file == nullptr) return nullptr;
     return std::make_unique<TornWriteFile>(*this, std::move(file));
   }
-  bool Delete(std::string_view path) override { return target_.Delete(path); }
-  std::optional<FileTime> ModificationTime(std::string_view path) override {
-    return target_.ModificationTime(path);
+  FileError LastError() const override {
+    return torn_ ? FileError::kNoSpace : FileSystemWrapper::LastError();
   }
-  std::optional<std::string> HostPath(std::string_view path) override {
-    return target_.HostPath(path);
-  }
-  std::string CurrentDirectory() override { return target_.CurrentDirectory(); }
-  FileError LastError() const override { return torn_ ? FileError::kNoSpace : target_.LastError(); }
 
  private:
-  class TornWriteFile : public File {
+  class TornWriteFile : public FileWrapper {
    public:
     TornWriteFile(TornWriteFileSystem& files, std::unique_ptr<File> target)
-        : files_(files), target_(std::move(target)) {}
-    int64_t ReadAt(int64_t offset, void* buffer, size_t n) override {
-      return target_->ReadAt(offset, buffer, n);
-    }
+        : FileWrapper(std::move(target)), files_(files) {}
     bool WriteAt(int64_t offset, const void* data, size_t n) override {
-      if (!files_.TearsNextWrite()) return target_->WriteAt(offset, data, n);
-      target_->WriteAt(offset, data, n / 2);
+      if (!files_.TearsNextWrite()) return FileWrapper::WriteAt(offset, data, n);
+      FileWrapper::WriteAt(offset, data, n / 2);
       return false;
     }
     bool Append(const void* data, size_t n) override {
-      if (!files_.TearsNextWrite()) return target_->Append(data, n);
-      target_->Append(data, n / 2);
+      if (!files_.TearsNextWrite()) return FileWrapper::Append(data, n);
+      FileWrapper::Append(data, n / 2);
       return false;
-    }
-    int64_t Length() override { return target_->Length(); }
-    bool Truncate(int64_t length) override { return target_->Truncate(length); }
-    bool Sync() override { return target_->Sync(); }
-    bool TryLockRange(int64_t offset, int64_t length) override {
-      return target_->TryLockRange(offset, length);
-    }
-    void UnlockRange(int64_t offset, int64_t length) override {
-      target_->UnlockRange(offset, length);
     }
 
    private:
     TornWriteFileSystem& files_;
-    std::unique_ptr<File> target_;
   };
 
   bool TearsNextWrite() {
@@ -87,7 +68,6 @@ class TornWriteFileSystem : public FileSystem {
     return torn_;
   }
 
-  FileSystem& target_;
   int64_t nth_;
   int64_t writes_ = 0;
   bool torn_ = false;

@@ -7,52 +7,12 @@
 #include <limits>
 #include <string>
 
+#include "support/memory_file.h"
+
 namespace quill {
 namespace {
 
 using namespace std::string_literals;
-
-// A file in memory that accepts appends up to `capacity` bytes (a disk that
-// fills up) and keeps at most `kept` of the bytes appended, counting the rest.
-class MemoryFile : public File {
- public:
-  static constexpr size_t kTailBytes = 8;
-
-  explicit MemoryFile(size_t capacity = std::numeric_limits<size_t>::max(),
-                      size_t kept = std::numeric_limits<size_t>::max())
-      : capacity_(capacity), kept_(kept) {}
-
-  int64_t ReadAt(int64_t, void*, size_t) override { return -1; }
-  bool WriteAt(int64_t, const void*, size_t) override { return false; }
-  bool Append(const void* data, size_t n) override {
-    if (length_ + n > capacity_) return false;
-    const char* bytes = static_cast<const char*>(data);
-    bytes_.append(bytes, std::min(n, kept_ - std::min(kept_, bytes_.size())));
-    tail_.append(bytes, n);
-    if (tail_.size() > kTailBytes) tail_.erase(0, tail_.size() - kTailBytes);
-    length_ += n;
-    largest_append_ = std::max(largest_append_, n);
-    return true;
-  }
-  int64_t Length() override { return static_cast<int64_t>(length_); }
-  bool Truncate(int64_t) override { return false; }
-  bool Sync() override { return true; }
-  bool TryLockRange(int64_t, int64_t) override { return false; }
-  void UnlockRange(int64_t, int64_t) override {}
-
-  const std::string& bytes() const { return bytes_; }
-  // The last 8 bytes appended.
-  const std::string& tail() const { return tail_; }
-  size_t largest_append() const { return largest_append_; }
-
- private:
-  size_t capacity_;
-  size_t kept_;
-  size_t length_ = 0;
-  size_t largest_append_ = 0;
-  std::string bytes_;
-  std::string tail_;
-};
 
 // The list "0;1;2;...;last".
 std::string CountingList(int last) {
@@ -161,7 +121,8 @@ TEST(WriteNumberListTest, ReadsAtMostAHundredParts) {
 }
 
 TEST(WriteNumberListTest, AHugeListIsBounded) {
-  MemoryFile file(std::numeric_limits<size_t>::max(), 8);
+  MemoryFile file;
+  file.set_kept(8);
   EXPECT_TRUE(WriteNumberList("0-2000000000;5;1-2", file));
   // 0 to 16777216, then the bound is reached and 5 and 1-2 are left out.
   EXPECT_EQ(file.Length(), int64_t{16777217} * 4);
@@ -171,7 +132,8 @@ TEST(WriteNumberListTest, AHugeListIsBounded) {
 }
 
 TEST(WriteNumberListTest, TheBoundCountsTheWholeList) {
-  MemoryFile file(std::numeric_limits<size_t>::max(), 0);
+  MemoryFile file;
+  file.set_kept(0);
   EXPECT_TRUE(WriteNumberList("1-2000000000;7;8", file));
   // 1 to 16777216 leave room for one number more: 7.
   EXPECT_EQ(file.Length(), int64_t{16777217} * 4);
@@ -179,11 +141,13 @@ TEST(WriteNumberListTest, TheBoundCountsTheWholeList) {
 }
 
 TEST(WriteNumberListTest, AFullDiskIsReported) {
-  MemoryFile full(100);
+  MemoryFile full;
+  full.set_capacity(100);
   EXPECT_FALSE(WriteNumberList("1-100000", full));
   EXPECT_EQ(full.Length(), 0);  // the first 64 KB already did not fit
 
-  MemoryFile small(100);
+  MemoryFile small;
+  small.set_capacity(100);
   EXPECT_TRUE(WriteNumberList("1-25", small));
   EXPECT_FALSE(WriteNumberList("1", small));
   EXPECT_EQ(small.Length(), 100);

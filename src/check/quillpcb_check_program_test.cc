@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "platform/shell.h"
 #include "sample/bbs_tree.h"
 #include "support/built_program.h"
 #include "support/file_edit.h"
@@ -36,7 +37,7 @@ TEST(QuillpcbCheckProgramTest, SampleBbsBeforeAndAfterAnImport) {
   EXPECT_EQ(outcome.output, "");
 
   WriteHostFile(work.Join("NOTICE.TXT"), "THE BOARD IS DOWN ON SUNDAY.\r\n");
-  outcome = RunProgram("sh -c " + testing::ShellQuoted("cd " + testing::ShellQuoted(work.path()) +
+  outcome = RunProgram("sh -c " + QuoteForShell("cd " + QuoteForShell(work.path()) +
                                                        " && " + BuiltProgramPath("quillpcb") +
                                                        " I -C1 NOTICE.TXT >/dev/null"),
                        bbs->environment());

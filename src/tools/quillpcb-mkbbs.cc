@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/shell.h"
 #include "sample/sample_bbs.h"
 
 namespace {
@@ -32,19 +33,6 @@ void PrintUsage(std::ostream& out) {
          "\n"
          "  --bulk N   add N short messages to the Main Board (a base that takes a while\n"
          "             to export)\n";
-}
-
-// `text` in single quotes for a POSIX shell.
-std::string ShellQuoted(std::string_view text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
 }
 
 bool ParseCount(std::string_view text, int32_t& count) {
@@ -96,7 +84,7 @@ int main(int argc, char** argv) {
   try {
     auto bbs = quill::BuildSampleBbs(root.string(), bulk);
     for (const auto& [name, value] : bbs->environment()) {
-      std::cout << "export " << name << "=" << ShellQuoted(value) << "\n";
+      std::cout << "export " << name << "=" << quill::QuoteForShell(value) << "\n";
     }
   } catch (const std::exception& failure) {
     std::cerr << "quillpcb-mkbbs: cannot build the BBS under " << root.string() << ": "

@@ -3,46 +3,42 @@
 namespace quill {
 namespace {
 
-class FaultInjectionFile : public File {
+class FaultInjectionFile : public FileWrapper {
  public:
   FaultInjectionFile(FaultInjectionFileSystem& file_system, std::unique_ptr<File> target)
-      : file_system_(file_system), target_(std::move(target)) {}
+      : FileWrapper(std::move(target)), file_system_(file_system) {}
 
   int64_t ReadAt(int64_t offset, void* buffer, size_t n) override {
     if (file_system_.CountAndCheck(FileOperation::kRead)) return -1;
-    return target_->ReadAt(offset, buffer, n);
+    return FileWrapper::ReadAt(offset, buffer, n);
   }
   bool WriteAt(int64_t offset, const void* data, size_t n) override {
     if (file_system_.CountAndCheck(FileOperation::kWrite)) return false;
-    return target_->WriteAt(offset, data, n);
+    return FileWrapper::WriteAt(offset, data, n);
   }
   bool Append(const void* data, size_t n) override {
     if (file_system_.CountAndCheck(FileOperation::kWrite)) return false;
-    return target_->Append(data, n);
+    return FileWrapper::Append(data, n);
   }
   int64_t Length() override {
     if (file_system_.CountAndCheck(FileOperation::kLength)) return -1;
-    return target_->Length();
+    return FileWrapper::Length();
   }
   bool Truncate(int64_t length) override {
     if (file_system_.CountAndCheck(FileOperation::kTruncate)) return false;
-    return target_->Truncate(length);
+    return FileWrapper::Truncate(length);
   }
   bool Sync() override {
     if (file_system_.CountAndCheck(FileOperation::kSync)) return false;
-    return target_->Sync();
+    return FileWrapper::Sync();
   }
   bool TryLockRange(int64_t offset, int64_t length) override {
     if (file_system_.CountAndCheck(FileOperation::kLock)) return false;
-    return target_->TryLockRange(offset, length);
-  }
-  void UnlockRange(int64_t offset, int64_t length) override {
-    target_->UnlockRange(offset, length);
+    return FileWrapper::TryLockRange(offset, length);
   }
 
  private:
   FaultInjectionFileSystem& file_system_;
-  std::unique_ptr<File> target_;
 };
 
 }  // namespace
@@ -74,9 +70,9 @@ bool FaultInjectionFileSystem::CountAndCheck(FileOperation operation) {
 
 std::unique_ptr<File> FaultInjectionFileSystem::Open(std::string_view path, OpenMode mode) {
   if (CountAndCheck(FileOperation::kOpen)) return nullptr;
-  std::unique_ptr<File> file = target_.Open(path, mode);
+  std::unique_ptr<File> file = target().Open(path, mode);
   if (file == nullptr) {
-    last_error_ = target_.LastError();
+    last_error_ = target().LastError();
     return nullptr;
   }
   return std::make_unique<FaultInjectionFile>(*this, std::move(file));
@@ -84,23 +80,21 @@ std::unique_ptr<File> FaultInjectionFileSystem::Open(std::string_view path, Open
 
 bool FaultInjectionFileSystem::Delete(std::string_view path) {
   if (CountAndCheck(FileOperation::kDelete)) return false;
-  if (target_.Delete(path)) return true;
-  last_error_ = target_.LastError();
+  if (target().Delete(path)) return true;
+  last_error_ = target().LastError();
   return false;
 }
 
 std::optional<FileTime> FaultInjectionFileSystem::ModificationTime(std::string_view path) {
-  std::optional<FileTime> time = target_.ModificationTime(path);
-  if (!time) last_error_ = target_.LastError();
+  std::optional<FileTime> time = target().ModificationTime(path);
+  if (!time) last_error_ = target().LastError();
   return time;
 }
 
 std::optional<std::string> FaultInjectionFileSystem::HostPath(std::string_view path) {
-  std::optional<std::string> host_path = target_.HostPath(path);
-  if (!host_path) last_error_ = target_.LastError();
+  std::optional<std::string> host_path = target().HostPath(path);
+  if (!host_path) last_error_ = target().LastError();
   return host_path;
 }
-
-std::string FaultInjectionFileSystem::CurrentDirectory() { return target_.CurrentDirectory(); }
 
 }  // namespace quill

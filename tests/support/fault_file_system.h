@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/file_system.h"
+#include "platform/file_system_wrapper.h"
 
 namespace quill {
 
@@ -27,9 +27,9 @@ enum class FileOperation {
 };
 inline constexpr int kFileOperationKinds = 8;
 
-class FaultInjectionFileSystem : public FileSystem {
+class FaultInjectionFileSystem : public FileSystemWrapper {
  public:
-  explicit FaultInjectionFileSystem(FileSystem& target) : target_(target) {}
+  explicit FaultInjectionFileSystem(FileSystem& target) : FileSystemWrapper(target) {}
 
   // Operations of `kind` so far (since construction or ResetCounts).
   int64_t Count(FileOperation kind) const { return kinds_[Index(kind)].count; }
@@ -52,7 +52,6 @@ class FaultInjectionFileSystem : public FileSystem {
   bool Delete(std::string_view path) override;
   std::optional<FileTime> ModificationTime(std::string_view path) override;
   std::optional<std::string> HostPath(std::string_view path) override;
-  std::string CurrentDirectory() override;
   FileError LastError() const override { return last_error_; }
 
  private:
@@ -64,7 +63,6 @@ class FaultInjectionFileSystem : public FileSystem {
   };
   static size_t Index(FileOperation kind) { return static_cast<size_t>(kind); }
 
-  FileSystem& target_;
   std::array<Kind, kFileOperationKinds> kinds_;
   FileError last_error_ = FileError::kNone;
 };
