@@ -4,22 +4,12 @@
 #include <string>
 
 #include "platform/decimal.h"
+#include "platform/text_colors.h"
 
 namespace quill {
 namespace {
 
-// Text-mode colours used on the screens.
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kGreen = 2;
-constexpr int kCyan = 3;
-constexpr int kLightGrey = 7;
-constexpr int kLightBlue = 9;
-constexpr int kLightGreen = 10;
-constexpr int kLightCyan = 11;
-constexpr int kLightRed = 12;
-constexpr int kBrightWhite = 15;
-constexpr int kBlinkingLightRed = kLightRed + 16;
+constexpr int kBlinkingLightRed = kLightRed + kBlink;
 
 // Code page 437 box and block characters.
 constexpr char kUpperHalfBlock = '\xDF';

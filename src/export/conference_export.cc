@@ -22,12 +22,7 @@
 namespace quill {
 namespace {
 
-// Message selection kinds, as the abort sequence reads them from the run's
-// state: for 2 and 3 the message list file is in use.
-constexpr int16_t kPlainRange = 0;
-constexpr int16_t kDateRange = 1;
-constexpr int16_t kExplicitList = 2;
-constexpr int16_t kBackwardMatches = 3;
+using enum MessageSelectionKind;
 
 constexpr int64_t kRecordLength = IndexRecord::kEncodedLength;
 constexpr int64_t kBlockLength = MessageHeader::kEncodedLength;
@@ -40,8 +35,8 @@ constexpr int64_t kCountRedrawMs = 100;
 
 // One conference's pass: its numbers, its open files and the loop's range.
 // The loop counter runs from `first` to `last` in steps of `step`; it is a
-// message number for the kinds 0 and 1 and an entry of the message list for
-// the kinds 2 and 3.
+// message number for the ranges and an entry of the message list for the
+// kinds that use it.
 struct Pass {
   int16_t conference = 0;
   int64_t position = 0;
@@ -56,7 +51,7 @@ struct Pass {
   std::optional<ReadWindow> baseWindow;
   std::optional<ReadWindow> indexWindow;
   std::unique_ptr<File> messageList;
-  int16_t kind = kPlainRange;
+  MessageSelectionKind kind = kPlainRange;
   int64_t first = 0;
   int64_t last = 0;
   int step = 1;

@@ -62,7 +62,7 @@ void PrepareExport(ExportJob& job, TemporaryLists& lists) {
   if (!job.selection.error.empty()) ShowOutputHelp(run, job.selection.error);
   if (job.selection.form == MessageSelection::Form::kList) {
     // Every conference takes its messages from this one list.
-    run.state.messageSelectionKind = 2;
+    run.state.messageSelectionKind = MessageSelectionKind::kExplicitList;
     std::unique_ptr<File> list;
     if (lists.WriteMessageList(settings.messageSpec)) list = lists.OpenMessageList();
     if (list == nullptr) ShowOutputHelp(run, "CANNOT CREATE FILE " + run.state.messageTempPath);

@@ -20,8 +20,7 @@ void AbortRun(Run& run) {
   FileSystem& files = run.host.files;
   const RunState& state = run.state;
   if (FileExistsNotEmpty(files, state.conferenceTempPath)) files.Delete(state.conferenceTempPath);
-  // The message list file is in use only for the kinds 2 and 3.
-  if ((state.messageSelectionKind == 2 || state.messageSelectionKind == 3) &&
+  if (UsesMessageList(state.messageSelectionKind) &&
       FileExistsNotEmpty(files, state.messageTempPath)) {
     files.Delete(state.messageTempPath);
   }

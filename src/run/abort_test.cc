@@ -29,7 +29,7 @@ class AbortTest : public ::testing::Test {
     run_.state.messageTempPath = dir_.Join("messssss.tmp");
     run_.state.conferencesProcessed = 3;
     run_.state.messagesProcessed = 120;
-    run_.state.messageSelectionKind = 2;
+    run_.state.messageSelectionKind = MessageSelectionKind::kExplicitList;
     host_.screen.MoveTo(10, 1);
     host_.screen.WriteLine("Working... status line");
     host_.screen.WriteLine("later output");
@@ -67,15 +67,16 @@ TEST_F(AbortTest, EscReplacesTheStatusLineAndDeletesTheTemporaryLists) {
 }
 
 TEST_F(AbortTest, MessageListKeptUnlessItsKindUsesIt) {
-  for (int16_t kind : {0, 1}) {
+  for (MessageSelectionKind kind :
+       {MessageSelectionKind::kPlainRange, MessageSelectionKind::kDateRange}) {
     run_.state.messageSelectionKind = kind;
     try {
       AbortRun(run_);
     } catch (const RunEnded&) {
     }
-    EXPECT_TRUE(HostFileExists(dir_.Join("messssss.tmp"))) << kind;
+    EXPECT_TRUE(HostFileExists(dir_.Join("messssss.tmp"))) << static_cast<int>(kind);
   }
-  run_.state.messageSelectionKind = 3;
+  run_.state.messageSelectionKind = MessageSelectionKind::kBackwardMatches;
   EXPECT_THROW(AbortRun(run_), RunEnded);
   EXPECT_FALSE(HostFileExists(dir_.Join("messssss.tmp")));
 }

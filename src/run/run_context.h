@@ -58,6 +58,22 @@ struct RunSettings {
   std::string outputFileTyped;  // as typed: the name the host creates
 };
 
+// How the export takes a conference's messages: a range of message numbers,
+// a range from a date on, the entries of the message list file, or the
+// matches of a backward read gathered in the message list file.
+enum class MessageSelectionKind : int16_t {
+  kPlainRange = 0,
+  kDateRange = 1,
+  kExplicitList = 2,
+  kBackwardMatches = 3,
+};
+
+// True for the kinds that read their messages from the message list file.
+inline bool UsesMessageList(MessageSelectionKind kind) {
+  return kind == MessageSelectionKind::kExplicitList ||
+         kind == MessageSelectionKind::kBackwardMatches;
+}
+
 // Run-wide values that several parts of the program read and write.
 struct RunState {
   bool errorsLogged = false;
@@ -65,7 +81,7 @@ struct RunState {
   int32_t messagesProcessed = 0;
   std::string conferenceTempPath;
   std::string messageTempPath;
-  int16_t messageSelectionKind = 0;
+  MessageSelectionKind messageSelectionKind = MessageSelectionKind::kPlainRange;
   // Set once the export has armed the Esc abort; it stays armed to the end.
   bool escAbortArmed = false;
 };
