@@ -39,8 +39,6 @@ struct AreaLayout {
 };
 
 bool BitOf(uint8_t byte, int32_t c) { return ((byte >> (c % 8)) & 1u) != 0; }
-char BitChar(uint8_t byte, int32_t c) { return BitOf(byte, c) ? '1' : '0'; }
-
 // Record r of the users file, read within one open of the file.
 std::optional<UserRecord> ReadUser(FileSystem& files, const BbsConfig& config, int16_t r) {
   if (r < 1) return std::nullopt;
@@ -159,16 +157,16 @@ ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& conf
   if (!user) return bits;
   if (c < kUsersFileConferences) {
     const auto byte = static_cast<size_t>(c / 8);
-    bits.set3 = BitChar(user->bytes[UserRecord::kFlagSet3LowOffset + byte], c);
-    bits.set4 = BitChar(user->bytes[UserRecord::kFlagSet4LowOffset + byte], c);
-    bits.set5 = BitChar(user->bytes[UserRecord::kFlagSet5LowOffset + byte], c);
+    bits.set3 = BitOf(user->bytes[UserRecord::kFlagSet3LowOffset + byte], c);
+    bits.set4 = BitOf(user->bytes[UserRecord::kFlagSet4LowOffset + byte], c);
+    bits.set5 = BitOf(user->bytes[UserRecord::kFlagSet5LowOffset + byte], c);
     return bits;
   }
   auto info = files.Open(config.usersInfoFile, OpenMode::kRead);
   const int16_t record = user->usersInfoRecord();
-  bits.set3 = BitChar(ReadAreaByte(info.get(), record, area.Set3(c)), c);
-  bits.set4 = BitChar(ReadAreaByte(info.get(), record, area.Set4(c)), c);
-  bits.set5 = BitChar(ReadAreaByte(info.get(), record, area.Set5(c)), c);
+  bits.set3 = BitOf(ReadAreaByte(info.get(), record, area.Set3(c)), c);
+  bits.set4 = BitOf(ReadAreaByte(info.get(), record, area.Set4(c)), c);
+  bits.set5 = BitOf(ReadAreaByte(info.get(), record, area.Set5(c)), c);
   return bits;
 }
 

@@ -39,13 +39,15 @@ namespace quill {
 // divided by 8, rounded up, and at least 5.
 int32_t FlagSetWidth(int16_t conferenceCount);
 
-// The set-3, set-4 and set-5 bits of one conference, each "0" or "1". The
-// user is locked out when set 3 is "0" and set 4 is "1"; set 5 tells that the
-// user has selected the conference for scanning.
+// The set-3, set-4 and set-5 bits of one conference. The user is locked out
+// when set 3 is clear and set 4 is set; set 5 tells that the user has
+// selected the conference for scanning.
 struct ConferenceFlagBits {
-  char set3 = '0';
-  char set4 = '0';
-  char set5 = '0';
+  bool set3 = false;
+  bool set4 = false;
+  bool set5 = false;
+
+  bool lockedOut() const { return !set3 && set4; }
 };
 
 // The last-message-read pointer of user r for conference c; 0 when it cannot
@@ -67,7 +69,7 @@ std::string ReadScanFlags(FileSystem& files, const BbsConfig& config, int16_t r,
                           int16_t conferenceCount);
 
 // The flag bits of user r for conference c; a bit that cannot be read is
-// "0".
+// clear.
 ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& config, int16_t r,
                                         int16_t conferenceCount, int32_t c);
 

@@ -20,7 +20,9 @@ BbsSpec TwoUsers(int conferences, UserSpec user) {
           .users = {{.name = "THE SYSOP"}, user}};
 }
 
-std::string Bits(const ConferenceFlagBits& bits) { return {bits.set3, bits.set4, bits.set5}; }
+std::string Bits(const ConferenceFlagBits& bits) {
+  return {bits.set3 ? '1' : '0', bits.set4 ? '1' : '0', bits.set5 ? '1' : '0'};
+}
 
 // Positions of the "1" characters of a flags text.
 std::vector<size_t> Ones(const std::string& flags) {

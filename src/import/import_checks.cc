@@ -141,8 +141,8 @@ std::optional<ImportPlan> CheckImport(Run& run) {
   if (plan.addressee > 0) {
     ConferenceFlagBits flags =
         QueryConferenceFlags(files, run.config, plan.addressee, plan.conferenceCount, number);
-    if (flags.set5 == '0') ShowInputHelp(run, "USER DID NOT SELECT THIS CONFERENCE FOR SCANNING");
-    if (flags.set3 == '0' && flags.set4 == '1') {
+    if (!flags.set5) ShowInputHelp(run, "USER DID NOT SELECT THIS CONFERENCE FOR SCANNING");
+    if (flags.lockedOut()) {
       ShowInputHelp(run, "USER IS LOCKED OUT FROM THIS CONFERENCE");
     }
   }

@@ -99,7 +99,7 @@ TEST_F(SampleBbsTest, UsersAndTheirReadingState) {
   const int16_t count = CountConferences(files_, config_);
   const int16_t susan = FindUser(files_, config_, "SUSAN TAYLOR");
   ConferenceFlagBits locked = QueryConferenceFlags(files_, config_, susan, count, kSampleSupport);
-  EXPECT_EQ(std::string({locked.set3, locked.set4}), "01");  // locked out of Support
+  EXPECT_TRUE(!locked.set3 && locked.set4);  // locked out of Support
   EXPECT_EQ(ReadScanFlags(files_, config_, susan, count).substr(0, 7), "1001000");
   // John has read everything he selected: an import addressed to him is his
   // only new message.
