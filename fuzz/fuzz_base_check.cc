@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "check/base_checker.h"
-#include "platform/direct_file_system.h"
+#include "support/direct_file_system.h"
 #include "support/fuzz_input.h"
 #include "support/scratch_dir.h"
 

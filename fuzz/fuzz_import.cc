@@ -15,7 +15,7 @@
 #include "check/base_checker.h"
 #include "export/export_driver.h"
 #include "import/import_driver.h"
-#include "platform/direct_file_system.h"
+#include "support/direct_file_system.h"
 #include "run/run_main.h"
 #include "sample/bbs_tree.h"
 #include "support/fuzz_input.h"

@@ -24,7 +24,7 @@
 #include "msgbase/mbf_number.h"
 #include "msgbase/message_base_header.h"
 #include "msgbase/message_header.h"
-#include "platform/direct_file_system.h"
+#include "support/direct_file_system.h"
 
 namespace quill {
 namespace {

@@ -12,7 +12,7 @@
 #include "gtest/gtest.h"
 #include "msgbase/index_record.h"
 #include "msgbase/message_header.h"
-#include "platform/direct_file_system.h"
+#include "support/direct_file_system.h"
 #include "platform/shell.h"
 #include "support/built_program.h"
 #include "sample/host_files.h"

@@ -9,7 +9,7 @@
 #include "check/base_checker.h"
 #include "export/export_driver.h"
 #include "gtest/gtest.h"
-#include "platform/direct_file_system.h"
+#include "support/direct_file_system.h"
 #include "run/run_end.h"
 #include "run/run_main.h"
 #include "sample/bbs_tree.h"

@@ -14,7 +14,7 @@
 #include "export/export_driver.h"
 #include "gtest/gtest.h"
 #include "import/import_driver.h"
-#include "platform/direct_file_system.h"
+#include "support/direct_file_system.h"
 #include "support/fault_file_system.h"
 #include "run/run_end.h"
 #include "run/run_main.h"

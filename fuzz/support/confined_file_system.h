@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/direct_file_system.h"
+#include "support/direct_file_system.h"
 #include "platform/file_system_wrapper.h"
 
 namespace quill::fuzzing {

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "platform/direct_file_system.h"
+#include "support/direct_file_system.h"
 #include "support/host_doubles.h"
 #include "sample/host_files.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "platform/direct_file_system.h"
+#include "support/direct_file_system.h"
 #include "support/file_edit.h"
 #include "sample/host_files.h"
 

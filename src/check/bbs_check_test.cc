@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "platform/direct_file_system.h"
+#include "support/direct_file_system.h"
 #include "support/host_doubles.h"
 #include "platform/posix_file_system.h"
 #include "sample/bbs_tree.h"

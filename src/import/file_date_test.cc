@@ -6,7 +6,7 @@
 
 #include <ctime>
 
-#include "platform/direct_file_system.h"
+#include "support/direct_file_system.h"
 #include "support/host_doubles.h"
 #include "sample/host_files.h"
 

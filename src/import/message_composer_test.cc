@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "msgbase/block_count.h"
-#include "platform/direct_file_system.h"
+#include "support/direct_file_system.h"
 #include "support/current_directory.h"
 #include "sample/host_files.h"
 

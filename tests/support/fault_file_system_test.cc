@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/direct_file_system.h"
+#include "support/direct_file_system.h"
 #include "sample/host_files.h"
 
 namespace quill {

@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "platform/direct_file_system.h"
+#include "support/direct_file_system.h"
 #include "platform/host.h"
 #include "support/host_doubles.h"
 #include "support/screen_double.h"

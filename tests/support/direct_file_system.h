@@ -1,8 +1,8 @@
 // A file system that takes every path as a host path, with "\" read as "/":
 // no drive letters, no case folding. Tests use it where the DOS path rules do
 // not matter.
-#ifndef QUILLPCB_PLATFORM_DIRECT_FILE_SYSTEM_H_
-#define QUILLPCB_PLATFORM_DIRECT_FILE_SYSTEM_H_
+#ifndef QUILLPCB_TESTS_SUPPORT_DIRECT_FILE_SYSTEM_H_
+#define QUILLPCB_TESTS_SUPPORT_DIRECT_FILE_SYSTEM_H_
 
 #include "platform/file_system.h"
 
@@ -23,4 +23,4 @@ class DirectFileSystem : public FileSystem {
 
 }  // namespace quill
 
-#endif  // QUILLPCB_PLATFORM_DIRECT_FILE_SYSTEM_H_
+#endif  // QUILLPCB_TESTS_SUPPORT_DIRECT_FILE_SYSTEM_H_

@@ -1,4 +1,4 @@
-#include "platform/direct_file_system.h"
+#include "support/direct_file_system.h"
 
 #include "platform/posix_file.h"
 
