@@ -12,6 +12,10 @@ inline char UpperAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+inline char LowerAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // True when `a` and `b` are equal once a to z are folded to upper case.
 inline bool EqualFoldingAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
