@@ -10,9 +10,9 @@
 #include "export/message_filter.h"
 #include "export/message_formatter.h"
 #include "msgbase/block_count.h"
+#include "msgbase/line_separator.h"
 #include "msgbase/mbf_number.h"
 #include "msgbase/message_header.h"
-#include "msgbase/line_separator.h"
 #include "support/memory_file.h"
 
 namespace quill::bench {

@@ -12,11 +12,11 @@
 
 #include "platform/argv_text.h"
 #include "run/run_main.h"
+#include "sample/host_files.h"
 #include "support/confined_file_system.h"
 #include "support/fuzz_input.h"
 #include "support/scratch_dir.h"
 #include "support/test_host.h"
-#include "sample/host_files.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "bbs/bbs_config.h"
 #include "bbs/conference.h"
+#include "sample/host_files.h"
 #include "support/confined_file_system.h"
 #include "support/fuzz_input.h"
 #include "support/scratch_dir.h"
-#include "sample/host_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quill;

@@ -17,10 +17,10 @@
 #include "run/run_end.h"
 #include "run/run_main.h"
 #include "sample/bbs_tree.h"
+#include "sample/host_files.h"
 #include "support/fuzz_input.h"
 #include "support/scratch_dir.h"
 #include "support/test_host.h"
-#include "sample/host_files.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include "check/base_checker.h"
 #include "export/export_driver.h"
 #include "import/import_driver.h"
-#include "support/direct_file_system.h"
 #include "run/run_main.h"
 #include "sample/bbs_tree.h"
+#include "sample/host_files.h"
+#include "support/direct_file_system.h"
 #include "support/fuzz_input.h"
 #include "support/scratch_dir.h"
 #include "support/test_host.h"
-#include "sample/host_files.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "msgbase/little_endian.h"
 #include "bbs/number_list.h"
+#include "msgbase/little_endian.h"
 #include "support/fuzz_input.h"
 
 namespace {

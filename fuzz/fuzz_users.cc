@@ -14,10 +14,10 @@
 #include "bbs/bbs_config.h"
 #include "bbs/reading_state.h"
 #include "bbs/users.h"
+#include "sample/host_files.h"
 #include "support/confined_file_system.h"
 #include "support/fuzz_input.h"
 #include "support/scratch_dir.h"
-#include "sample/host_files.h"
 
 namespace {
 

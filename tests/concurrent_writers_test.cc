@@ -12,10 +12,10 @@
 #include "gtest/gtest.h"
 #include "msgbase/index_record.h"
 #include "msgbase/message_header.h"
-#include "support/direct_file_system.h"
 #include "platform/shell.h"
-#include "support/built_program.h"
 #include "sample/host_files.h"
+#include "support/built_program.h"
+#include "support/direct_file_system.h"
 
 namespace quill {
 namespace {

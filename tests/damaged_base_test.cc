@@ -9,14 +9,14 @@
 #include "check/base_checker.h"
 #include "export/export_driver.h"
 #include "gtest/gtest.h"
-#include "support/direct_file_system.h"
 #include "run/run_end.h"
 #include "run/run_main.h"
 #include "sample/bbs_tree.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
+#include "support/direct_file_system.h"
 #include "support/file_edit.h"
 #include "support/test_host.h"
-#include "sample/host_files.h"
 
 namespace quill {
 namespace {

@@ -14,18 +14,17 @@
 #include "export/export_driver.h"
 #include "gtest/gtest.h"
 #include "import/import_driver.h"
-#include "support/direct_file_system.h"
-#include "support/fault_file_system.h"
 #include "run/run_end.h"
 #include "run/run_main.h"
 #include "sample/bbs_tree.h"
-#include "support/current_directory.h"
-#include "support/test_host.h"
 #include "sample/host_files.h"
+#include "support/current_directory.h"
+#include "support/direct_file_system.h"
+#include "support/fault_file_system.h"
+#include "support/test_host.h"
 
 namespace quill {
 namespace {
-
 
 // A file system whose `nth` write (WriteAt or Append, counted from 1) writes
 // the first half of its bytes and then fails, as a disk that fills up in the

@@ -17,10 +17,10 @@
 #include "msgbase/extended_header.h"
 #include "msgbase/index_record.h"
 #include "msgbase/message_header.h"
-#include "support/direct_file_system.h"
 #include "sample/bbs_tree.h"
-#include "support/built_program.h"
 #include "sample/host_files.h"
+#include "support/built_program.h"
+#include "support/direct_file_system.h"
 
 namespace quill {
 namespace {

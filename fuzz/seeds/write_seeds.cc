@@ -10,9 +10,9 @@
 
 #include "bbs/users.h"
 #include "sample/bbs_tree.h"
-#include "support/fuzz_input.h"
-#include "sample/sample_bbs.h"
 #include "sample/host_files.h"
+#include "sample/sample_bbs.h"
+#include "support/fuzz_input.h"
 
 namespace quill::fuzzing {
 namespace {
@@ -25,7 +25,7 @@ class SeedWriter {
     int& number = counts_[target];
     ++number;
     quill::WriteHostFile(directory_ + "/" + target + "/seed" + std::to_string(number),
-                                  JoinFuzzInput(parts));
+                         JoinFuzzInput(parts));
   }
 
  private:
@@ -211,8 +211,8 @@ void WriteSampleBbsSeeds(SeedWriter& seeds) {
   seeds.Write("fuzz_pcboard_dat", {ReadHostFile(bbs->ConfigFile()), "", ""});
   const std::string main = ReadHostFile(bbs->MainConferenceFile());
   const std::string add = ReadHostFile(bbs->AddConferenceFile());
-  for (int32_t conference : {quill::kSampleMainBoard, quill::kSampleSupport,
-                             quill::kSampleFidoSysop}) {
+  for (int32_t conference :
+       {quill::kSampleMainBoard, quill::kSampleSupport, quill::kSampleFidoSysop}) {
     const std::string base = ReadHostFile(bbs->MessageBaseFile(conference));
     const std::string index = ReadHostFile(bbs->MessageIndexFile(conference));
     seeds.Write("fuzz_conference", {main, add, base.substr(0, 128), Count(conference)});

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "support/direct_file_system.h"
 #include "platform/file_system_wrapper.h"
+#include "support/direct_file_system.h"
 
 namespace quill::fuzzing {
 

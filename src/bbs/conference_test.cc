@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/direct_file_system.h"
 #include "sample/bbs_tree.h"
+#include "support/direct_file_system.h"
 #include "support/file_edit.h"
 
 namespace quill {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "sample/bbs_tree.h"
 #include "support/direct_file_system.h"
 #include "support/fault_file_system.h"
-#include "sample/bbs_tree.h"
 #include "support/file_edit.h"
 
 namespace quill {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "sample/host_files.h"
 #include "support/direct_file_system.h"
 #include "support/file_edit.h"
-#include "sample/host_files.h"
 
 namespace quill {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "bbs/bbs_config.h"
 #include "bbs/conference.h"
-#include "check/base_checker.h"
 #include "bbs/number_list.h"
+#include "check/base_checker.h"
 #include "platform/file_probes.h"
 
 namespace quill {

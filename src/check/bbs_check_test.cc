@@ -5,15 +5,14 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "support/direct_file_system.h"
-#include "support/host_doubles.h"
 #include "platform/posix_file_system.h"
 #include "sample/bbs_tree.h"
+#include "support/direct_file_system.h"
 #include "support/file_edit.h"
+#include "support/host_doubles.h"
 
 namespace quill {
 namespace {
-
 
 // Conference 0 with three messages (the second opened by a SUBJECT extended
 // header, the third deleted), 1 with one long message numbered 50, 2 not

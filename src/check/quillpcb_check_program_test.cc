@@ -6,10 +6,10 @@
 #include "gtest/gtest.h"
 #include "platform/shell.h"
 #include "sample/bbs_tree.h"
+#include "sample/host_files.h"
+#include "sample/sample_bbs.h"
 #include "support/built_program.h"
 #include "support/file_edit.h"
-#include "sample/sample_bbs.h"
-#include "sample/host_files.h"
 
 namespace quill {
 namespace {
@@ -37,10 +37,10 @@ TEST(QuillpcbCheckProgramTest, SampleBbsBeforeAndAfterAnImport) {
   EXPECT_EQ(outcome.output, "");
 
   WriteHostFile(work.Join("NOTICE.TXT"), "THE BOARD IS DOWN ON SUNDAY.\r\n");
-  outcome = RunProgram("sh -c " + QuoteForShell("cd " + QuoteForShell(work.path()) +
-                                                       " && " + BuiltProgramPath("quillpcb") +
-                                                       " I -C1 NOTICE.TXT >/dev/null"),
-                       bbs->environment());
+  outcome = RunProgram(
+      "sh -c " + QuoteForShell("cd " + QuoteForShell(work.path()) + " && " +
+                               BuiltProgramPath("quillpcb") + " I -C1 NOTICE.TXT >/dev/null"),
+      bbs->environment());
   ASSERT_EQ(outcome.exitStatus, 0);
   outcome = RunProgram(Check("-v 1"), bbs->environment());
   EXPECT_EQ(outcome.exitStatus, 0);

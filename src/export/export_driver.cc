@@ -6,10 +6,10 @@
 #include <string>
 
 #include "bbs/conference.h"
+#include "bbs/number_list.h"
 #include "bbs/reading_state.h"
 #include "bbs/users.h"
 #include "console/progress.h"
-#include "run/show_help.h"
 #include "export/conference_export.h"
 #include "export/output_file.h"
 #include "export/temporary_lists.h"
@@ -17,7 +17,7 @@
 #include "platform/buffered_writer.h"
 #include "run/abort.h"
 #include "run/error_log.h"
-#include "bbs/number_list.h"
+#include "run/show_help.h"
 
 namespace quill {
 namespace {

@@ -11,18 +11,17 @@
 #include "bbs/conference.h"
 #include "bbs/reading_state.h"
 #include "platform/ascii_case.h"
-#include "support/fault_file_system.h"
 #include "run/run_end.h"
 #include "run/run_main.h"
 #include "sample/bbs_tree.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
+#include "support/fault_file_system.h"
 #include "support/file_edit.h"
 #include "support/test_host.h"
-#include "sample/host_files.h"
 
 namespace quill {
 namespace {
-
 
 void NoImport(Run&) {}
 constexpr ModeDrivers kDrivers = {NoImport, ExportMessages};

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "export/index_scan.h"
-#include "support/test_host.h"
 #include "sample/host_files.h"
+#include "support/test_host.h"
 
 namespace quill {
 namespace {

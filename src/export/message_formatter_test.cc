@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/test_host.h"
 #include "sample/host_files.h"
+#include "support/test_host.h"
 
 namespace quill {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/test_host.h"
 #include "sample/host_files.h"
+#include "support/test_host.h"
 
 namespace quill {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "bbs/number_list.h"
 #include "msgbase/little_endian.h"
 #include "platform/buffered_writer.h"
-#include "bbs/number_list.h"
 
 namespace quill {
 

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "sample/host_files.h"
 #include "support/direct_file_system.h"
 #include "support/fault_file_system.h"
-#include "sample/host_files.h"
 
 namespace quill {
 namespace {
-
 
 class AttachmentsTest : public ::testing::Test {
  protected:

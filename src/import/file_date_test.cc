@@ -6,13 +6,12 @@
 
 #include <ctime>
 
+#include "sample/host_files.h"
 #include "support/direct_file_system.h"
 #include "support/host_doubles.h"
-#include "sample/host_files.h"
 
 namespace quill {
 namespace {
-
 
 // Sets the file's modification time to a local date and time.
 void SetLocalModificationTime(const std::string& path, int year, int month, int day, int hour,

@@ -4,16 +4,16 @@
 
 #include "bbs/reading_state.h"
 #include "bbs/users.h"
-#include "run/show_help.h"
 #include "import/attachments.h"
 #include "import/message_appender.h"
 #include "import/message_composer.h"
 #include "msgbase/index_record.h"
 #include "msgbase/line_separator.h"
 #include "platform/decimal.h"
+#include "platform/file_probes.h"
 #include "platform/line_reader.h"
 #include "run/error_log.h"
-#include "platform/file_probes.h"
+#include "run/show_help.h"
 
 namespace quill {
 namespace {

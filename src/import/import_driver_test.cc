@@ -18,14 +18,14 @@
 #include "msgbase/mbf_single.h"
 #include "msgbase/message_base_header.h"
 #include "msgbase/message_header.h"
-#include "support/fault_file_system.h"
 #include "platform/system_clock.h"
 #include "run/run_end.h"
 #include "sample/bbs_tree.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
+#include "support/fault_file_system.h"
 #include "support/file_edit.h"
 #include "support/test_host.h"
-#include "sample/host_files.h"
 
 namespace quill {
 namespace {

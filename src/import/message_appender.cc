@@ -7,9 +7,9 @@
 #include "import/base_lock.h"
 #include "import/part_header.h"
 #include "msgbase/block_count.h"
+#include "msgbase/day_number.h"
 #include "msgbase/index_record.h"
 #include "msgbase/message_header.h"
-#include "msgbase/day_number.h"
 #include "platform/decimal.h"
 
 namespace quill {

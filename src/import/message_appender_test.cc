@@ -8,12 +8,12 @@
 #include <string>
 
 #include "import/part_header.h"
-#include "support/fault_file_system.h"
 #include "platform/posix_file.h"
 #include "platform/system_clock.h"
-#include "support/current_directory.h"
-#include "support/test_host.h"
 #include "sample/host_files.h"
+#include "support/current_directory.h"
+#include "support/fault_file_system.h"
+#include "support/test_host.h"
 
 namespace quill {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "msgbase/block_count.h"
-#include "support/direct_file_system.h"
-#include "support/current_directory.h"
 #include "sample/host_files.h"
+#include "support/current_directory.h"
+#include "support/direct_file_system.h"
 
 namespace quill {
 namespace {

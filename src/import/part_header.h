@@ -13,8 +13,8 @@
 #include "import/message_values.h"
 #include "import/work_file.h"
 #include "msgbase/extended_header.h"
-#include "msgbase/message_header.h"
 #include "msgbase/mbf_single.h"
+#include "msgbase/message_header.h"
 
 namespace quill {
 

@@ -10,7 +10,6 @@ namespace quill {
 // Each byte as 8 characters "0"/"1", least significant bit first.
 std::string BytesToBitString(std::string_view bytes);
 
-
 }  // namespace quill
 
 #endif  // QUILLPCB_MSGBASE_BIT_STRING_H_

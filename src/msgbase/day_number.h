@@ -11,7 +11,6 @@ namespace quill {
 // 79 are 20yy, 79 to 99 are 19yy.
 int32_t DateToJulianDay(std::string_view mmddyy);
 
-
 }  // namespace quill
 
 #endif  // QUILLPCB_MSGBASE_DAY_NUMBER_H_

@@ -13,7 +13,6 @@ inline constexpr unsigned char kLineSeparator = 0xE3;
 // Number of kLineSeparator bytes in `text`.
 int16_t CountLineSeparators(std::string_view text);
 
-
 }  // namespace quill
 
 #endif  // QUILLPCB_MSGBASE_LINE_SEPARATOR_H_

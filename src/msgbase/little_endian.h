@@ -17,7 +17,6 @@ void EncodeInt16(int16_t value, uint8_t* out);
 int32_t DecodeInt32(const uint8_t* bytes);
 void EncodeInt32(int32_t value, uint8_t* out);
 
-
 }  // namespace quill
 
 #endif  // QUILLPCB_MSGBASE_LITTLE_ENDIAN_H_

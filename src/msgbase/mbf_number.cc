@@ -1,4 +1,5 @@
 #include "msgbase/mbf_number.h"
+
 #include "msgbase/mbf_single.h"
 
 namespace quill {

@@ -23,10 +23,9 @@ std::optional<MbfSingle> EncodeMbf(float value) {
   uint32_t mantissa = ieee & 0x7FFFFFu;
   if (exponent >= 254) return std::nullopt;
   if (exponent == 0) return MbfSingle{0, 0, 0, 0};
-  return MbfSingle{static_cast<uint8_t>(mantissa & 0xFFu),
-                   static_cast<uint8_t>((mantissa >> 8) & 0xFFu),
-                   static_cast<uint8_t>((sign << 7) | (mantissa >> 16)),
-                   static_cast<uint8_t>(exponent + 2)};
+  return MbfSingle{
+      static_cast<uint8_t>(mantissa & 0xFFu), static_cast<uint8_t>((mantissa >> 8) & 0xFFu),
+      static_cast<uint8_t>((sign << 7) | (mantissa >> 16)), static_cast<uint8_t>(exponent + 2)};
 }
 
 int32_t DecodeMbfInteger(const uint8_t* bytes) { return RoundToInt32(DecodeMbf(bytes)); }

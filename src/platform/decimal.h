@@ -21,7 +21,6 @@ int16_t RoundToInt16(double value);
 // first character that cannot continue the number. No digits give 0.
 double ReadDecimal(std::string_view text, bool skip_whitespace_everywhere = false);
 
-
 }  // namespace quill
 
 #endif  // QUILLPCB_PLATFORM_DECIMAL_H_

@@ -4,12 +4,11 @@
 
 #include <filesystem>
 
-#include "support/host_doubles.h"
 #include "sample/host_files.h"
+#include "support/host_doubles.h"
 
 namespace quill {
 namespace {
-
 
 // Drive C is <tmp>/c holding Pcb/Users, Pcb/Main/MSGS and three names that
 // differ only in case.

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/direct_file_system.h"
 #include "sample/host_files.h"
+#include "support/direct_file_system.h"
 
 namespace quill {
 namespace {

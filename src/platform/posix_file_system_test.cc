@@ -7,12 +7,11 @@
 #include <ctime>
 #include <sstream>
 
-#include "support/host_doubles.h"
 #include "sample/host_files.h"
+#include "support/host_doubles.h"
 
 namespace quill {
 namespace {
-
 
 FakeEnvironment WithDriveC(const std::string& directory) {
   FakeEnvironment environment;

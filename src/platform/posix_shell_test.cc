@@ -7,7 +7,6 @@
 namespace quill {
 namespace {
 
-
 TEST(QuoteForShellTest, SingleQuotesEverything) {
   EXPECT_EQ(QuoteForShell(""), "''");
   EXPECT_EQ(QuoteForShell("OUT.TXT"), "'OUT.TXT'");

@@ -7,13 +7,12 @@
 #include "run/error_log.h"
 #include "run/run_end.h"
 #include "run/run_main.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
 #include "support/test_host.h"
-#include "sample/host_files.h"
 
 namespace quill {
 namespace {
-
 
 const std::string kAborted = "Aborted!  Processed:  3 Conference(s) - 120 Message(s)";
 const std::string kAbortedLine = kAborted + std::string(80 - kAborted.size(), ' ');

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "run/tokenizer.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
 #include "support/test_host.h"
-#include "sample/host_files.h"
 
 namespace quill {
 namespace {

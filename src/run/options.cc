@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "run/show_help.h"
 #include "platform/file_probes.h"
+#include "run/show_help.h"
 
 namespace quill {
 namespace {

@@ -7,13 +7,12 @@
 
 #include "run/run_end.h"
 #include "run/tokenizer.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
 #include "support/test_host.h"
-#include "sample/host_files.h"
 
 namespace quill {
 namespace {
-
 
 // Each test runs in a fresh current directory holding the text file FILE.TXT.
 class OptionsTest : public ::testing::Test {

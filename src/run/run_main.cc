@@ -3,12 +3,12 @@
 #include <string>
 
 #include "bbs/bbs_config.h"
-#include "run/show_help.h"
-#include "run/error_log.h"
-#include "run/options.h"
 #include "platform/file_probes.h"
 #include "platform/text_colors.h"
+#include "run/error_log.h"
+#include "run/options.h"
 #include "run/run_end.h"
+#include "run/show_help.h"
 #include "run/tokenizer.h"
 
 namespace quill {

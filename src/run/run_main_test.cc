@@ -5,16 +5,15 @@
 #include <filesystem>
 #include <string>
 
-#include "run/show_help.h"
 #include "run/error_log.h"
 #include "run/run_end.h"
+#include "run/show_help.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
 #include "support/test_host.h"
-#include "sample/host_files.h"
 
 namespace quill {
 namespace {
-
 
 // What the recording mode drivers saw; `then` is run inside the driver.
 struct Recorded {

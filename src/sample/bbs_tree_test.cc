@@ -7,9 +7,9 @@
 
 #include "bbs/conference.h"
 #include "bbs/users.h"
-#include "support/host_doubles.h"
 #include "platform/posix_file_system.h"
 #include "support/file_edit.h"
+#include "support/host_doubles.h"
 
 namespace quill::testing {
 namespace {

@@ -11,9 +11,9 @@
 #include "msgbase/fixed_text.h"
 #include "msgbase/mbf_number.h"
 #include "msgbase/message_header.h"
-#include "support/host_doubles.h"
 #include "platform/posix_file_system.h"
 #include "support/file_edit.h"
+#include "support/host_doubles.h"
 
 namespace quill::testing {
 namespace {

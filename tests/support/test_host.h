@@ -6,8 +6,8 @@
 
 #include <sstream>
 
-#include "support/direct_file_system.h"
 #include "platform/host.h"
+#include "support/direct_file_system.h"
 #include "support/host_doubles.h"
 #include "support/screen_double.h"
 
