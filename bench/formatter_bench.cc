@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "bench/memory_file.h"
 #include "bench/message_maker.h"
 #include "export/message_filter.h"
 #include "export/message_formatter.h"
 #include "msgbase/block_count.h"
+#include "msgbase/line_separator.h"
 #include "msgbase/mbf_number.h"
 #include "msgbase/message_header.h"
-#include "msgbase/quillfun.h"
+#include "support/memory_file.h"
 
 namespace quill::bench {
 namespace {
@@ -29,7 +29,7 @@ std::vector<StoredMessage> Messages() {
   const MessageMaker maker(1);
   std::vector<StoredMessage> messages(kMessages);
   for (int32_t k = 0; k < kMessages; ++k) {
-    const testing::MessageSpec spec = maker.Make(k, kMessages);
+    const MessageSpec spec = maker.Make(k, kMessages);
     StoredMessage& message = messages[static_cast<size_t>(k)];
     for (const std::string& line : spec.lines) {
       message.body.insert(message.body.end(), line.begin(), line.end());
@@ -56,6 +56,7 @@ std::vector<StoredMessage> Messages() {
 void Format(benchmark::State& state, HeaderStyle style) {
   const std::vector<StoredMessage> messages = Messages();
   MemoryFile output;
+  output.set_kept(0);  // the output grows with every iteration: only counted
   BufferedWriter out(output);
   HeaderLines lines;
   int64_t bytes = 0;

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "bench/memory_file.h"
 #include "bench/message_maker.h"
 #include "export/index_scan.h"
 #include "export/message_filter.h"
 #include "msgbase/index_record.h"
+#include "support/memory_file.h"
 
 namespace quill::bench {
 namespace {
@@ -21,7 +21,7 @@ std::string IndexBytes() {
   const MessageMaker maker(1);
   std::string bytes(kRecords * IndexRecord::kEncodedLength, '\0');
   for (int32_t k = 0; k < kRecords; ++k) {
-    const testing::MessageSpec message = maker.Make(k, kRecords);
+    const MessageSpec message = maker.Make(k, kRecords);
     IndexRecord record;
     record.headerOffset = 128 + 2176 * k;
     record.messageNumber = k + 1;

@@ -23,8 +23,8 @@
 #include <string_view>
 
 #include "bench/message_maker.h"
-#include "msgbase/quillfun.h"
-#include "support/bbs_tree.h"
+#include "platform/ascii_case.h"
+#include "sample/bbs_tree.h"
 
 namespace quill::bench {
 namespace {
@@ -64,7 +64,7 @@ bool ParseArguments(int argc, char** argv, std::string& root, Sizes& sizes) {
   return !root.empty();
 }
 
-testing::ConferenceSpec Conference(std::string name, int32_t count, uint64_t seed) {
+ConferenceSpec Conference(std::string name, int32_t count, uint64_t seed) {
   return {.name = std::move(name),
           .madeMessageCount = count,
           .makeMessage = [maker = MessageMaker(seed), count](int32_t k) {
@@ -102,9 +102,9 @@ int Main(int argc, char** argv) {
   fs::remove_all(fs::path(root) / "PCB");
   fs::create_directories(root);
 
-  testing::BbsSpec spec;
+  BbsSpec spec;
   spec.conferences.push_back(Conference("BIG", sizes.big, 1));
-  testing::UserSpec reader{.name = kReader};
+  UserSpec reader{.name = kReader};
   for (int32_t c = 1; c <= sizes.areas; ++c) {
     spec.conferences.push_back(
         Conference("AREA " + std::to_string(c), sizes.areaMessages, static_cast<uint64_t>(c + 1)));
@@ -116,7 +116,7 @@ int Main(int argc, char** argv) {
   spec.users = {{.name = "THE SYSOP"}, reader, {.name = kRareSender}};
   spec.maxMessageLines = 0;  // the BBS's default: 32000 lines a message
 
-  const testing::BbsTree tree(root, spec);
+  const BbsTree tree(root, spec);
   WriteImportFiles(root, sizes.importFiles);
 
   std::ofstream facts(fs::path(root) / "bench.txt", std::ios::trunc);

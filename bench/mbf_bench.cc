@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "msgbase/mbf_number.h"
-#include "msgbase/quillfun.h"
+#include "msgbase/mbf_single.h"
 
 namespace quill {
 namespace {

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/ascii_case.h"
+
 namespace quill::bench {
 namespace {
 
@@ -97,8 +99,7 @@ std::vector<std::string> MessageMaker::Lines(int32_t k, int32_t bytes) const {
         if (!line.empty()) line += ' ';
         line += kWords[random.Below(kWords.size())];
       }
-      if (line.front() >= 'a' && line.front() <= 'z')
-        line.front() = static_cast<char>(line.front() - 'a' + 'A');
+      line.front() = UpperAsciiLetter(line.front());
     }
     written += static_cast<int32_t>(line.size()) + 1;
     lines.push_back(std::move(line));
@@ -107,9 +108,9 @@ std::vector<std::string> MessageMaker::Lines(int32_t k, int32_t bytes) const {
   return lines;
 }
 
-testing::MessageSpec MessageMaker::Make(int32_t k, int32_t count) const {
+MessageSpec MessageMaker::Make(int32_t k, int32_t count) const {
   Random random(seed_ ^ (static_cast<uint64_t>(k) << 20));
-  testing::MessageSpec message;
+  MessageSpec message;
   message.fromName = k % 100 == 37 ? kRareSender : PoolName(random);
   message.toName = random.Below(10) < 7 ? "ALL" : PoolName(random);
   message.subject = kSubjects[random.Below(kSubjects.size())];

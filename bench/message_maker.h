@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 
 namespace quill::bench {
 
@@ -28,7 +28,7 @@ class MessageMaker {
 
   // Message k (from 0) of a conference of `count` messages; the dates run
   // from early 1994 to late 1999 over the conference.
-  testing::MessageSpec Make(int32_t k, int32_t count) const;
+  MessageSpec Make(int32_t k, int32_t count) const;
 
   // Lines of about `bytes` bytes in all (a separator counted per line) for
   // the message or text file k.

@@ -15,18 +15,17 @@
 
 #include "check/base_checker.h"
 #include "export/export_driver.h"
-#include "platform/direct_file_system.h"
 #include "run/run_end.h"
 #include "run/run_main.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
+#include "support/direct_file_system.h"
 #include "support/fuzz_input.h"
 #include "support/scratch_dir.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace {
 
-using quill::testing::BbsTree;
 
 void NoImport(quill::Run&) {}
 
@@ -60,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> parts = fuzzing::SplitFuzzInput(data, size, 2);
   fuzzing::ClearScratchDir();
   const std::string base = bbs.tree.MessageBaseFile(0);
-  testing::WriteHostFile(base, parts[0]);
-  testing::WriteHostFile(bbs.tree.MessageIndexFile(0), parts[1]);
+  WriteHostFile(base, parts[0]);
+  WriteHostFile(bbs.tree.MessageIndexFile(0), parts[1]);
 
   DirectFileSystem files;
   int64_t lines = 0;

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "check/base_repair.h"
-#include "platform/direct_file_system.h"
-#include "platform/host_doubles.h"
+#include "support/direct_file_system.h"
+#include "support/host_doubles.h"
 #include "support/fuzz_input.h"
 #include "support/scratch_dir.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   clock.epoch_seconds = files.ModificationTime(base)->epochSeconds + kStaleLockSeconds;
   const auto ignore = [](const std::string&) {};
   RepairMessageBase(files, clock, base, ignore);
-  if (!KeptBeforeTheCut(parts[0], testing::ReadHostFile(base), true) ||
-      !KeptBeforeTheCut(parts[1], testing::ReadHostFile(index), false)) {
+  if (!KeptBeforeTheCut(parts[0], ReadHostFile(base), true) ||
+      !KeptBeforeTheCut(parts[1], ReadHostFile(index), false)) {
     std::abort();
   }
   if (RepairMessageBase(files, clock, base, ignore) != 0) std::abort();

@@ -16,19 +16,19 @@
 
 #include "platform/argv_text.h"
 #include "run/run_main.h"
+#include "sample/host_files.h"
 #include "support/confined_file_system.h"
 #include "support/fuzz_input.h"
 #include "support/properties.h"
 #include "support/scratch_dir.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
 
 namespace {
 
 using quill::fuzzing::ConfinedFileSystem;
 
 void WriteConfinedFile(const std::string& path, const std::string& bytes) {
-  quill::testing::WriteHostFile(ConfinedFileSystem::ScratchPathOf(path), bytes);
+  quill::WriteHostFile(ConfinedFileSystem::ScratchPathOf(path), bytes);
 }
 
 // A PCBOARD.DAT whose conference definition file is CNAMES.

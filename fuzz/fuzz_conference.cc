@@ -13,10 +13,10 @@
 
 #include "bbs/bbs_config.h"
 #include "bbs/conference.h"
+#include "sample/host_files.h"
 #include "support/confined_file_system.h"
 #include "support/fuzz_input.h"
 #include "support/scratch_dir.h"
-#include "support/test_paths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quill;
@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BbsConfig config;
   config.conferenceNamesFile = "C:\\PCB\\CNAMES";
   config.workDir = config.homeDir = "C:\\PCB\\WORK\\";
-  testing::WriteHostFile(ConfinedFileSystem::ScratchPathOf("C:\\PCB\\CNAMES.@@@"), parts[0]);
-  testing::WriteHostFile(ConfinedFileSystem::ScratchPathOf("C:\\PCB\\CNAMES.add"), parts[1]);
+  WriteHostFile(ConfinedFileSystem::ScratchPathOf("C:\\PCB\\CNAMES.@@@"), parts[0]);
+  WriteHostFile(ConfinedFileSystem::ScratchPathOf("C:\\PCB\\CNAMES.add"), parts[1]);
   ConfinedFileSystem files;
 
   const int16_t count = CountConferences(files, config);
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ConferenceInfo conference = ReadConference(files, config, n);
   if (ConferenceDisplayName(conference).size() > 60) std::abort();
   if (conference.defined() && (n < 0 || n >= count)) std::abort();
-  testing::WriteHostFile(ConfinedFileSystem::ScratchPathOf(conference.messageBasePath), parts[2]);
+  WriteHostFile(ConfinedFileSystem::ScratchPathOf(conference.messageBasePath), parts[2]);
   ReadMessageRange(files, conference);
   return 0;
 }

@@ -16,15 +16,15 @@
 #include "export/export_driver.h"
 #include "run/run_end.h"
 #include "run/run_main.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
+#include "sample/host_files.h"
 #include "support/fuzz_input.h"
 #include "support/scratch_dir.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
 
 namespace {
 
-using quill::testing::BbsTree;
+using quill::BbsTree;
 
 void NoImport(quill::Run&) {}
 
@@ -57,8 +57,8 @@ struct Bbs {
       : tree({.conferences = {{.name = "MAIN"}, {.name = "SECOND"}},
               .users = {{.name = "THE SYSOP", .lastRead = {{0, 2}}},
                         {.name = "JOHN DOE", .flagSet5 = {0}, .lastRead = {{0, 1}}}}}),
-        users(quill::testing::ReadHostFile(tree.UsersFile())),
-        usersInfo(quill::testing::ReadHostFile(tree.UsersInfoFile())) {
+        users(quill::ReadHostFile(tree.UsersFile())),
+        usersInfo(quill::ReadHostFile(tree.UsersInfoFile())) {
     // Relative names (the output file, the error log) land in the scratch
     // directory.
     if (chdir(quill::fuzzing::ScratchDir().c_str()) != 0) std::abort();
@@ -75,10 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Bbs bbs;
   std::vector<std::string> parts = quill::fuzzing::SplitFuzzInput(data, size, 3);
   quill::fuzzing::ClearScratchDir();
-  quill::testing::WriteHostFile(bbs.tree.MessageBaseFile(0), parts[0]);
-  quill::testing::WriteHostFile(bbs.tree.MessageIndexFile(0), parts[1]);
-  quill::testing::WriteHostFile(bbs.tree.UsersFile(), bbs.users);
-  quill::testing::WriteHostFile(bbs.tree.UsersInfoFile(), bbs.usersInfo);
+  quill::WriteHostFile(bbs.tree.MessageBaseFile(0), parts[0]);
+  quill::WriteHostFile(bbs.tree.MessageIndexFile(0), parts[1]);
+  quill::WriteHostFile(bbs.tree.UsersFile(), bbs.users);
+  quill::WriteHostFile(bbs.tree.UsersInfoFile(), bbs.usersInfo);
 
   quill::testing::TestHost test;
   for (const auto& [name, value] : bbs.tree.environment()) test.environment.variables[name] = value;

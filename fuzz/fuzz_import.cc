@@ -16,18 +16,18 @@
 #include "check/base_checker.h"
 #include "export/export_driver.h"
 #include "import/import_driver.h"
-#include "platform/direct_file_system.h"
 #include "run/run_main.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
+#include "sample/host_files.h"
+#include "support/direct_file_system.h"
 #include "support/fuzz_input.h"
 #include "support/properties.h"
 #include "support/scratch_dir.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
 
 namespace {
 
-using quill::testing::BbsTree;
+using quill::BbsTree;
 
 template <size_t N>
 const char* Choose(const char* const (&options)[N], uint8_t byte) {
@@ -58,15 +58,15 @@ struct Bbs {
                         {.name = "JOHN DOE", .flagSet5 = {0, 1}}},
               .maxMessageLines = max_lines}) {
     for (int conference : {0, 1}) {
-      bases.push_back(quill::testing::ReadHostFile(tree.MessageBaseFile(conference)));
-      indexes.push_back(quill::testing::ReadHostFile(tree.MessageIndexFile(conference)));
+      bases.push_back(quill::ReadHostFile(tree.MessageBaseFile(conference)));
+      indexes.push_back(quill::ReadHostFile(tree.MessageIndexFile(conference)));
     }
   }
 
   void Restore() const {
     for (int conference : {0, 1}) {
-      quill::testing::WriteHostFile(tree.MessageBaseFile(conference), bases[conference]);
-      quill::testing::WriteHostFile(tree.MessageIndexFile(conference), indexes[conference]);
+      quill::WriteHostFile(tree.MessageBaseFile(conference), bases[conference]);
+      quill::WriteHostFile(tree.MessageIndexFile(conference), indexes[conference]);
     }
   }
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "run/number_list.h"
+#include "bbs/number_list.h"
+#include "msgbase/little_endian.h"
 #include "support/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -14,11 +14,11 @@
 #include "bbs/bbs_config.h"
 #include "bbs/reading_state.h"
 #include "bbs/users.h"
+#include "sample/host_files.h"
 #include "support/confined_file_system.h"
 #include "support/fuzz_input.h"
 #include "support/scratch_dir.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ConfinedFileSystem::ScratchPathOf(config.userIndexDir + UserIndexFileName(name));
   const std::string users_file = ConfinedFileSystem::ScratchPathOf(config.usersFile);
   const std::string info_file = ConfinedFileSystem::ScratchPathOf(config.usersInfoFile);
-  testing::WriteHostFile(index_file, parts[0]);
-  testing::WriteHostFile(users_file, parts[1]);
-  testing::WriteHostFile(info_file, parts[2]);
+  WriteHostFile(index_file, parts[0]);
+  WriteHostFile(users_file, parts[1]);
+  WriteHostFile(info_file, parts[2]);
   ConfinedFileSystem files;
   testing::TestHost test(&files);
 

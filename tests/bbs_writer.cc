@@ -19,11 +19,12 @@
 #include <string>
 
 #include "msgbase/block_count.h"
+#include "msgbase/day_number.h"
 #include "msgbase/index_record.h"
 #include "msgbase/mbf_number.h"
 #include "msgbase/message_base_header.h"
 #include "msgbase/message_header.h"
-#include "platform/direct_file_system.h"
+#include "support/direct_file_system.h"
 
 namespace quill {
 namespace {

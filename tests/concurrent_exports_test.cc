@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 #include "support/built_program.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {
@@ -50,13 +50,13 @@ std::vector<std::string> Listing(const std::string& directory) {
   return names;
 }
 
-testing::BbsSpec SampleBbs() {
-  testing::BbsSpec board;
+BbsSpec SampleBbs() {
+  BbsSpec board;
   for (int conference = 0; conference < kConferences; ++conference) {
-    testing::ConferenceSpec conference_record;
+    ConferenceSpec conference_record;
     conference_record.name = "C" + std::to_string(conference);
     for (int number = 1; number <= kMessagesPerConference; ++number) {
-      testing::MessageSpec message;
+      MessageSpec message;
       message.lines = {MessageText(conference, number)};
       conference_record.messages.push_back(message);
     }
@@ -68,9 +68,9 @@ testing::BbsSpec SampleBbs() {
 }
 
 TEST(ConcurrentExportsTest, EachExportGetsExactlyItsOwnSelection) {
-  testing::TempDir drive;
-  testing::TempDir work;
-  testing::BbsTree bbs(drive.path(), SampleBbs());
+  TempDir drive;
+  TempDir work;
+  BbsTree bbs(drive.path(), SampleBbs());
   const std::string expected_first = ExpectedOutput({0, 1});
   const std::string expected_second = ExpectedOutput({4, 6});
   const std::vector<std::string> work_dir_before = Listing(bbs.WorkDir());
@@ -85,8 +85,8 @@ TEST(ConcurrentExportsTest, EachExportGetsExactlyItsOwnSelection) {
     ASSERT_GT(second, 0);
     EXPECT_EQ(testing::WaitProgram(first), 0) << round;
     EXPECT_EQ(testing::WaitProgram(second), 0) << round;
-    EXPECT_TRUE(testing::ReadHostFile(work.Join("first.txt")) == expected_first) << round;
-    EXPECT_TRUE(testing::ReadHostFile(work.Join("second.txt")) == expected_second) << round;
+    EXPECT_TRUE(ReadHostFile(work.Join("first.txt")) == expected_first) << round;
+    EXPECT_TRUE(ReadHostFile(work.Join("second.txt")) == expected_second) << round;
     EXPECT_EQ(Listing(bbs.WorkDir()), work_dir_before) << round;
   }
 }

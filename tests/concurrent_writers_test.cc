@@ -12,15 +12,15 @@
 #include "gtest/gtest.h"
 #include "msgbase/index_record.h"
 #include "msgbase/message_header.h"
-#include "platform/direct_file_system.h"
+#include "platform/shell.h"
+#include "sample/host_files.h"
 #include "support/built_program.h"
-#include "support/test_paths.h"
+#include "support/direct_file_system.h"
 
 namespace quill {
 namespace {
 
 using testing::BuiltProgramPath;
-using testing::ShellQuoted;
 
 // Subject of every message of the base, by sender, in base order.
 std::map<std::string, std::vector<std::string>> SubjectsBySender(const std::string& base_path) {
@@ -59,12 +59,12 @@ int64_t CheckProblems(const std::string& base_path) {
 }
 
 TEST(ConcurrentWritersTest, TwoLockingWritersKeepEveryMessage) {
-  testing::TempDir dir;
+  TempDir dir;
   const std::string base = dir.Join("MSGS");
-  const std::string writer = BuiltProgramPath("bbs_writer") + " " + ShellQuoted(base);
+  const std::string writer = BuiltProgramPath("bbs_writer") + " " + QuoteForShell(base);
   testing::ProgramOutcome outcome = testing::RunProgram(
       "sh -c " +
-          ShellQuoted(writer + " 300 BBS & " + writer + " 300 OTHER; s=$?; wait $! && exit $s"),
+          QuoteForShell(writer + " 300 BBS & " + writer + " 300 OTHER; s=$?; wait $! && exit $s"),
       {});
   ASSERT_EQ(outcome.exitStatus, 0);
   std::map<std::string, std::vector<std::string>> subjects = SubjectsBySender(base);

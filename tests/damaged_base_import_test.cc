@@ -11,30 +11,28 @@
 #include "export/export_driver.h"
 #include "gtest/gtest.h"
 #include "import/import_driver.h"
-#include "platform/direct_file_system.h"
+#include "support/direct_file_system.h"
 #include "run/run_end.h"
 #include "run/run_main.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 #include "support/current_directory.h"
 #include "support/file_edit.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {
 
 using std::string_literals::operator""s;
 using testing::OverwriteBytes;
-using testing::ReadHostFile;
 using testing::TruncateFile;
-using testing::WriteHostFile;
 
 constexpr ModeDrivers kDrivers = {ImportMessages, ExportMessages};
 
 // Five messages "MAIN 1" to "MAIN 5", two blocks each: message k at
 // 128 + 256 * (k - 1), the base 1408 bytes, the index 320.
-testing::BbsSpec FiveMessages() {
-  testing::ConferenceSpec conference{.name = "MAIN"};
+BbsSpec FiveMessages() {
+  ConferenceSpec conference{.name = "MAIN"};
   for (int k = 1; k <= 5; ++k)
     conference.messages.push_back({.lines = {"MAIN " + std::to_string(k)}});
   return {.conferences = {conference}, .users = {{.name = "THE SYSOP"}}};
@@ -115,9 +113,9 @@ class DamagedBaseImportTest : public ::testing::TestWithParam<Damage> {
   std::string Index() const { return bbs_.MessageIndexFile(0); }
   int Import() { return RunMain(test_.host, "I -C0 NEW.TXT", kDrivers); }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   testing::CurrentDirectoryScope cwd_;
-  testing::BbsTree bbs_{FiveMessages()};
+  BbsTree bbs_{FiveMessages()};
   testing::TestHost test_;
 };
 

@@ -9,20 +9,19 @@
 #include "check/base_checker.h"
 #include "export/export_driver.h"
 #include "gtest/gtest.h"
-#include "platform/direct_file_system.h"
 #include "run/run_end.h"
 #include "run/run_main.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
+#include "support/direct_file_system.h"
 #include "support/file_edit.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
 
 namespace quill {
 namespace {
 
 using std::string_literals::operator""s;
-using testing::BbsTree;
 using testing::OverwriteBytes;
 using testing::TruncateFile;
 
@@ -31,8 +30,8 @@ constexpr ModeDrivers kDrivers = {NoImport, ExportMessages};
 
 // Five messages "MAIN 1" to "MAIN 5", two blocks each: message k at
 // 128 + 256 * (k - 1), the base 1408 bytes, the index 320.
-testing::BbsSpec FiveMessages() {
-  testing::ConferenceSpec conference{.name = "MAIN"};
+BbsSpec FiveMessages() {
+  ConferenceSpec conference{.name = "MAIN"};
   for (int k = 1; k <= 5; ++k)
     conference.messages.push_back({.lines = {"MAIN " + std::to_string(k)}});
   return {.conferences = {conference}, .users = {{.name = "THE SYSOP"}}};
@@ -152,7 +151,7 @@ class DamagedBaseTest : public ::testing::TestWithParam<Damage> {
  protected:
   DamagedBaseTest() : cwd_(dir_.path()) {}
 
-  testing::TempDir dir_;
+  TempDir dir_;
   testing::CurrentDirectoryScope cwd_;
 };
 
@@ -167,7 +166,7 @@ TEST_P(DamagedBaseTest, ExportFinishesAndCheckerNamesTheDamage) {
   // long before it would end.
   test.keyboard.esc_on_poll = 100000;
   ASSERT_EQ(RunMain(test.host, "O -C0 -MALL -NOH out.txt", kDrivers), kExitCompleted);
-  const std::string output = testing::ReadHostFile(dir_.Join("out.txt"));
+  const std::string output = ReadHostFile(dir_.Join("out.txt"));
   std::vector<std::string> texts;
   for (const std::string& text : kAll) {
     if (output.find(text + "\r\n") != std::string::npos) texts.push_back(text);

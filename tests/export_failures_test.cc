@@ -5,15 +5,14 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
 #include "support/built_program.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {
 
 using testing::BuiltProgramPath;
-using testing::ReadHostFile;
 
 class ExportFailuresTest : public ::testing::Test {
  protected:
@@ -30,9 +29,9 @@ class ExportFailuresTest : public ::testing::Test {
     return testing::WaitProgram(testing::StartProgram(arguments, bbs_.environment(), directory));
   }
 
-  testing::TempDir drive_;
-  testing::TempDir work_;
-  testing::BbsTree bbs_;
+  TempDir drive_;
+  TempDir work_;
+  BbsTree bbs_;
 };
 
 TEST_F(ExportFailuresTest, TheBaseBeingReadIsNeverTheOutputFile) {

@@ -9,20 +9,16 @@
 #include "import/import_driver.h"
 #include "run/run_end.h"
 #include "run/run_main.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
 
 namespace quill {
 namespace {
 
-using testing::BbsTree;
 using testing::CurrentDirectoryScope;
-using testing::ReadHostFile;
-using testing::TempDir;
 using testing::TestHost;
-using testing::WriteHostFile;
 
 constexpr ModeDrivers kDrivers = {ImportMessages, ExportMessages};
 

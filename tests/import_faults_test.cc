@@ -14,78 +14,52 @@
 #include "export/export_driver.h"
 #include "gtest/gtest.h"
 #include "import/import_driver.h"
-#include "platform/direct_file_system.h"
-#include "platform/fault_file_system.h"
 #include "run/run_end.h"
 #include "run/run_main.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
+#include "support/direct_file_system.h"
+#include "support/fault_file_system.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
 
 namespace quill {
 namespace {
 
-using testing::BbsTree;
-using testing::ReadHostFile;
-using testing::WriteHostFile;
-
 // A file system whose `nth` write (WriteAt or Append, counted from 1) writes
 // the first half of its bytes and then fails, as a disk that fills up in the
 // middle of a write.
-class TornWriteFileSystem : public FileSystem {
+class TornWriteFileSystem : public FileSystemWrapper {
  public:
-  TornWriteFileSystem(FileSystem& target, int64_t nth) : target_(target), nth_(nth) {}
+  TornWriteFileSystem(FileSystem& target, int64_t nth) : FileSystemWrapper(target), nth_(nth) {}
 
   std::unique_ptr<File> Open(std::string_view path, OpenMode mode) override {
-    std::unique_ptr<File> file = target_.Open(path, mode);
+    std::unique_ptr<File> file = FileSystemWrapper::Open(path, mode);
     if (file == nullptr) return nullptr;
     return std::make_unique<TornWriteFile>(*this, std::move(file));
   }
-  bool Delete(std::string_view path) override { return target_.Delete(path); }
-  std::optional<FileTime> ModificationTime(std::string_view path) override {
-    return target_.ModificationTime(path);
+  FileError LastError() const override {
+    return torn_ ? FileError::kNoSpace : FileSystemWrapper::LastError();
   }
-  std::optional<std::string> HostPath(std::string_view path) override {
-    return target_.HostPath(path);
-  }
-  std::string CurrentDirectory() override { return target_.CurrentDirectory(); }
-  std::string HostNamePath(std::string_view host_name) override {
-    return target_.HostNamePath(host_name);
-  }
-  FileError LastError() const override { return torn_ ? FileError::kNoSpace : target_.LastError(); }
 
  private:
-  class TornWriteFile : public File {
+  class TornWriteFile : public FileWrapper {
    public:
     TornWriteFile(TornWriteFileSystem& files, std::unique_ptr<File> target)
-        : files_(files), target_(std::move(target)) {}
-    int64_t ReadAt(int64_t offset, void* buffer, size_t n) override {
-      return target_->ReadAt(offset, buffer, n);
-    }
+        : FileWrapper(std::move(target)), files_(files) {}
     bool WriteAt(int64_t offset, const void* data, size_t n) override {
-      if (!files_.TearsNextWrite()) return target_->WriteAt(offset, data, n);
-      target_->WriteAt(offset, data, n / 2);
+      if (!files_.TearsNextWrite()) return FileWrapper::WriteAt(offset, data, n);
+      FileWrapper::WriteAt(offset, data, n / 2);
       return false;
     }
     bool Append(const void* data, size_t n) override {
-      if (!files_.TearsNextWrite()) return target_->Append(data, n);
-      target_->Append(data, n / 2);
+      if (!files_.TearsNextWrite()) return FileWrapper::Append(data, n);
+      FileWrapper::Append(data, n / 2);
       return false;
-    }
-    int64_t Length() override { return target_->Length(); }
-    bool Truncate(int64_t length) override { return target_->Truncate(length); }
-    bool Sync() override { return target_->Sync(); }
-    bool TryLockRange(int64_t offset, int64_t length) override {
-      return target_->TryLockRange(offset, length);
-    }
-    void UnlockRange(int64_t offset, int64_t length) override {
-      target_->UnlockRange(offset, length);
     }
 
    private:
     TornWriteFileSystem& files_;
-    std::unique_ptr<File> target_;
   };
 
   bool TearsNextWrite() {
@@ -93,7 +67,6 @@ class TornWriteFileSystem : public FileSystem {
     return torn_;
   }
 
-  FileSystem& target_;
   int64_t nth_;
   int64_t writes_ = 0;
   bool torn_ = false;
@@ -181,7 +154,7 @@ class ImportFaultsTest : public ::testing::Test {
     EXPECT_TRUE(IsSubsequence(Appended(index, index_before_.size(), 64, -1, {0, 8}),
                               Appended(index_after_, index_before_.size(), 64, -1, {0, 8})))
         << fault;
-    EXPECT_FALSE(testing::HostFileExists(dir_.Join("temp.fgo"))) << fault;
+    EXPECT_FALSE(HostFileExists(dir_.Join("temp.fgo"))) << fault;
   }
 
   // The records appended behind the first `from` bytes of a file of records
@@ -212,7 +185,7 @@ class ImportFaultsTest : public ::testing::Test {
     return true;
   }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   testing::CurrentDirectoryScope cwd_{dir_.path()};
   BbsTree bbs_;
   testing::TestHost test_;

@@ -16,11 +16,11 @@
 
 #include "check/base_checker.h"
 #include "gtest/gtest.h"
-#include "platform/direct_file_system.h"
-#include "support/bbs_tree.h"
+#include "support/direct_file_system.h"
+#include "sample/bbs_tree.h"
 #include "support/built_program.h"
 #include "support/file_edit.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {
@@ -39,9 +39,9 @@ class KilledImportTest : public ::testing::Test {
               .drive = 'C'}) {
     std::string text;
     for (int k = 1; k <= 4000; ++k) text += "LINE " + std::to_string(k) + "\r\n";
-    testing::WriteHostFile(work_.Join("BIG.TXT"), text);
-    baseBefore_ = testing::ReadHostFile(Base());
-    indexBefore_ = testing::ReadHostFile(Base() + ".idx");
+    WriteHostFile(work_.Join("BIG.TXT"), text);
+    baseBefore_ = ReadHostFile(Base());
+    indexBefore_ = ReadHostFile(Base() + ".idx");
   }
 
   std::string Base() const { return bbs_.MessageBaseFile(0); }
@@ -73,17 +73,17 @@ class KilledImportTest : public ::testing::Test {
   void ExpectCleanWithEarlierMessages() {
     DirectFileSystem files;
     CheckMessageBase(files, Base(), [](const std::string& problem) { ADD_FAILURE() << problem; });
-    const std::string base = testing::ReadHostFile(Base());
-    const std::string index = testing::ReadHostFile(Base() + ".idx");
+    const std::string base = ReadHostFile(Base());
+    const std::string index = ReadHostFile(Base() + ".idx");
     ASSERT_GE(base.size(), baseBefore_.size());
     EXPECT_EQ(base.substr(128, baseBefore_.size() - 128), baseBefore_.substr(128));
     ASSERT_GE(index.size(), indexBefore_.size());
     EXPECT_EQ(index.substr(0, indexBefore_.size()), indexBefore_);
   }
 
-  testing::TempDir drive_;
-  testing::TempDir work_;
-  testing::BbsTree bbs_;
+  TempDir drive_;
+  TempDir work_;
+  BbsTree bbs_;
   std::string baseBefore_;
   std::string indexBefore_;
 };
@@ -107,8 +107,8 @@ TEST_F(KilledImportTest, KilledAmongItsAppends) {
   constexpr int kTrials = 8;
   for (int trial = 0; trial < kTrials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
-    testing::WriteHostFile(Base(), baseBefore_);
-    testing::WriteHostFile(Base() + ".idx", indexBefore_);
+    WriteHostFile(Base(), baseBefore_);
+    WriteHostFile(Base() + ".idx", indexBefore_);
     const int import = StartImport();
     ASSERT_GT(import, 0);
     if (trial % 2 == 0) {
@@ -145,7 +145,7 @@ TEST_F(KilledImportTest, KilledAmongItsAppends) {
     }
     ExpectCleanWithEarlierMessages();
     // The base takes the next import as any other.
-    testing::WriteHostFile(work_.Join("ONE.TXT"), "ONE MORE\r\n");
+    WriteHostFile(work_.Join("ONE.TXT"), "ONE MORE\r\n");
     EXPECT_EQ(testing::WaitProgram(
                   testing::StartProgram({BuiltProgramPath("quillpcb"), "I", "-C0", "ONE.TXT"},
                                         bbs_.environment(), work_.path())),
@@ -184,7 +184,7 @@ TEST_F(KilledImportTest, KilledWhileWaitingForTheLock) {
   kill(import, SIGKILL);
   testing::WaitProgram(import);
   close(fd);
-  EXPECT_EQ(testing::ReadHostFile(Base()), baseBefore_);
+  EXPECT_EQ(ReadHostFile(Base()), baseBefore_);
   AgeTheBase();
   EXPECT_EQ(Repair(), "");
   ExpectCleanWithEarlierMessages();

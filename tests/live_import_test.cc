@@ -20,10 +20,10 @@
 #include "msgbase/extended_header.h"
 #include "msgbase/index_record.h"
 #include "msgbase/message_header.h"
-#include "platform/direct_file_system.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
+#include "sample/host_files.h"
 #include "support/built_program.h"
-#include "support/test_paths.h"
+#include "support/direct_file_system.h"
 
 namespace quill {
 namespace {
@@ -102,9 +102,9 @@ class LiveImportTest : public ::testing::Test {
               .drive = 'C'}) {
     std::string text;
     for (const std::string& line : Numbered("LINE ", 1, kInputLines)) text += line + "\r\n";
-    testing::WriteHostFile(work_.Join("BIG.TXT"), text);
-    base_before_ = testing::ReadHostFile(Base());
-    index_before_ = testing::ReadHostFile(Base() + ".idx");
+    WriteHostFile(work_.Join("BIG.TXT"), text);
+    base_before_ = ReadHostFile(Base());
+    index_before_ = ReadHostFile(Base() + ".idx");
   }
 
   std::string Base() const { return bbs_.MessageBaseFile(0); }
@@ -119,9 +119,9 @@ class LiveImportTest : public ::testing::Test {
     CheckMessageBase(files, Base(), [](const std::string& problem) { ADD_FAILURE() << problem; });
   }
 
-  testing::TempDir drive_;
-  testing::TempDir work_;
-  testing::BbsTree bbs_;
+  TempDir drive_;
+  TempDir work_;
+  BbsTree bbs_;
   std::string base_before_;
   std::string index_before_;
 };
@@ -233,8 +233,8 @@ TEST_F(LiveImportTest, SignalsLeaveWholeMessages) {
   for (const Interruption& interruption : interruptions) {
     const std::string label = "signal " + std::to_string(interruption.signal) + " after " +
                               std::to_string(interruption.afterMessages) + " messages";
-    testing::WriteHostFile(Base(), base_before_);
-    testing::WriteHostFile(Base() + ".idx", index_before_);
+    WriteHostFile(Base(), base_before_);
+    WriteHostFile(Base() + ".idx", index_before_);
     int status = -2;
     {
       HeldLockField lock(Base());
@@ -265,7 +265,7 @@ TEST_F(LiveImportTest, SignalsLeaveWholeMessages) {
     }
     RecordProperty(label + ": lines imported", imported);
     ExpectCheckClean();
-    EXPECT_FALSE(testing::HostFileExists(work_.Join("temp.fgo")));
+    EXPECT_FALSE(HostFileExists(work_.Join("temp.fgo")));
   }
   EXPECT_GE(cutShort, 3);
 }

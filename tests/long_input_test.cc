@@ -12,10 +12,10 @@
 #include "gtest/gtest.h"
 #include "msgbase/index_record.h"
 #include "msgbase/message_header.h"
-#include "platform/direct_file_system.h"
-#include "support/bbs_tree.h"
+#include "support/direct_file_system.h"
+#include "sample/bbs_tree.h"
 #include "support/built_program.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {
@@ -36,9 +36,9 @@ void WriteSparseText(const std::string& path, int64_t length) {
 }
 
 TEST(LongInputTest, TwoHundredMegabytesWithoutALineEnd) {
-  testing::TempDir drive;
-  testing::TempDir work;
-  testing::BbsTree bbs(drive.path(), {.conferences = {{.name = "MAIN"}},
+  TempDir drive;
+  TempDir work;
+  BbsTree bbs(drive.path(), {.conferences = {{.name = "MAIN"}},
                                       .users = {{.name = "THE SYSOP", .flagSet5 = {0}}},
                                       .drive = 'C'});
   WriteSparseText(work.Join("LONG.TXT"), kInputLength);

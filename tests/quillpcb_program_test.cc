@@ -10,19 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "support/bbs_tree.h"
+#include "platform/shell.h"
+#include "sample/bbs_tree.h"
+#include "sample/host_files.h"
 #include "support/built_program.h"
-#include "support/test_paths.h"
 
 namespace quill {
 namespace {
 
-using testing::BbsTree;
 using testing::BuiltProgramPath;
-using testing::HostFileExists;
-using testing::ReadHostFile;
-using testing::ShellQuoted;
-using testing::WriteHostFile;
 
 // A BBS on drive C, the directory `c` of a scratch tree; the tree's other
 // directories lie outside every drive. Conference 0 holds one message;
@@ -33,7 +29,7 @@ class QuillpcbProgramTest : public ::testing::Test {
     std::filesystem::create_directories(Drive());
     std::filesystem::create_directories(Outside());
     bbs_ = std::make_unique<BbsTree>(
-        Drive(), testing::BbsSpec{
+        Drive(), BbsSpec{
                      .conferences = {{.name = "MAIN", .messages = {{.lines = {"HI"}}}},
                                      {.name = "ESCAPE",
                                       .messageBaseField = "C:\\..\\VICTIM",
@@ -50,9 +46,9 @@ class QuillpcbProgramTest : public ::testing::Test {
   testing::ProgramOutcome Quillpcb(const std::string& directory,
                                    const std::vector<std::string>& arguments,
                                    std::map<std::string, std::string> environment) {
-    std::string command = "cd " + ShellQuoted(directory) + " && " + BuiltProgramPath("quillpcb");
-    for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
-    return testing::RunProgram("sh -c " + ShellQuoted(command + " 2>&1 >/dev/null"), environment);
+    std::string command = "cd " + QuoteForShell(directory) + " && " + BuiltProgramPath("quillpcb");
+    for (const std::string& argument : arguments) command += " " + QuoteForShell(argument);
+    return testing::RunProgram("sh -c " + QuoteForShell(command + " 2>&1 >/dev/null"), environment);
   }
   testing::ProgramOutcome Quillpcb(const std::string& directory,
                                    const std::vector<std::string>& arguments) {
@@ -61,7 +57,7 @@ class QuillpcbProgramTest : public ::testing::Test {
 
   std::string Base(int conference) const { return ReadHostFile(bbs_->MessageBaseFile(conference)); }
 
-  testing::TempDir tree_;
+  TempDir tree_;
   std::unique_ptr<BbsTree> bbs_;
 };
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "bbs/users.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
+#include "sample/host_files.h"
+#include "sample/sample_bbs.h"
 #include "support/fuzz_input.h"
-#include "support/sample_bbs.h"
-#include "support/test_paths.h"
 
 namespace quill::fuzzing {
 namespace {
@@ -24,8 +24,8 @@ class SeedWriter {
   void Write(const std::string& target, const std::vector<std::string>& parts) {
     int& number = counts_[target];
     ++number;
-    quill::testing::WriteHostFile(directory_ + "/" + target + "/seed" + std::to_string(number),
-                                  JoinFuzzInput(parts));
+    quill::WriteHostFile(directory_ + "/" + target + "/seed" + std::to_string(number),
+                         JoinFuzzInput(parts));
   }
 
  private:
@@ -112,11 +112,11 @@ void WriteNumberListSeeds(SeedWriter& seeds) {
   seeds.Write("fuzz_number_list", {"7", Count(-2)});
 }
 
-using quill::testing::BbsSpec;
-using quill::testing::BbsTree;
-using quill::testing::ConferenceSpec;
-using quill::testing::MessageSpec;
-using quill::testing::ReadHostFile;
+using quill::BbsSpec;
+using quill::BbsTree;
+using quill::ConferenceSpec;
+using quill::MessageSpec;
+using quill::ReadHostFile;
 
 // A BBS of 50 conferences (so that the users information file holds flags
 // and pointers too) with messages of every kind in a few of them.
@@ -216,13 +216,13 @@ void WriteExportSeeds(SeedWriter& seeds, const BbsTree& bbs) {
 // The files of the sample BBS that quillpcb-mkbbs builds: a configuration,
 // conference files and bases as a sysop's system holds them.
 void WriteSampleBbsSeeds(SeedWriter& seeds) {
-  quill::testing::TempDir drive;
-  const std::unique_ptr<BbsTree> bbs = quill::testing::BuildSampleBbs(drive.path());
+  quill::TempDir drive;
+  const std::unique_ptr<BbsTree> bbs = quill::BuildSampleBbs(drive.path());
   seeds.Write("fuzz_pcboard_dat", {ReadHostFile(bbs->ConfigFile()), "", ""});
   const std::string main = ReadHostFile(bbs->MainConferenceFile());
   const std::string add = ReadHostFile(bbs->AddConferenceFile());
-  for (int32_t conference : {quill::testing::kSampleMainBoard, quill::testing::kSampleSupport,
-                             quill::testing::kSampleFidoSysop}) {
+  for (int32_t conference :
+       {quill::kSampleMainBoard, quill::kSampleSupport, quill::kSampleFidoSysop}) {
     const std::string base = ReadHostFile(bbs->MessageBaseFile(conference));
     const std::string index = ReadHostFile(bbs->MessageIndexFile(conference));
     seeds.Write("fuzz_conference", {main, add, base.substr(0, 128), Count(conference)});
@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
   quill::fuzzing::WritePcboardDatSeeds(seeds);
   quill::fuzzing::WriteNumberListSeeds(seeds);
   quill::fuzzing::WriteImportSeeds(seeds);
-  const quill::testing::BbsTree bbs(quill::fuzzing::SampleSpec());
+  const quill::BbsTree bbs(quill::fuzzing::SampleSpec());
   quill::fuzzing::WriteConferenceSeeds(seeds, bbs);
   quill::fuzzing::WriteBaseCheckSeeds(seeds, bbs);
   quill::fuzzing::WriteUsersSeeds(seeds, bbs);

@@ -12,15 +12,15 @@ std::string ConfinedFileSystem::ScratchPathOf(std::string_view path) {
 }
 
 std::unique_ptr<File> ConfinedFileSystem::Open(std::string_view path, OpenMode mode) {
-  return target_.Open(ScratchPathOf(path), mode);
+  return FileSystemWrapper::Open(ScratchPathOf(path), mode);
 }
 
 bool ConfinedFileSystem::Delete(std::string_view path) {
-  return target_.Delete(ScratchPathOf(path));
+  return FileSystemWrapper::Delete(ScratchPathOf(path));
 }
 
 std::optional<FileTime> ConfinedFileSystem::ModificationTime(std::string_view path) {
-  return target_.ModificationTime(ScratchPathOf(path));
+  return FileSystemWrapper::ModificationTime(ScratchPathOf(path));
 }
 
 std::optional<std::string> ConfinedFileSystem::HostPath(std::string_view path) {

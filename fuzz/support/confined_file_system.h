@@ -8,13 +8,16 @@
 
 #include <string>
 
-#include "platform/direct_file_system.h"
-#include "platform/file_system.h"
+#include "platform/file_system_wrapper.h"
+#include "support/direct_file_system.h"
 
 namespace quill::fuzzing {
 
-class ConfinedFileSystem : public FileSystem {
+class ConfinedFileSystem : public FileSystemWrapper {
  public:
+  // The wrapper only stores the reference; direct_ is built before any call.
+  ConfinedFileSystem() : FileSystemWrapper(direct_) {}
+
   // The scratch file that `path` names.
   static std::string ScratchPathOf(std::string_view path);
 
@@ -23,10 +26,9 @@ class ConfinedFileSystem : public FileSystem {
   std::optional<FileTime> ModificationTime(std::string_view path) override;
   std::optional<std::string> HostPath(std::string_view path) override;
   std::string CurrentDirectory() override;
-  FileError LastError() const override { return target_.LastError(); }
 
  private:
-  DirectFileSystem target_;
+  DirectFileSystem direct_;
 };
 
 }  // namespace quill::fuzzing

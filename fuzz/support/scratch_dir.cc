@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill::fuzzing {
 
 const std::string& ScratchDir() {
-  static const quill::testing::TempDir directory;
+  static const quill::TempDir directory;
   return directory.path();
 }
 
@@ -20,7 +20,7 @@ void ClearScratchDir() {
 
 std::string WriteScratchFile(const std::string& relative, std::string_view bytes) {
   std::string path = ScratchDir() + "/" + relative;
-  quill::testing::WriteHostFile(path, std::string(bytes));
+  quill::WriteHostFile(path, std::string(bytes));
   return path;
 }
 

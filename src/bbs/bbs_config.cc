@@ -3,9 +3,9 @@
 #include <array>
 #include <memory>
 
-#include "msgbase/quillfun.h"
+#include "platform/decimal.h"
 #include "platform/line_reader.h"
-#include "run/probes.h"
+#include "platform/file_probes.h"
 
 namespace quill {
 namespace {

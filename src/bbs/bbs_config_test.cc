@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "platform/direct_file_system.h"
-#include "platform/host_doubles.h"
-#include "support/test_paths.h"
+#include "support/direct_file_system.h"
+#include "support/host_doubles.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {
@@ -39,8 +39,8 @@ std::string ConfigText(int line_count, const std::map<int, std::string>& lines) 
 }
 
 BbsConfig Read(const std::string& content) {
-  testing::TempDir dir;
-  testing::WriteHostFile(dir.Join("PCBOARD.DAT"), content);
+  TempDir dir;
+  WriteHostFile(dir.Join("PCBOARD.DAT"), content);
   DirectFileSystem files;
   BbsConfig config;
   config.configPath = dir.Join("PCBOARD.DAT");

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "bbs/field_text.h"
-#include "msgbase/quillfun.h"
+#include "msgbase/little_endian.h"
+#include "msgbase/mbf_single.h"
+#include "platform/decimal.h"
 
 namespace quill {
 namespace {

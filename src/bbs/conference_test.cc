@@ -4,17 +4,15 @@
 
 #include <algorithm>
 
-#include "platform/direct_file_system.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
+#include "support/direct_file_system.h"
 #include "support/file_edit.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {
 
 using std::string_literals::operator""s;
-using testing::BbsTree;
-using testing::ConferenceSpec;
 
 class ConferenceTest : public ::testing::Test {
  protected:
@@ -103,8 +101,8 @@ TEST_F(ConferenceTest, NumbersWithoutARecordGiveZeroRecords) {
   testing::RemoveFile(bbs.AddConferenceFile());
   EXPECT_FALSE(Read(bbs, 0).defined());
   EXPECT_EQ(Read(bbs, 0).forceEcho(), 0);
-  EXPECT_FALSE(testing::HostFileExists(bbs.MainConferenceFile()));
-  EXPECT_FALSE(testing::HostFileExists(bbs.AddConferenceFile()));
+  EXPECT_FALSE(HostFileExists(bbs.MainConferenceFile()));
+  EXPECT_FALSE(HostFileExists(bbs.AddConferenceFile()));
 }
 
 TEST_F(ConferenceTest, CountRoundsTheRecordsOfTheMainFile) {
@@ -159,7 +157,7 @@ TEST_F(ConferenceTest, RecordLengthFromTheHeader) {
     std::string bytes = file_of(c.recordLength, c.records);
     bytes[0] = static_cast<char>(c.headerLength & 0xFF);
     bytes[1] = static_cast<char>(c.headerLength >> 8);
-    testing::WriteHostFile(bbs.MainConferenceFile(), bytes);
+    WriteHostFile(bbs.MainConferenceFile(), bytes);
     EXPECT_EQ(CountConferences(files_, config), c.count);
     ConferenceInfo last = Read(bbs, c.count - 1);
     EXPECT_EQ(last.name(), "CONF " + std::to_string(c.count - 1) + "        ");
@@ -193,7 +191,7 @@ TEST_F(ConferenceTest, DisplayNameJoinsNameAndContinuation) {
 }
 
 TEST_F(ConferenceTest, MessageRangeFromTheBaseHeader) {
-  std::vector<testing::MessageSpec> three(3);
+  std::vector<MessageSpec> three(3);
   BbsTree bbs({.conferences = {{.name = "EMPTY"},
                                {.name = "FULL", .messages = three, .lowMessageNumber = 5},
                                {.name = "NONE", .writeMessageBase = false},
@@ -207,7 +205,7 @@ TEST_F(ConferenceTest, MessageRangeFromTheBaseHeader) {
     EXPECT_EQ(range.highMessageNumber, e.high) << e.conference;
     EXPECT_EQ(range.lowMessageNumber, e.low) << e.conference;
   }
-  EXPECT_FALSE(testing::HostFileExists(bbs.MessageBaseFile(2)));
+  EXPECT_FALSE(HostFileExists(bbs.MessageBaseFile(2)));
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "bbs/users.h"
-#include "msgbase/quillfun.h"
+#include "msgbase/bit_string.h"
+#include "msgbase/little_endian.h"
+#include "msgbase/mbf_single.h"
 #include "platform/range_lock_wait.h"
 
 namespace quill {
@@ -119,7 +121,6 @@ uint8_t ReadAreaByte(std::optional<InfoFile>& info, uint32_t infoRecord, int64_t
 }
 
 bool BitOf(uint8_t byte, int32_t c) { return ((byte >> (c % 8)) & 1u) != 0; }
-char BitChar(uint8_t byte, int32_t c) { return BitOf(byte, c) ? '1' : '0'; }
 
 // Record r of the users file, read within one open of the file.
 std::optional<UserRecord> ReadUser(FileSystem& files, const BbsConfig& config, int32_t r) {
@@ -309,9 +310,9 @@ ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& conf
   if (!user) return bits;
   if (c < kUsersFileConferences) {
     const auto byte = static_cast<size_t>(c / 8);
-    bits.set3 = BitChar(user->bytes[UserRecord::kFlagSet3LowOffset + byte], c);
-    bits.set4 = BitChar(user->bytes[UserRecord::kFlagSet4LowOffset + byte], c);
-    bits.set5 = BitChar(user->bytes[UserRecord::kFlagSet5LowOffset + byte], c);
+    bits.set3 = BitOf(user->bytes[UserRecord::kFlagSet3LowOffset + byte], c);
+    bits.set4 = BitOf(user->bytes[UserRecord::kFlagSet4LowOffset + byte], c);
+    bits.set5 = BitOf(user->bytes[UserRecord::kFlagSet5LowOffset + byte], c);
     return bits;
   }
   std::optional<InfoFile> info = OpenInfoFile(files, config, OpenMode::kRead);
@@ -319,9 +320,9 @@ ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& conf
   const AreaLayout area(info->header.LayoutCount(conferenceCount));
   if (!area.Holds(c)) return bits;
   const uint32_t record = user->usersInfoRecord();
-  bits.set3 = BitChar(ReadAreaByte(info, record, area.Set3(c)), c);
-  bits.set4 = BitChar(ReadAreaByte(info, record, area.Set4(c)), c);
-  bits.set5 = BitChar(ReadAreaByte(info, record, area.Set5(c)), c);
+  bits.set3 = BitOf(ReadAreaByte(info, record, area.Set3(c)), c);
+  bits.set4 = BitOf(ReadAreaByte(info, record, area.Set4(c)), c);
+  bits.set5 = BitOf(ReadAreaByte(info, record, area.Set5(c)), c);
   return bits;
 }
 

@@ -56,13 +56,15 @@ int32_t FlagSetWidth(int32_t conferenceCount);
 // 2n + 3(n - 5) + 4 for every conference from 40 on.
 int64_t ConferenceAreaSize(int32_t conferenceCount);
 
-// The set-3, set-4 and set-5 bits of one conference, each "0" or "1". The
-// user is locked out when set 3 is "0" and set 4 is "1"; set 5 tells that the
-// user has selected the conference for scanning.
+// The set-3, set-4 and set-5 bits of one conference. The user is locked out
+// when set 3 is clear and set 4 is set; set 5 tells that the user has
+// selected the conference for scanning.
 struct ConferenceFlagBits {
-  char set3 = '0';
-  char set4 = '0';
-  char set5 = '0';
+  bool set3 = false;
+  bool set4 = false;
+  bool set5 = false;
+
+  bool lockedOut() const { return !set3 && set4; }
 };
 
 // What became of a flag or pointer that was to be written.
@@ -99,7 +101,7 @@ std::string ReadScanFlags(FileSystem& files, const BbsConfig& config, int32_t r,
                           int32_t conferenceCount);
 
 // The flag bits of user r for conference c; a bit that cannot be read is
-// "0".
+// clear.
 ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& config, int32_t r,
                                         int32_t conferenceCount, int32_t c);
 

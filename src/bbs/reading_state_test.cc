@@ -7,31 +7,30 @@
 
 #include <functional>
 
-#include "platform/direct_file_system.h"
-#include "platform/fault_file_system.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
+#include "support/direct_file_system.h"
+#include "support/fault_file_system.h"
 #include "support/file_edit.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {
 
 using std::string_literals::operator""s;
-using testing::BbsTree;
-using testing::ConferenceSpec;
-using testing::UserSpec;
 using Outcome = UserWriteResult::Outcome;
 
 // A BBS of `conferences` defined conferences, the sysop as user 1 and
 // `user` as user 2.
-testing::BbsSpec TwoUsers(int conferences, UserSpec user) {
+BbsSpec TwoUsers(int conferences, UserSpec user) {
   return {.conferences =
               std::vector<ConferenceSpec>(static_cast<size_t>(conferences), {.name = "CONF"}),
           .users = {{.name = "THE SYSOP"}, user}};
 }
 
-std::string Bits(const ConferenceFlagBits& bits) { return {bits.set3, bits.set4, bits.set5}; }
+std::string Bits(const ConferenceFlagBits& bits) {
+  return {bits.set3 ? '1' : '0', bits.set4 ? '1' : '0', bits.set5 ? '1' : '0'};
+}
 
 // Positions of the "1" characters of a flags text.
 std::vector<size_t> Ones(const std::string& flags) {
@@ -133,13 +132,13 @@ TEST_F(ReadingStateTest, OverFortyConferencesTheRestComesFromTheUsersInformation
 
 TEST_F(ReadingStateTest, PointerBelowFortyWritesOnlyItsFourBytes) {
   BbsTree bbs(TwoUsers(30, {.name = "JOHN DOE", .flagSet5 = {1}, .lastRead = {{5, 9}}}));
-  const std::string users = testing::ReadHostFile(bbs.UsersFile());
-  const std::string info = testing::ReadHostFile(bbs.UsersInfoFile());
+  const std::string users = ReadHostFile(bbs.UsersFile());
+  const std::string info = ReadHostFile(bbs.UsersInfoFile());
   EXPECT_TRUE(Written(WriteLastRead(host_, bbs.config(), 2, 30, 5, 100)));
   std::string expected = users;
   expected.replace(400 + 225 + 20, 4, "\x00\x00\x48\x87"s);  // 100 as MbfSingle
-  EXPECT_EQ(testing::ReadHostFile(bbs.UsersFile()), expected);
-  EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), info);
+  EXPECT_EQ(ReadHostFile(bbs.UsersFile()), expected);
+  EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), info);
   EXPECT_EQ(ReadLastRead(files_, bbs.config(), 2, 30, 5), 100);
   EXPECT_EQ(clock_.slept_ms, 0);
 
@@ -150,12 +149,12 @@ TEST_F(ReadingStateTest, PointerBelowFortyWritesOnlyItsFourBytes) {
 
 TEST_F(ReadingStateTest, PointerFromFortyUpWritesFourBytes) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .lastRead = {{40, 5}, {41, 6}}}));
-  const std::string users = testing::ReadHostFile(bbs.UsersFile());
-  std::string expected = testing::ReadHostFile(bbs.UsersInfoFile());
+  const std::string users = ReadHostFile(bbs.UsersFile());
+  std::string expected = ReadHostFile(bbs.UsersInfoFile());
   EXPECT_TRUE(Written(WriteLastRead(host_, bbs.config(), 2, 100, 41, 1234)));
   expected.replace(static_cast<size_t>(bbs.UsersInfoAreaOffset(2)) + 54, 4, "\xD2\x04\x00\x00"s);
-  EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), expected);
-  EXPECT_EQ(testing::ReadHostFile(bbs.UsersFile()), users);
+  EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), expected);
+  EXPECT_EQ(ReadHostFile(bbs.UsersFile()), users);
   EXPECT_EQ(ReadLastRead(files_, bbs.config(), 2, 100, 40), 5);
   EXPECT_EQ(ReadLastRead(files_, bbs.config(), 2, 100, 41), 1234);
 }
@@ -163,7 +162,7 @@ TEST_F(ReadingStateTest, PointerFromFortyUpWritesFourBytes) {
 TEST_F(ReadingStateTest, MarkAddresseeSetsOneBitOfFlagSetOne) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .flagSet1 = {0}}));
   const size_t area = static_cast<size_t>(bbs.UsersInfoAreaOffset(2));
-  std::string expected = testing::ReadHostFile(bbs.UsersInfoFile());
+  std::string expected = ReadHostFile(bbs.UsersInfoFile());
   for (int32_t c : {1, 9, 40, 103}) {  // 103: the last bit of set 1
     EXPECT_TRUE(Written(MarkAddressee(host_, bbs.config(), 2, 100, c))) << c;
   }
@@ -171,7 +170,7 @@ TEST_F(ReadingStateTest, MarkAddresseeSetsOneBitOfFlagSetOne) {
   expected[area + 1] = '\x02';
   expected[area + 5] = '\x01';
   expected[area + 12] = '\x80';
-  EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), expected);
+  EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), expected);
 
   files_.ResetCounts();
   EXPECT_TRUE(Written(MarkAddressee(host_, bbs.config(), 2, 100, 9)));  // already set
@@ -200,8 +199,8 @@ class UnreachableRecordTest : public ReadingStateTest {
   void ExpectNothingWritten(const BbsTree& bbs, int32_t r, const std::string& scan_flags,
                             std::string_view problem) {
     const BbsConfig config = bbs.config();
-    const std::string users = testing::ReadHostFile(bbs.UsersFile());
-    const std::string info = testing::ReadHostFile(bbs.UsersInfoFile());
+    const std::string users = ReadHostFile(bbs.UsersFile());
+    const std::string info = ReadHostFile(bbs.UsersInfoFile());
     EXPECT_EQ(ReadLastRead(files_, config, r, 100, 40), 0);
     EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, r, 100, 40)), "000");
     EXPECT_EQ(ReadScanFlags(files_, config, r, 100), scan_flags);
@@ -210,8 +209,8 @@ class UnreachableRecordTest : public ReadingStateTest {
       EXPECT_EQ(result.outcome, Outcome::kNotWritten);
       EXPECT_NE(result.problem.find(problem), std::string::npos) << result.problem;
     }
-    EXPECT_EQ(testing::ReadHostFile(bbs.UsersFile()), users);
-    EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), info);
+    EXPECT_EQ(ReadHostFile(bbs.UsersFile()), users);
+    EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), info);
   }
 };
 
@@ -277,15 +276,15 @@ TEST_F(ReadingStateTest, MissingFilesAreNotCreated) {
   EXPECT_EQ(ReadLastRead(files_, bbs.config(), 2, 100, 3), 0);
   EXPECT_EQ(WriteLastRead(host_, bbs.config(), 2, 100, 3, 7).outcome, Outcome::kNotWritten);
   EXPECT_EQ(ReadScanFlags(files_, bbs.config(), 2, 100), std::string(104, '0'));
-  EXPECT_FALSE(testing::HostFileExists(bbs.UsersFile()));
-  EXPECT_FALSE(testing::HostFileExists(bbs.UsersInfoFile()));
+  EXPECT_FALSE(HostFileExists(bbs.UsersFile()));
+  EXPECT_FALSE(HostFileExists(bbs.UsersInfoFile()));
 }
 
 TEST_F(ReadingStateTest, FilesThatCannotBeWrittenAreReported) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE"}));
   const BbsConfig config = bbs.config();
-  const std::string users = testing::ReadHostFile(bbs.UsersFile());
-  const std::string info = testing::ReadHostFile(bbs.UsersInfoFile());
+  const std::string users = ReadHostFile(bbs.UsersFile());
+  const std::string info = ReadHostFile(bbs.UsersInfoFile());
   struct Case {
     FileOperation operation;
     int64_t nth;  // the users file is opened first where both are
@@ -315,8 +314,8 @@ TEST_F(ReadingStateTest, FilesThatCannotBeWrittenAreReported) {
   files_.ResetCounts();
   EXPECT_EQ(WriteLastRead(host_, config, 2, 100, 3, 7).problem,
             "users file " + config.usersFile + " cannot be opened for writing");
-  EXPECT_EQ(testing::ReadHostFile(bbs.UsersFile()), users);
-  EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), info);
+  EXPECT_EQ(ReadHostFile(bbs.UsersFile()), users);
+  EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), info);
 }
 
 // The conference area as the BBS lays it out: from the conference count in
@@ -327,22 +326,22 @@ TEST_F(ReadingStateTest, AreaLaidOutFromTheHeaderCount) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .flagSet5 = {40}, .lastRead = {{41, 6}}}));
   const BbsConfig config = bbs.config();
   const size_t area = static_cast<size_t>(bbs.UsersInfoAreaOffset(2));
-  std::string expected = testing::ReadHostFile(bbs.UsersInfoFile());
+  std::string expected = ReadHostFile(bbs.UsersInfoFile());
   EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, 2, 50, 40)), "001");  // set 5 at 42
   EXPECT_EQ(ReadLastRead(files_, config, 2, 50, 41), 6);                    // at 54
   EXPECT_EQ(ReadScanFlags(files_, config, 2, 50).size(), 104u);
   EXPECT_TRUE(Written(WriteLastRead(host_, config, 2, 50, 41, 1234)));
   expected.replace(area + 54, 4, "\xD2\x04\x00\x00"s);
-  EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), expected);
+  EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), expected);
 
   // Both header fields zero, as older tools leave them: the caller's count
   // 50 gives n = 7 and the pointer of conference 41 at 5 * 7 - 15 + 4 = 24.
   testing::OverwriteBytes(bbs.UsersInfoFile(), 2, "\x00\x00"s);
   testing::OverwriteBytes(bbs.UsersInfoFile(), 6, "\x00\x00\x00\x00"s);
-  expected = testing::ReadHostFile(bbs.UsersInfoFile());
+  expected = ReadHostFile(bbs.UsersInfoFile());
   EXPECT_TRUE(Written(WriteLastRead(host_, config, 2, 50, 41, 1234)));
   expected.replace(area + 24, 4, "\xD2\x04\x00\x00"s);
-  EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), expected);
+  EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), expected);
   EXPECT_EQ(ReadScanFlags(files_, config, 2, 50).size(), 56u);
 }
 
@@ -362,14 +361,14 @@ TEST_F(ReadingStateTest, AreaSizeThatDisagreesWithTheCountStopsEveryWriteToTheFi
   for (const Case& c : cases) {
     testing::OverwriteBytes(bbs.UsersInfoFile(), 2, c.countBytes);
     testing::OverwriteBytes(bbs.UsersInfoFile(), 6, c.sizeBytes);
-    const std::string info = testing::ReadHostFile(bbs.UsersInfoFile());
+    const std::string info = ReadHostFile(bbs.UsersInfoFile());
     for (const UserWriteResult& result : {MarkAddressee(host_, config, 2, c.callerCount, 9),
                                           WriteLastRead(host_, config, 2, c.callerCount, 41, 7)}) {
       EXPECT_EQ(result.outcome, Outcome::kNotWritten);
       EXPECT_NE(result.problem.find("no user record of it is written"), std::string::npos)
           << result.problem;
     }
-    EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), info);
+    EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), info);
   }
   // The pointers below 40 live in the users file and are still written.
   EXPECT_TRUE(Written(WriteLastRead(host_, config, 2, 100, 5, 100)));
@@ -484,8 +483,8 @@ TEST_F(ReadingStateTest, BytesBesideTheValueChangedMeanwhileStay) {
     testing::OverwriteBytes(info_path, area + 58, "\x99"s);
   });
   testing::TestHost test(&files);
-  std::string users = testing::ReadHostFile(users_path);
-  std::string info = testing::ReadHostFile(info_path);
+  std::string users = ReadHostFile(users_path);
+  std::string info = ReadHostFile(info_path);
 
   EXPECT_EQ(WriteLastRead(test.host, bbs.config(), 2, 100, 5, 100).outcome, Outcome::kWritten);
   EXPECT_EQ(MarkAddressee(test.host, bbs.config(), 2, 100, 9).outcome, Outcome::kWritten);
@@ -493,13 +492,13 @@ TEST_F(ReadingStateTest, BytesBesideTheValueChangedMeanwhileStay) {
 
   users.replace(400, 4, "JANE");
   users.replace(400 + 225 + 16, 12, "\x11\x22\x33\x44\x00\x00\x48\x87\x55\x66\x77\x88"s);
-  EXPECT_EQ(testing::ReadHostFile(users_path), users);
+  EXPECT_EQ(ReadHostFile(users_path), users);
   const auto at = static_cast<size_t>(area);
   info[at + 1] = '\x02';
   info[at + 2] = '\x40';
   info[at + 13] = '\x7F';
   info.replace(at + 54, 5, "\xD2\x04\x00\x00\x99"s);
-  EXPECT_EQ(testing::ReadHostFile(info_path), info);
+  EXPECT_EQ(ReadHostFile(info_path), info);
 }
 
 // A child process that holds a write lock on a byte range of a file until
@@ -587,8 +586,8 @@ TEST_F(ReadingStateTest, LockOnTheUsersRecordIsWaitedFor) {
 
 TEST_F(ReadingStateTest, LockNeverReleasedOrSignalWhileWaitingWritesNothing) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE"}));
-  const std::string users = testing::ReadHostFile(bbs.UsersFile());
-  const std::string info = testing::ReadHostFile(bbs.UsersInfoFile());
+  const std::string users = ReadHostFile(bbs.UsersFile());
+  const std::string info = ReadHostFile(bbs.UsersInfoFile());
   {
     LockHolder holder(bbs.UsersFile(), 400, 400);
     UserWriteResult result = WriteLastRead(host_, bbs.config(), 2, 100, 5, 100);
@@ -602,8 +601,8 @@ TEST_F(ReadingStateTest, LockNeverReleasedOrSignalWhileWaitingWritesNothing) {
     clock_.onSleep = [&] { test_.signals.interrupted = true; };
     EXPECT_EQ(MarkAddressee(host_, bbs.config(), 2, 100, 9).outcome, Outcome::kInterrupted);
   }
-  EXPECT_EQ(testing::ReadHostFile(bbs.UsersFile()), users);
-  EXPECT_EQ(testing::ReadHostFile(bbs.UsersInfoFile()), info);
+  EXPECT_EQ(ReadHostFile(bbs.UsersFile()), users);
+  EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), info);
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "bbs/field_text.h"
-#include "msgbase/quillfun.h"
+#include "msgbase/little_endian.h"
 #include "platform/ascii_case.h"
+#include "platform/decimal.h"
 
 namespace quill {
 namespace {
@@ -18,7 +19,7 @@ std::unique_ptr<File> OpenUserIndex(FileSystem& files, const BbsConfig& config,
   std::string file_name = UserIndexFileName(name);
   if (auto index = files.Open(config.userIndexDir + file_name, OpenMode::kRead)) return index;
   char& letter = file_name.back();
-  letter = static_cast<char>(letter >= 'a' ? letter - ('a' - 'A') : letter + ('a' - 'A'));
+  letter = letter == UpperAsciiLetter(letter) ? LowerAsciiLetter(letter) : UpperAsciiLetter(letter);
   return files.Open(config.userIndexDir + file_name, OpenMode::kRead);
 }
 

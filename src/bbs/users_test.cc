@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/direct_file_system.h"
-#include "platform/fault_file_system.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
+#include "support/direct_file_system.h"
+#include "support/fault_file_system.h"
 #include "support/file_edit.h"
 
 namespace quill {
 namespace {
 
 using std::string_literals::operator""s;
-using testing::BbsTree;
-using testing::IndexEntrySpec;
 
 class FindUserTest : public ::testing::Test {
  protected:
@@ -88,8 +86,8 @@ TEST_F(FindUserTest, EmptyOrMissingIndexGivesZero) {
   EXPECT_EQ(Find(bbs, ""), 0);  // pcbndx.a is empty
   testing::RemoveFile(bbs.UserIndexFile("pcbndx.M"));
   EXPECT_EQ(Find(bbs, "MARY"), 0);
-  EXPECT_FALSE(testing::HostFileExists(bbs.UserIndexFile("pcbndx.M")));
-  EXPECT_FALSE(testing::HostFileExists(bbs.UserIndexFile("pcbndx.m")));
+  EXPECT_FALSE(HostFileExists(bbs.UserIndexFile("pcbndx.M")));
+  EXPECT_FALSE(HostFileExists(bbs.UserIndexFile("pcbndx.m")));
 }
 
 TEST_F(FindUserTest, IndexFileFoundInTheOtherCaseOfItsLetter) {
@@ -153,7 +151,7 @@ TEST(ReadSysopNameTest, MissingOrShortUsersFileGivesEmptyName) {
   EXPECT_EQ(ReadSysopName(files, bbs.config()), "");
   testing::RemoveFile(bbs.UsersFile());
   EXPECT_EQ(ReadSysopName(files, bbs.config()), "");
-  EXPECT_FALSE(testing::HostFileExists(bbs.UsersFile()));
+  EXPECT_FALSE(HostFileExists(bbs.UsersFile()));
 }
 
 }  // namespace

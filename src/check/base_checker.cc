@@ -10,6 +10,7 @@
 #include "msgbase/extended_header.h"
 #include "msgbase/index_record.h"
 #include "msgbase/mbf_number.h"
+#include "msgbase/mbf_single.h"
 #include "msgbase/message_base_header.h"
 #include "msgbase/message_header.h"
 

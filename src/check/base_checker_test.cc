@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "platform/direct_file_system.h"
+#include "sample/host_files.h"
+#include "support/direct_file_system.h"
 #include "support/file_edit.h"
-#include "support/test_paths.h"
 
 namespace quill {
 namespace {
@@ -16,7 +16,6 @@ using namespace std::string_literals;
 using testing::OverwriteBytes;
 using testing::RemoveFile;
 using testing::TruncateFile;
-using testing::WriteHostFile;
 
 // MbfSingle bytes, from the format's table: 1 is 00 00 00 81, and so on.
 const std::string kMbf0("\x00\x00\x00\x00", 4);
@@ -93,7 +92,7 @@ class BaseCheckerTest : public ::testing::Test {
     return problems;
   }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   DirectFileSystem files_;
   const std::string base_ = dir_.Join("MSGS");
   const std::string index_ = base_ + ".idx";

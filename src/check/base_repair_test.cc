@@ -8,19 +8,17 @@
 
 #include "check/base_checker.h"
 #include "gtest/gtest.h"
-#include "platform/direct_file_system.h"
-#include "platform/host_doubles.h"
-#include "support/bbs_tree.h"
+#include "support/direct_file_system.h"
+#include "support/host_doubles.h"
+#include "sample/bbs_tree.h"
 #include "support/file_edit.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {
 
 using std::string_literals::operator""s;
 using testing::OverwriteBytes;
-using testing::ReadHostFile;
-using testing::WriteHostFile;
 
 std::string Int32Le(int32_t value) {
   auto bits = static_cast<uint32_t>(value);
@@ -30,8 +28,8 @@ std::string Int32Le(int32_t value) {
 }
 
 // Five messages of two blocks each: the base 1408 bytes, the index 320.
-testing::BbsSpec FiveMessages() {
-  testing::ConferenceSpec conference{.name = "MAIN"};
+BbsSpec FiveMessages() {
+  ConferenceSpec conference{.name = "MAIN"};
   for (int k = 1; k <= 5; ++k)
     conference.messages.push_back({.lines = {"MAIN " + std::to_string(k)}});
   return {.conferences = {conference}};
@@ -69,7 +67,7 @@ class BaseRepairTest : public ::testing::Test {
     return problems;
   }
 
-  testing::BbsTree bbs_{FiveMessages()};
+  BbsTree bbs_{FiveMessages()};
   const std::string base_;
   const std::string index_;
   std::string baseBefore_;

@@ -8,11 +8,11 @@
 
 #include "bbs/bbs_config.h"
 #include "bbs/conference.h"
+#include "bbs/number_list.h"
 #include "check/base_checker.h"
 #include "check/base_repair.h"
+#include "platform/file_probes.h"
 #include "platform/system_clock.h"
-#include "run/number_list.h"
-#include "run/probes.h"
 
 namespace quill {
 namespace {

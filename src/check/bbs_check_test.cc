@@ -5,17 +5,14 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "platform/direct_file_system.h"
-#include "platform/host_doubles.h"
 #include "platform/posix_file_system.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
+#include "support/direct_file_system.h"
 #include "support/file_edit.h"
+#include "support/host_doubles.h"
 
 namespace quill {
 namespace {
-
-using testing::BbsSpec;
-using testing::BbsTree;
 
 // Conference 0 with three messages (the second opened by a SUBJECT extended
 // header, the third deleted), 1 with one long message numbered 50, 2 not
@@ -68,10 +65,10 @@ TEST_F(BbsCheckTest, SoundBbsHasNoProblems) {
 }
 
 TEST_F(BbsCheckTest, FindsTheBbsThroughDriveMappings) {
-  testing::TempDir drive;
+  TempDir drive;
   BbsSpec spec = SampleSpec();
   spec.drive = 'C';
-  spec.diskNames = testing::NameCase::kLower;
+  spec.diskNames = NameCase::kLower;
   BbsTree bbs(drive.path(), spec);
   FakeEnvironment environment;
   environment.variables = bbs.environment();

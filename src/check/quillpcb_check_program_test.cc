@@ -8,16 +8,16 @@
 #include <string>
 
 #include "gtest/gtest.h"
-#include "support/bbs_tree.h"
+#include "platform/shell.h"
+#include "sample/bbs_tree.h"
+#include "sample/host_files.h"
+#include "sample/sample_bbs.h"
 #include "support/built_program.h"
 #include "support/file_edit.h"
-#include "support/sample_bbs.h"
-#include "support/test_paths.h"
 
 namespace quill {
 namespace {
 
-using testing::BbsTree;
 using testing::BuiltProgramPath;
 using testing::RunProgram;
 
@@ -33,18 +33,18 @@ TEST(QuillpcbCheckProgramTest, CleanBbsExitsWithZero) {
 }
 
 TEST(QuillpcbCheckProgramTest, SampleBbsBeforeAndAfterAnImport) {
-  testing::TempDir drive;
-  testing::TempDir work;
-  std::unique_ptr<BbsTree> bbs = testing::BuildSampleBbs(drive.path());
+  TempDir drive;
+  TempDir work;
+  std::unique_ptr<BbsTree> bbs = BuildSampleBbs(drive.path());
   testing::ProgramOutcome outcome = RunProgram(Check(), bbs->environment());
   EXPECT_EQ(outcome.exitStatus, 0);
   EXPECT_EQ(outcome.output, "");
 
-  testing::WriteHostFile(work.Join("NOTICE.TXT"), "THE BOARD IS DOWN ON SUNDAY.\r\n");
-  outcome = RunProgram("sh -c " + testing::ShellQuoted("cd " + testing::ShellQuoted(work.path()) +
-                                                       " && " + BuiltProgramPath("quillpcb") +
-                                                       " I -C1 NOTICE.TXT >/dev/null"),
-                       bbs->environment());
+  WriteHostFile(work.Join("NOTICE.TXT"), "THE BOARD IS DOWN ON SUNDAY.\r\n");
+  outcome = RunProgram(
+      "sh -c " + QuoteForShell("cd " + QuoteForShell(work.path()) + " && " +
+                               BuiltProgramPath("quillpcb") + " I -C1 NOTICE.TXT >/dev/null"),
+      bbs->environment());
   ASSERT_EQ(outcome.exitStatus, 0);
   outcome = RunProgram(Check("-v 1"), bbs->environment());
   EXPECT_EQ(outcome.exitStatus, 0);
@@ -53,7 +53,7 @@ TEST(QuillpcbCheckProgramTest, SampleBbsBeforeAndAfterAnImport) {
 }
 
 TEST(QuillpcbCheckProgramTest, ExitStatusCountsProblemsUpTo255) {
-  BbsTree bbs({.conferences = {{.name = "MAIN", .messages = std::vector<testing::MessageSpec>(300)},
+  BbsTree bbs({.conferences = {{.name = "MAIN", .messages = std::vector<MessageSpec>(300)},
                                {.name = "SECOND", .messages = {{.lines = {"HI"}}}}}});
   testing::OverwriteBytes(bbs.MessageBaseFile(1), 16, "LOCKED");
   testing::ProgramOutcome outcome = RunProgram(Check("1"), bbs.environment());

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "msgbase/quillfun.h"
+#include "platform/decimal.h"
 
 namespace quill {
 namespace {

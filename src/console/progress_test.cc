@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/plain_console.h"
-#include "platform/screen_double.h"
+#include "support/screen_double.h"
 #include "support/test_terminal.h"
 
 namespace quill {

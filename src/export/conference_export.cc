@@ -13,6 +13,7 @@
 #include "export/index_scan.h"
 #include "export/read_pointer.h"
 #include "msgbase/index_record.h"
+#include "msgbase/little_endian.h"
 #include "msgbase/message_header.h"
 #include "platform/read_window.h"
 #include "run/abort.h"
@@ -21,12 +22,16 @@
 namespace quill {
 namespace {
 
-// Message selection kinds: for 2 and 3 the loop takes the numbers from a
-// message list.
-constexpr int16_t kPlainRange = 0;
-constexpr int16_t kDateRange = 1;
-constexpr int16_t kExplicitList = 2;
-constexpr int16_t kBackwardMatches = 3;
+// How a conference's messages are taken: a range of message numbers, a
+// range from a date on, the numbers of the explicit message list, or the
+// matches of a backward read gathered in a message list.
+enum class MessageSelectionKind {
+  kPlainRange,
+  kDateRange,
+  kExplicitList,
+  kBackwardMatches,
+};
+using enum MessageSelectionKind;
 
 constexpr int64_t kRecordLength = IndexRecord::kEncodedLength;
 constexpr int64_t kBlockLength = MessageHeader::kEncodedLength;
@@ -39,8 +44,8 @@ constexpr int64_t kCountRedrawMs = 100;
 
 // One conference's pass: its numbers, its open files and the loop's range.
 // The loop counter runs from `first` to `last` in steps of `step`; it is a
-// message number for the kinds 0 and 1 and an entry of the message list for
-// the kinds 2 and 3.
+// message number for the ranges and an entry of the message list for the
+// kinds that use it.
 struct Pass {
   int16_t conference = 0;
   int64_t position = 0;
@@ -54,11 +59,11 @@ struct Pass {
   // message.
   std::optional<ReadWindow> baseWindow;
   std::optional<ReadWindow> indexWindow;
-  // Kinds 2 and 3: the list the numbers come from (the explicit list, or
+  // The list kinds: the list the numbers come from (the explicit list, or
   // `matches`).
   const MessageList* list = nullptr;
   MessageList matches;
-  int16_t kind = kPlainRange;
+  MessageSelectionKind kind = kPlainRange;
   int64_t first = 0;
   int64_t last = 0;
   int step = 1;

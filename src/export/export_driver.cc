@@ -5,19 +5,19 @@
 #include <string>
 
 #include "bbs/conference.h"
+#include "bbs/number_list.h"
 #include "bbs/reading_state.h"
 #include "bbs/users.h"
 #include "console/progress.h"
-#include "console/quillhlp.h"
 #include "export/bbs_files.h"
 #include "export/conference_export.h"
 #include "export/message_list.h"
 #include "export/output_file.h"
-#include "msgbase/quillfun.h"
+#include "platform/ascii_case.h"
 #include "platform/buffered_writer.h"
 #include "run/abort.h"
 #include "run/error_log.h"
-#include "run/number_list.h"
+#include "run/show_help.h"
 
 namespace quill {
 namespace {

@@ -11,27 +11,18 @@
 #include "bbs/conference.h"
 #include "bbs/reading_state.h"
 #include "bbs/users.h"
-#include "msgbase/quillfun.h"
-#include "platform/fault_file_system.h"
+#include "platform/ascii_case.h"
 #include "run/run_end.h"
 #include "run/run_main.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
+#include "support/fault_file_system.h"
 #include "support/file_edit.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
 
 namespace quill {
 namespace {
-
-using testing::BbsSpec;
-using testing::BbsTree;
-using testing::ConferenceSpec;
-using testing::HostFileExists;
-using testing::MessageSpec;
-using testing::ReadHostFile;
-using testing::UserSpec;
-using testing::WriteHostFile;
 
 void NoImport(Run&) {}
 constexpr ModeDrivers kDrivers = {NoImport, ExportMessages};
@@ -145,7 +136,7 @@ class ExportTest : public ::testing::Test {
     return false;
   }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   testing::CurrentDirectoryScope cwd_;
   testing::TestHost test_;
   std::unique_ptr<BbsTree> bbs_;

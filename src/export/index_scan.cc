@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "msgbase/fixed_text.h"
-#include "msgbase/quillfun.h"
 #include "platform/ascii_case.h"
 
 namespace quill {

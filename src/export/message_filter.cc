@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "msgbase/quillfun.h"
+#include "msgbase/little_endian.h"
 #include "platform/ascii_case.h"
 
 namespace quill {

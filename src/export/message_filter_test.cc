@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "export/index_scan.h"
+#include "sample/host_files.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
 
 namespace quill {
 namespace {
 
-using testing::TempDir;
 using testing::TestHost;
-using testing::WriteHostFile;
 using Form = NameFilters::Form;
 
 IndexRecord Record(const std::string& from, const std::string& to, uint16_t day = 0) {

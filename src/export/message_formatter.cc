@@ -4,6 +4,8 @@
 #include <charconv>
 
 #include "msgbase/extended_header.h"
+#include "msgbase/line_separator.h"
+#include "msgbase/mbf_single.h"
 
 namespace quill {
 namespace {

@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "export/message_filter.h"
+#include "sample/host_files.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
 
 namespace quill {
 namespace {
 
-using testing::ReadHostFile;
-using testing::TempDir;
 using testing::TestHost;
 
 const std::string kTop = "\xD5" + std::string(77, '\xCD') + "\xB8";

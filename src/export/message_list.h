@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "run/number_list.h"
+#include "bbs/number_list.h"
 
 namespace quill {
 

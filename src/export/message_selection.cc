@@ -1,6 +1,7 @@
 #include "export/message_selection.h"
 
-#include "msgbase/quillfun.h"
+#include "msgbase/day_number.h"
+#include "platform/decimal.h"
 
 namespace quill {
 namespace {

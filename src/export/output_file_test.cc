@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "sample/host_files.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
 
 namespace quill {
 namespace {
 
-using testing::ReadHostFile;
-using testing::TempDir;
 using testing::TestHost;
-using testing::WriteHostFile;
 
 TEST(OutputFileTest, ReplacesOrAppends) {
   TempDir dir;
@@ -31,7 +28,7 @@ TEST(OutputFileTest, ReplacesOrAppends) {
   EXPECT_EQ(ReadHostFile(path), "");
   std::string missing = dir.Join("created.txt");
   EXPECT_NE(OpenOutputFile(test.host.files, missing, /*appendOutput=*/true), nullptr);
-  EXPECT_TRUE(testing::HostFileExists(missing));
+  EXPECT_TRUE(HostFileExists(missing));
   EXPECT_EQ(OpenOutputFile(test.host.files, dir.Join("no/such/dir.txt"), false), nullptr);
 }
 

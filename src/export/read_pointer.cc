@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "bbs/reading_state.h"
-#include "msgbase/quillfun.h"
+#include "platform/decimal.h"
 #include "run/error_log.h"
 
 namespace quill {

@@ -6,9 +6,9 @@
 
 #include "import/short_name.h"
 #include "msgbase/extended_header.h"
-#include "msgbase/quillfun.h"
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
-#include "run/probes.h"
+#include "platform/file_probes.h"
 
 namespace quill {
 namespace {

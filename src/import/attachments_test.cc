@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/direct_file_system.h"
-#include "platform/fault_file_system.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
+#include "support/direct_file_system.h"
+#include "support/fault_file_system.h"
 
 namespace quill {
 namespace {
-
-using testing::HostFileExists;
-using testing::ReadHostFile;
-using testing::TempDir;
-using testing::WriteHostFile;
 
 class AttachmentsTest : public ::testing::Test {
  protected:

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 
-#include "platform/host_doubles.h"
+#include "support/host_doubles.h"
 #include "platform/posix_file_system.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {
 
 TEST(CasedPathTest, SpeltAsOnDisk) {
-  testing::TempDir tree;
-  testing::WriteHostFile(tree.Join("c/Pcb/Main/Msgs"), "base");
+  TempDir tree;
+  WriteHostFile(tree.Join("c/Pcb/Main/Msgs"), "base");
   FakeEnvironment environment;
   environment.variables["QUILLPCB_DRIVE_C"] = tree.Join("c");
   PosixFileSystem files(environment);

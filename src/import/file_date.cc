@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "run/probes.h"
+#include "platform/file_probes.h"
 
 namespace quill {
 namespace {

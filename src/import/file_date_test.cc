@@ -6,15 +6,12 @@
 
 #include <ctime>
 
-#include "platform/direct_file_system.h"
-#include "platform/host_doubles.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
+#include "support/direct_file_system.h"
+#include "support/host_doubles.h"
 
 namespace quill {
 namespace {
-
-using testing::TempDir;
-using testing::WriteHostFile;
 
 // Sets the file's modification time to a local date and time.
 void SetLocalModificationTime(const std::string& path, int year, int month, int day, int hour,

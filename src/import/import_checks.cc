@@ -4,17 +4,18 @@
 
 #include "bbs/reading_state.h"
 #include "bbs/users.h"
-#include "console/quillhlp.h"
 #include "import/attachments.h"
 #include "import/message_appender.h"
 #include "import/message_composer.h"
 #include "import/replaced_characters.h"
 #include "msgbase/index_record.h"
-#include "msgbase/quillfun.h"
+#include "msgbase/line_separator.h"
+#include "platform/decimal.h"
+#include "platform/file_probes.h"
 #include "platform/line_reader.h"
 #include "run/error_log.h"
-#include "run/probes.h"
 #include "run/problem_report.h"
+#include "run/show_help.h"
 
 namespace quill {
 namespace {
@@ -143,8 +144,8 @@ std::optional<ImportPlan> CheckImport(Run& run) {
   if (plan.addressee > 0) {
     ConferenceFlagBits flags =
         QueryConferenceFlags(files, run.config, plan.addressee, plan.conferenceCount, number);
-    if (flags.set5 == '0') ShowInputHelp(run, "USER DID NOT SELECT THIS CONFERENCE FOR SCANNING");
-    if (flags.set3 == '0' && flags.set4 == '1') {
+    if (!flags.set5) ShowInputHelp(run, "USER DID NOT SELECT THIS CONFERENCE FOR SCANNING");
+    if (flags.lockedOut()) {
       ShowInputHelp(run, "USER IS LOCKED OUT FROM THIS CONFERENCE");
     }
   }

@@ -12,7 +12,7 @@
 #include "import/part_header.h"
 #include "import/replaced_characters.h"
 #include "import/short_name.h"
-#include "msgbase/quillfun.h"
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "run/error_log.h"
 #include "run/problem_report.h"

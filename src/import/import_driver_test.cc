@@ -15,31 +15,24 @@
 #include "msgbase/extended_header.h"
 #include "msgbase/index_record.h"
 #include "msgbase/mbf_number.h"
+#include "msgbase/mbf_single.h"
 #include "msgbase/message_base_header.h"
 #include "msgbase/message_header.h"
-#include "platform/fault_file_system.h"
 #include "platform/system_clock.h"
 #include "run/run_end.h"
-#include "support/bbs_tree.h"
+#include "sample/bbs_tree.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
+#include "support/fault_file_system.h"
 #include "support/file_edit.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
 
 namespace quill {
 namespace {
 
 using namespace std::string_literals;
-using testing::BbsSpec;
-using testing::BbsTree;
-using testing::ConferenceSpec;
 using testing::CurrentDirectoryScope;
-using testing::HostFileExists;
-using testing::ReadHostFile;
-using testing::TempDir;
 using testing::TestHost;
-using testing::UserSpec;
-using testing::WriteHostFile;
 
 constexpr char kSep = '\xE3';
 constexpr int kReturned = -1;  // ImportMessages returned instead of ending the run
@@ -455,7 +448,7 @@ class VanishingScreen : public ScreenDouble {
   void WriteLine(std::string_view text) override {
     if (text.starts_with("Working")) {
       if (empty) {
-        testing::WriteHostFile(victim, "");
+        WriteHostFile(victim, "");
       } else {
         testing::RemoveFile(victim);
       }

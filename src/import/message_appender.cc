@@ -9,9 +9,10 @@
 #include "import/part_header.h"
 #include "msgbase/base_survey.h"
 #include "msgbase/block_count.h"
+#include "msgbase/day_number.h"
 #include "msgbase/index_record.h"
 #include "msgbase/message_header.h"
-#include "msgbase/quillfun.h"
+#include "platform/decimal.h"
 
 namespace quill {
 namespace {

@@ -8,21 +8,19 @@
 #include <string>
 
 #include "import/part_header.h"
-#include "platform/fault_file_system.h"
 #include "platform/posix_file.h"
+#include "platform/system_clock.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
+#include "support/fault_file_system.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
 
 namespace quill {
 namespace {
 
 using namespace std::string_literals;
 using testing::CurrentDirectoryScope;
-using testing::ReadHostFile;
-using testing::TempDir;
 using testing::TestHost;
-using testing::WriteHostFile;
 
 constexpr char kSep = '\xE3';
 
@@ -229,7 +227,7 @@ TEST_F(MessageAppenderTest, AnyFailedOperationLeavesBaseAndIndexAsTheyWere) {
 
 TEST_F(MessageAppenderTest, WaitsWhileAnotherWriterHoldsTheLockField) {
   WriteBaseOfNine();
-  testing::WriteHostFile(base_, Base().replace(16, 6, "LOCKED"));
+  WriteHostFile(base_, Base().replace(16, 6, "LOCKED"));
   // The other writer finishes after three seconds and leaves six blanks.
   clock_.onSleep = [this] {
     if (clock_.slept_ms >= 3000 && Base().substr(16, 6) == "LOCKED") {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "msgbase/block_count.h"
-#include "msgbase/quillfun.h"
+#include "msgbase/line_separator.h"
 
 namespace quill {
 namespace {

@@ -6,18 +6,15 @@
 #include <vector>
 
 #include "msgbase/block_count.h"
-#include "platform/direct_file_system.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
-#include "support/test_paths.h"
+#include "support/direct_file_system.h"
 
 namespace quill {
 namespace {
 
 using namespace std::string_literals;
 using testing::CurrentDirectoryScope;
-using testing::HostFileExists;
-using testing::TempDir;
-using testing::WriteHostFile;
 
 constexpr char kSep = '\xE3';
 

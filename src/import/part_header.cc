@@ -1,6 +1,7 @@
 #include "import/part_header.h"
 
 #include "msgbase/block_count.h"
+#include "msgbase/mbf_single.h"
 
 namespace quill {
 namespace {

@@ -12,8 +12,8 @@
 #include "import/file_date.h"
 #include "import/message_values.h"
 #include "msgbase/extended_header.h"
+#include "msgbase/mbf_single.h"
 #include "msgbase/message_header.h"
-#include "msgbase/quillfun.h"
 
 namespace quill {
 

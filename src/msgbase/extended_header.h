@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "msgbase/fixed_text.h"
-#include "msgbase/quillfun.h"
+#include "msgbase/line_separator.h"
 
 namespace quill {
 

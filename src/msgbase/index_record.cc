@@ -1,6 +1,6 @@
 #include "msgbase/index_record.h"
 
-#include "msgbase/quillfun.h"
+#include "msgbase/little_endian.h"
 #include "msgbase/record_bytes.h"
 
 namespace quill {

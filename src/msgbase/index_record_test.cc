@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "msgbase/quillfun.h"
+#include "msgbase/day_number.h"
 #include "support/record_bytes.h"
 
 namespace quill {

@@ -1,5 +1,7 @@
 #include "msgbase/mbf_number.h"
 
+#include "msgbase/mbf_single.h"
+
 namespace quill {
 
 int32_t MbfNumber(const MbfSingle& field) { return DecodeMbfInteger(field.data()); }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "msgbase/quillfun.h"
+#include "msgbase/mbf_single.h"
 
 namespace quill {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "msgbase/quillfun.h"
+#include "msgbase/mbf_single.h"
 
 namespace quill {
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "msgbase/fixed_text.h"
-#include "msgbase/quillfun.h"
+#include "msgbase/mbf_single.h"
 
 namespace quill {
 

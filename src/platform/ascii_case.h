@@ -3,12 +3,17 @@
 #ifndef QUILLPCB_PLATFORM_ASCII_CASE_H_
 #define QUILLPCB_PLATFORM_ASCII_CASE_H_
 
+#include <string>
 #include <string_view>
 
 namespace quill {
 
 inline char UpperAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline char LowerAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // True when `a` and `b` are equal once a to z are folded to upper case.
@@ -18,6 +23,13 @@ inline bool EqualFoldingAsciiCase(std::string_view a, std::string_view b) {
     if (UpperAsciiLetter(a[i]) != UpperAsciiLetter(b[i])) return false;
   }
   return true;
+}
+
+// Upper-cases the letters a to z only.
+inline std::string UpperAscii(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = UpperAsciiLetter(c);
+  return upper;
 }
 
 }  // namespace quill

@@ -5,33 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "support/memory_file.h"
+
 namespace quill {
 namespace {
-
-// A file that keeps its bytes in memory, records each append and can be
-// told to refuse appends from a given one on.
-class MemoryFile : public File {
- public:
-  std::string bytes;
-  std::vector<size_t> append_sizes;
-  int fail_from_append = 0;  // 1-based; 0 never fails
-
-  int64_t ReadAt(int64_t, void*, size_t) override { return 0; }
-  bool WriteAt(int64_t, const void*, size_t) override { return false; }
-  bool Append(const void* data, size_t n) override {
-    append_sizes.push_back(n);
-    if (fail_from_append != 0 && static_cast<int>(append_sizes.size()) >= fail_from_append) {
-      return false;
-    }
-    bytes.append(static_cast<const char*>(data), n);
-    return true;
-  }
-  int64_t Length() override { return static_cast<int64_t>(bytes.size()); }
-  bool Truncate(int64_t) override { return false; }
-  bool Sync() override { return true; }
-  bool TryLockRange(int64_t, int64_t) override { return false; }
-  void UnlockRange(int64_t, int64_t) override {}
-};
 
 TEST(BufferedWriterTest, LinesEndWithCrLfAndReachTheFileOnFlush) {
   MemoryFile file;
@@ -39,9 +16,9 @@ TEST(BufferedWriterTest, LinesEndWithCrLfAndReachTheFileOnFlush) {
   writer.WriteLine("AB");
   writer.WriteLine("");
   writer.Write("C");
-  EXPECT_TRUE(file.bytes.empty());
+  EXPECT_TRUE(file.bytes().empty());
   EXPECT_TRUE(writer.Flush());
-  EXPECT_EQ(file.bytes, "AB\r\n\r\nC");
+  EXPECT_EQ(file.bytes(), "AB\r\n\r\nC");
 }
 
 TEST(BufferedWriterTest, WritesInWholeChunks) {
@@ -51,16 +28,16 @@ TEST(BufferedWriterTest, WritesInWholeChunks) {
     std::string line(1000, 'x');
     for (int i = 0; i < 200; ++i) writer.WriteLine(line);
   }  // the destructor flushes the rest
-  EXPECT_EQ(file.bytes.size(), 200u * 1002u);
-  ASSERT_EQ(file.append_sizes.size(), 4u);
-  EXPECT_EQ(file.append_sizes[0], BufferedWriter::kChunkSize);
-  EXPECT_EQ(file.append_sizes[2], BufferedWriter::kChunkSize);
-  EXPECT_EQ(file.append_sizes[3], 200u * 1002u - 3 * BufferedWriter::kChunkSize);
+  EXPECT_EQ(file.bytes().size(), 200u * 1002u);
+  ASSERT_EQ(file.append_sizes().size(), 4u);
+  EXPECT_EQ(file.append_sizes()[0], BufferedWriter::kChunkSize);
+  EXPECT_EQ(file.append_sizes()[2], BufferedWriter::kChunkSize);
+  EXPECT_EQ(file.append_sizes()[3], 200u * 1002u - 3 * BufferedWriter::kChunkSize);
 }
 
 TEST(BufferedWriterTest, AFailedWriteIsReportedAndNothingFollowsIt) {
   MemoryFile file;
-  file.fail_from_append = 2;
+  file.FailAppendsFrom(2);
   BufferedWriter writer(file);
   writer.Write(std::string(BufferedWriter::kChunkSize, 'a'));
   EXPECT_FALSE(writer.failed());
@@ -68,8 +45,8 @@ TEST(BufferedWriterTest, AFailedWriteIsReportedAndNothingFollowsIt) {
   EXPECT_TRUE(writer.failed());
   writer.WriteLine("more");
   EXPECT_FALSE(writer.Flush());
-  EXPECT_EQ(file.bytes, std::string(BufferedWriter::kChunkSize, 'a'));
-  EXPECT_EQ(file.append_sizes.size(), 2u);
+  EXPECT_EQ(file.bytes(), std::string(BufferedWriter::kChunkSize, 'a'));
+  EXPECT_EQ(file.append_sizes().size(), 2u);
 }
 
 TEST(BufferedWriterTest, HostFormIsUtf8WithLfLineEnds) {
@@ -92,13 +69,13 @@ TEST(BufferedWriterTest, HostFormIsUtf8WithLfLineEnds) {
       BufferedWriter writer(file, TextForm::kHostUtf8);
       writer.WriteLine(c.line);
     }
-    EXPECT_EQ(file.bytes, c.written) << c.line;
+    EXPECT_EQ(file.bytes(), c.written) << c.line;
   }
 }
 
 TEST(BufferedWriterTest, CountsWhatTheFileTook) {
   MemoryFile file;
-  file.fail_from_append = 2;
+  file.FailAppendsFrom(2);
   BufferedWriter writer(file);
   writer.Write(std::string(BufferedWriter::kChunkSize + 10, 'x'));
   EXPECT_EQ(writer.bytesWritten(), int64_t{BufferedWriter::kChunkSize});

@@ -4,14 +4,11 @@
 
 #include <filesystem>
 
-#include "platform/host_doubles.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
+#include "support/host_doubles.h"
 
 namespace quill {
 namespace {
-
-using testing::TempDir;
-using testing::WriteHostFile;
 
 // Drive C is <tmp>/c holding Pcb/Users, Pcb/Main/MSGS and three names that
 // differ only in case.

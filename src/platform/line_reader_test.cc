@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/direct_file_system.h"
-#include "support/test_paths.h"
+#include "sample/host_files.h"
+#include "support/direct_file_system.h"
 
 namespace quill {
 namespace {
@@ -12,8 +12,8 @@ using namespace std::string_literals;
 using V = std::vector<std::string>;
 
 std::vector<std::string> Lines(const std::string& content, LineReaderOptions options = {}) {
-  testing::TempDir dir;
-  testing::WriteHostFile(dir.Join("t.txt"), content);
+  TempDir dir;
+  WriteHostFile(dir.Join("t.txt"), content);
   DirectFileSystem files;
   auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
   LineReader reader(*file, options);
@@ -51,7 +51,7 @@ TEST(LineReaderTest, SeparatorAsLineBreak) {
 // An empty file holds no byte; a lone end-of-file mark is a byte, though no
 // line. Asking does not take the first line away.
 TEST(LineReaderTest, HoldsNoByte) {
-  testing::TempDir dir;
+  TempDir dir;
   DirectFileSystem files;
   const struct {
     std::string content;
@@ -59,7 +59,7 @@ TEST(LineReaderTest, HoldsNoByte) {
     size_t lines;
   } cases[] = {{"", true, 0}, {"\x1A", false, 0}, {"A\r\nB", false, 2}};
   for (const auto& c : cases) {
-    testing::WriteHostFile(dir.Join("t.txt"), c.content);
+    WriteHostFile(dir.Join("t.txt"), c.content);
     auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
     LineReader reader(*file);
     EXPECT_EQ(reader.HoldsNoByte(), c.noByte) << c.content;
@@ -85,10 +85,10 @@ TEST(LineReaderTest, LongLinesAreCutToTheLongestKept) {
 // Pieces of a line: whole lines come as they are, a long line in pieces of
 // the size asked for, and the pieces put together give the text back.
 TEST(LineReaderTest, PiecesOfLongLines) {
-  testing::TempDir dir;
+  TempDir dir;
   std::string long_line(200000, 'x');
   long_line[131072] = 'Y';
-  testing::WriteHostFile(dir.Join("t.txt"), "AB\r\n" + long_line + "\r\nC\r\n");
+  WriteHostFile(dir.Join("t.txt"), "AB\r\n" + long_line + "\r\nC\r\n");
   DirectFileSystem files;
   auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
   LineReader reader(*file);
@@ -120,8 +120,8 @@ TEST(LineReaderTest, PiecesOfLongLines) {
 TEST(LineReaderTest, Utf8TextInCodePage437) {
   std::string text(64 * 1024 - 1, 'a');
   text += "\xC3\xA9\xE2\x82\xAC\r\n\xCF\x80x";  // e acute, euro sign, pi
-  testing::TempDir dir;
-  testing::WriteHostFile(dir.Join("t.txt"), text);
+  TempDir dir;
+  WriteHostFile(dir.Join("t.txt"), text);
   DirectFileSystem files;
   auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
   LineReader reader(*file, {.separatorBreaksLines = true, .utf8WhenValid = true});

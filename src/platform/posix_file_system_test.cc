@@ -7,17 +7,12 @@
 #include <ctime>
 #include <sstream>
 
-#include "platform/host_doubles.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
-#include "support/test_paths.h"
+#include "support/host_doubles.h"
 
 namespace quill {
 namespace {
-
-using testing::HostFileExists;
-using testing::ReadHostFile;
-using testing::TempDir;
-using testing::WriteHostFile;
 
 FakeEnvironment WithDriveC(const std::string& directory) {
   FakeEnvironment environment;

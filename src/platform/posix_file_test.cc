@@ -8,13 +8,13 @@
 #include <string>
 #include <thread>
 
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {
 
 TEST(PosixFileTest, AppendsToAPipeInSequence) {
-  testing::TempDir dir;
+  TempDir dir;
   std::string fifo = dir.Join("out.txt");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string received;
@@ -39,7 +39,7 @@ TEST(PosixFileTest, AppendsToAPipeInSequence) {
 
 // A directory is no file: refused in every mode, and the same way.
 TEST(PosixFileTest, DirectoryOpensInNoMode) {
-  testing::TempDir dir;
+  TempDir dir;
   for (OpenMode mode : {OpenMode::kRead, OpenMode::kReadWrite, OpenMode::kReadWriteCreate,
                         OpenMode::kWriteTruncate, OpenMode::kAppend}) {
     FileError error = FileError::kNone;
@@ -51,7 +51,7 @@ TEST(PosixFileTest, DirectoryOpensInNoMode) {
 // Each append goes to the file's end at that moment, also when another
 // writer has made the file longer in between.
 TEST(PosixFileTest, AppendFollowsTheEndMovedByAnotherWriter) {
-  testing::TempDir dir;
+  TempDir dir;
   const std::string path = dir.Join("log.txt");
   FileError error;
   for (OpenMode mode : {OpenMode::kReadWriteCreate, OpenMode::kAppend}) {

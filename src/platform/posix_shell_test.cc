@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/test_paths.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {
-
-using testing::ReadHostFile;
-using testing::TempDir;
 
 TEST(QuoteForShellTest, SingleQuotesEverything) {
   EXPECT_EQ(QuoteForShell(""), "''");

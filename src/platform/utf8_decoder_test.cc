@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/direct_file_system.h"
-#include "support/test_paths.h"
+#include "support/direct_file_system.h"
+#include "sample/host_files.h"
 
 namespace quill {
 namespace {
@@ -44,7 +44,7 @@ TEST(Utf8DecoderTest, CharactersCutBetweenPieces) {
 }
 
 TEST(Utf8DecoderTest, WhichFilesAreUtf8) {
-  testing::TempDir dir;
+  TempDir dir;
   DirectFileSystem files;
   std::string ascii(70000, 'a');
   const struct {
@@ -58,7 +58,7 @@ TEST(Utf8DecoderTest, WhichFilesAreUtf8) {
       {"caf\xC3\xA9 " + ascii + "\x82", false},  // UTF-8 at first, not further on
   };
   for (const auto& c : cases) {
-    testing::WriteHostFile(dir.Join("t.txt"), c.content);
+    WriteHostFile(dir.Join("t.txt"), c.content);
     auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
     EXPECT_EQ(IsUtf8BeyondAscii(*file, 0, file->Length()), c.utf8) << c.content.substr(0, 20);
   }

@@ -7,15 +7,12 @@
 #include "run/error_log.h"
 #include "run/run_end.h"
 #include "run/run_main.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
 
 namespace quill {
 namespace {
-
-using testing::HostFileExists;
-using testing::WriteHostFile;
 
 const std::string kAborted = "Aborted!  Processed:  3 Conference(s) - 120 Message(s)";
 const std::string kAbortedLine = kAborted + std::string(80 - kAborted.size(), ' ');
@@ -47,7 +44,7 @@ class AbortTest : public ::testing::Test {
     return -1;
   }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   testing::TestHost host_;
   quill::Run run_{host_.host};
 };
@@ -63,8 +60,8 @@ TEST_F(AbortTest, EscReplacesTheStatusLineAndLeavesEveryFileAlone) {
   EXPECT_EQ(host_.screen.At(10, 1).foreground, 14);  // in the colours currently set
   EXPECT_EQ(host_.screen.At(10, 80).background, 1);
   EXPECT_EQ(host_.screen.RowText(11).substr(0, 12), "later output");
-  EXPECT_EQ(testing::ReadHostFile(dir_.Join("confffff.tmp")), std::string(6, '\x01'));
-  EXPECT_EQ(testing::ReadHostFile(dir_.Join("messssss.tmp")), std::string(8, '\x02'));
+  EXPECT_EQ(ReadHostFile(dir_.Join("confffff.tmp")), std::string(6, '\x01'));
+  EXPECT_EQ(ReadHostFile(dir_.Join("messssss.tmp")), std::string(8, '\x02'));
 }
 
 TEST_F(AbortTest, EveryAbortEndsTheRunAsAborted) {
@@ -122,7 +119,7 @@ void ExportUntilEsc(quill::Run& run) {
 void NoImport(quill::Run&) {}
 
 TEST(AbortRunTest, RunEndsAbortedWithoutTheClosingStep) {
-  testing::TempDir dir;
+  TempDir dir;
   testing::CurrentDirectoryScope cwd(dir.path());
   std::string pcboard_dat;
   for (int line = 1; line <= 180; ++line)
@@ -138,7 +135,7 @@ TEST(AbortRunTest, RunEndsAbortedWithoutTheClosingStep) {
   EXPECT_EQ(host.screen.RowText(1), kAbortedLine);
   EXPECT_EQ(host.screen.RowText(3), std::string(80, ' '));
   // The log's block stays open: no closing separator after the error line.
-  const std::string log = testing::ReadHostFile(dir.Join("quillpcb.log"));
+  const std::string log = ReadHostFile(dir.Join("quillpcb.log"));
   EXPECT_EQ(log.substr(log.size() - 41), "Conference number 2 is not defined yet.\r\n");
 }
 

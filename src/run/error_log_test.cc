@@ -6,9 +6,9 @@
 #include <string>
 
 #include "run/tokenizer.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
 
 namespace quill {
 namespace {
@@ -19,9 +19,9 @@ class ErrorLogTest : public ::testing::Test {
  protected:
   ErrorLogTest() : cwd_(dir_.path()) {}
 
-  std::string Log() { return testing::ReadHostFile(dir_.Join("quillpcb.log")); }
+  std::string Log() { return ReadHostFile(dir_.Join("quillpcb.log")); }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   testing::CurrentDirectoryScope cwd_;
   testing::TestHost host_;
 };
@@ -53,7 +53,7 @@ TEST_F(ErrorLogTest, FirstErrorOpensTheBlockLaterErrorsAddOneLine) {
 }
 
 TEST_F(ErrorLogTest, EachRunAppendsItsOwnBlock) {
-  testing::WriteHostFile(dir_.Join("quillpcb.log"), "older entries\r\n");
+  WriteHostFile(dir_.Join("quillpcb.log"), "older entries\r\n");
   for (int second : {10, 20}) {
     quill::Run run(host_.host);
     run.argumentText = "O -C1 OUT.TXT ";

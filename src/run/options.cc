@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "console/quillhlp.h"
-#include "run/probes.h"
+#include "platform/file_probes.h"
 #include "run/problem_report.h"
+#include "run/show_help.h"
 
 namespace quill {
 namespace {

@@ -8,16 +8,12 @@
 
 #include "run/run_end.h"
 #include "run/tokenizer.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
 
 namespace quill {
 namespace {
-
-using testing::HostFileExists;
-using testing::ReadHostFile;
-using testing::WriteHostFile;
 
 // Each test runs in a fresh current directory holding the text file FILE.TXT.
 class OptionsTest : public ::testing::Test {
@@ -50,7 +46,7 @@ class OptionsTest : public ::testing::Test {
 
   void Tokenize(const std::string& typed) { ASSERT_TRUE(TokenizeCommandLine(typed, run_.tokens)); }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   testing::CurrentDirectoryScope cwd_;
   testing::TestHost host_;
   quill::Run run_{host_.host};

@@ -5,21 +5,18 @@
 #include <vector>
 
 #include "bbs/bbs_config.h"
-#include "console/quillhlp.h"
+#include "platform/file_probes.h"
+#include "platform/text_colors.h"
 #include "run/error_log.h"
 #include "run/options.h"
-#include "run/probes.h"
 #include "run/problem_report.h"
 #include "run/program_help.h"
 #include "run/run_end.h"
+#include "run/show_help.h"
 #include "run/tokenizer.h"
 
 namespace quill {
 namespace {
-
-constexpr int kLightGrey = 7;
-constexpr int kLightRed = 12;
-constexpr int kBlack = 0;
 
 // Checks the mode token; ends the run on a help screen when there is no mode,
 // only a mode, an unknown mode or more tokens than the store holds.

@@ -5,19 +5,15 @@
 #include <filesystem>
 #include <string>
 
-#include "console/quillhlp.h"
 #include "run/error_log.h"
 #include "run/run_end.h"
+#include "run/show_help.h"
+#include "sample/host_files.h"
 #include "support/current_directory.h"
 #include "support/test_host.h"
-#include "support/test_paths.h"
 
 namespace quill {
 namespace {
-
-using testing::HostFileExists;
-using testing::ReadHostFile;
-using testing::WriteHostFile;
 
 // What the recording mode drivers saw; `then` is run inside the driver.
 struct Recorded {
@@ -82,7 +78,7 @@ class RunMainTest : public ::testing::Test {
     return text;
   }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   testing::CurrentDirectoryScope cwd_;
   testing::TestHost host_;
 };

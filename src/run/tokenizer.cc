@@ -1,6 +1,6 @@
 #include "run/tokenizer.h"
 
-#include "msgbase/quillfun.h"
+#include "platform/ascii_case.h"
 
 namespace quill {
 namespace {

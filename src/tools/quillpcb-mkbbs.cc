@@ -3,6 +3,8 @@
 //
 //   eval "$(quillpcb-mkbbs /tmp/bbs)"
 //   quillpcb O -CA -MS -U"JOHN DOE" new.txt
+#include <getopt.h>
+
 #include <charconv>
 #include <exception>
 #include <filesystem>
@@ -10,7 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "support/sample_bbs.h"
+#include "platform/shell.h"
+#include "sample/sample_bbs.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ constexpr int kExitFailed = 1;
 
 void PrintUsage(std::ostream& out) {
   out << "Usage: quillpcb-mkbbs [--bulk N] DIR\n"
+         "       quillpcb-mkbbs --help | --version\n"
          "\n"
          "Builds a small PCBoard BBS under DIR, which stands for drive C: (DIR/Pcb/Pcboard.dat,\n"
          "DIR/Pcb/Main/..., names on disk in mixed case), and prints the environment that\n"
@@ -31,20 +35,9 @@ void PrintUsage(std::ostream& out) {
          "DIR must be empty or not exist yet.\n"
          "\n"
          "  --bulk N   add N short messages to the Main Board (a base that takes a while\n"
-         "             to export)\n";
-}
-
-// `text` in single quotes for a POSIX shell.
-std::string ShellQuoted(std::string_view text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
+         "             to export)\n"
+         "  -h, --help show this help\n"
+         "  --version  show the program's name and version\n";
 }
 
 bool ParseCount(std::string_view text, int32_t& count) {
@@ -56,30 +49,52 @@ bool ParseCount(std::string_view text, int32_t& count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int32_t bulk = 0;
-  std::string dir;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "-h" || argument == "--help") {
-      PrintUsage(std::cout);
-      return 0;
-    }
-    if (argument == "--bulk" && i + 1 < argc) {
-      if (!ParseCount(argv[++i], bulk)) {
-        std::cerr << "quillpcb-mkbbs: --bulk needs a count of messages, not '" << argv[i] << "'\n";
-        return kExitUsage;
-      }
-    } else if (dir.empty() && !argument.starts_with("-")) {
-      dir = argument;
-    } else {
-      PrintUsage(std::cerr);
-      return kExitUsage;
+  static const option kOptions[] = {
+      {"bulk", required_argument, nullptr, 'b'},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
+  };
+  // Help and version win over everything else on the line, as given.
+  bool help = false;
+  bool version = false;
+  bool misused = false;
+  const char* bulk_text = nullptr;
+  opterr = 0;
+  int choice;
+  while ((choice = getopt_long(argc, argv, "h", kOptions, nullptr)) != -1) {
+    switch (choice) {
+      case 'h':
+        help = true;
+        break;
+      case 'V':
+        version = true;
+        break;
+      case 'b':
+        bulk_text = optarg;
+        break;
+      default:
+        misused = true;
     }
   }
-  if (dir.empty()) {
+  if (help) {
+    PrintUsage(std::cout);
+    return 0;
+  }
+  if (version) {
+    std::cout << "quillpcb-mkbbs " << QUILLPCB_VERSION << "\n";
+    return 0;
+  }
+  if (misused || argc - optind != 1 || *argv[optind] == '\0') {
     PrintUsage(std::cerr);
     return kExitUsage;
   }
+  int32_t bulk = 0;
+  if (bulk_text != nullptr && !ParseCount(bulk_text, bulk)) {
+    std::cerr << "quillpcb-mkbbs: --bulk needs a count of messages, not '" << bulk_text << "'\n";
+    return kExitUsage;
+  }
+  const std::string dir = argv[optind];
 
   std::error_code error;
   const fs::path root = fs::absolute(dir, error).lexically_normal();
@@ -94,9 +109,9 @@ int main(int argc, char** argv) {
     return kExitFailed;
   }
   try {
-    auto bbs = quill::testing::BuildSampleBbs(root.string(), bulk);
+    auto bbs = quill::BuildSampleBbs(root.string(), bulk);
     for (const auto& [name, value] : bbs->environment()) {
-      std::cout << "export " << name << "=" << ShellQuoted(value) << "\n";
+      std::cout << "export " << name << "=" << quill::QuoteForShell(value) << "\n";
     }
   } catch (const std::exception& failure) {
     std::cerr << "quillpcb-mkbbs: cannot build the BBS under " << root.string() << ": "

@@ -8,22 +8,18 @@
 
 #include <filesystem>
 
+#include "platform/shell.h"
+
 namespace quill::testing {
 
 std::string BuiltProgramPath(const std::string& name) {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
 }
 
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 ProgramOutcome RunProgram(const std::string& command_line,
                           const std::map<std::string, std::string>& environment) {
   std::string full = "env";
-  for (const auto& [name, value] : environment) full += " " + ShellQuoted(name + "=" + value);
+  for (const auto& [name, value] : environment) full += " " + QuoteForShell(name + "=" + value);
   full += " " + command_line;
   ProgramOutcome outcome;
   FILE* pipe = popen(full.c_str(), "r");

@@ -32,9 +32,6 @@ int StartProgram(const std::vector<std::string>& arguments,
 // a signal ended it.
 int WaitProgram(int pid);
 
-// `text` quoted for /bin/sh.
-std::string ShellQuoted(const std::string& text);
-
 }  // namespace quill::testing
 
 #endif  // QUILLPCB_TESTS_SUPPORT_BUILT_PROGRAM_H_

@@ -6,10 +6,10 @@
 
 #include <sstream>
 
-#include "platform/direct_file_system.h"
 #include "platform/host.h"
-#include "platform/host_doubles.h"
-#include "platform/screen_double.h"
+#include "support/direct_file_system.h"
+#include "support/host_doubles.h"
+#include "support/screen_double.h"
 
 namespace quill::testing {
 

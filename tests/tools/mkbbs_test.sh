@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # quillpcb-mkbbs as a shell uses it: the environment it prints can be eval'ed
 # (also for a directory whose name needs quoting), an empty or missing
-# directory is built into, a non-empty one is refused and left alone.
+# directory is built into, a non-empty one is refused and left alone; --help
+# and --version answer on standard output.
 #
 # Usage: mkbbs_test.sh QUILLPCB_MKBBS
 set -euo pipefail
@@ -42,8 +43,19 @@ mkdir empty
 output=$("$mkbbs" empty 2>/dev/null) || fail "exit status $? for an empty directory"
 grep -qx "export QUILLPCB_DRIVE_C='$work/empty'" <<<"$output" || fail "mapping: $output"
 
+# Help and version: on standard output, exit status 0, whatever else the line
+# holds.
+for arguments in "--help" "-h" "--bulk x --help" "dir -h"; do
+  # shellcheck disable=SC2086
+  output=$("$mkbbs" $arguments 2>/dev/null) || fail "exit status $? for '$arguments'"
+  grep -q '^Usage: quillpcb-mkbbs ' <<<"$output" || fail "no help for '$arguments': $output"
+done
+[ ! -e dir ] || fail "-h built a BBS"
+output=$("$mkbbs" --version 2>/dev/null) || fail "exit status $? for --version"
+grep -Eqx 'quillpcb-mkbbs [0-9]+\.[0-9]+\.[0-9]+' <<<"$output" || fail "version: $output"
+
 # Usage errors.
-for arguments in "" "--bulk" "--bulk x other" "--bulk -3 other" "a b"; do
+for arguments in "" "--bulk" "--bulk x other" "--bulk -3 other" "a b" "--bogus other"; do
   status=0
   # shellcheck disable=SC2086
   "$mkbbs" $arguments >/dev/null 2>&1 || status=$?

@@ -1,0 +1,36 @@
+#include "run/show_help.h"
+
+#include "console/help_screens.h"
+#include "run/run_end.h"
+
+namespace quill {
+namespace {
+
+[[noreturn]] void EndAfterScreen(std::string_view message) {
+  EndRun(message.empty() ? kExitCompleted : kExitFatalMessage, message);
+}
+
+// The mode screens end right after their last row; as the program ends there,
+// a line break keeps the shell's prompt off that row.
+void EndModeHelpLine(Console& console) { console.WriteLine(""); }
+
+}  // namespace
+
+void ShowUsageScreen(Run& run, std::string_view message) {
+  DrawUsageScreen(run.host.console, message);
+  EndAfterScreen(message);
+}
+
+void ShowInputHelp(Run& run, std::string_view message) {
+  DrawInputHelp(run.host.console, message);
+  EndModeHelpLine(run.host.console);
+  EndAfterScreen(message);
+}
+
+void ShowOutputHelp(Run& run, std::string_view message) {
+  DrawOutputHelp(run.host.console, message);
+  EndModeHelpLine(run.host.console);
+  EndAfterScreen(message);
+}
+
+}  // namespace quill

@@ -1,0 +1,229 @@
+// Builds a whole PCBoard BBS on disk from a short description: PCBOARD.DAT,
+// the conference files, the users file, the users information file, the user
+// name index files, and a message base with its index for every defined
+// conference. Tests, the sample BBS generator and the benchmarks use it.
+//
+//   BbsTree bbs({.conferences = {{.name = "MAIN BOARD",
+//                                 .messages = {{.fromName = "JOHN DOE", .lines = {"Hi"}}}},
+//                                {.name = "SUPPORT"}},
+//                .users = {{.name = "THE SYSOP"}, {.name = "JOHN DOE", .flagSet5 = {0, 1}}}});
+//   BbsConfig config = bbs.config();  // as start-up leaves it
+//
+// The tree below the root, as the BBS's files name it:
+//
+//   PCB\PCBOARD.DAT            the configuration (lines 28, 29, 31, 109, 179, 180)
+//   PCB\CNAMES.@@@, .add       the conference files
+//   PCB\USERS, PCB\USERS.INF   the users file and the users information file
+//   PCB\INDEX\pcbndx.?         the user name index files (all 26, empty ones too)
+//   PCB\WORK\                  the work directory
+//   PCB\MSGS\CONF<n>, .idx     the message base and index of conference n
+//   PCB\ATTACH\                the attachment directory of every conference
+//
+// Two ways to name these paths inside the BBS's files. Without a drive
+// letter, PCBOARD.DAT holds host paths (root + "\PCB\...") and the message
+// base fields hold paths relative to the work directory ("..\MSGS\CONF1"):
+// for tests on a DirectFileSystem. With `drive` 'C', the root stands for
+// drive C: and every path is a DOS path ("C:\PCB\USERS"): for the real file
+// system with QUILLPCB_DRIVE_C set to the root (see environment()).
+//
+// Bytes that the program does not interpret are filled with a pattern, not
+// zero, in user records and users information records, so that a test can see
+// a record written back with anything but the intended bytes changed.
+#ifndef QUILLPCB_SAMPLE_BBS_TREE_H_
+#define QUILLPCB_SAMPLE_BBS_TREE_H_
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bbs/bbs_config.h"
+#include "sample/host_files.h"
+
+namespace quill {
+
+// Every member of the specs below has an initializer, so that a spec written
+// with designated initializers names only the members it needs.
+
+struct ExtendedHeaderSpec {
+  std::string function{};     // "SUBJECT", "ATTACH", "TO", "TO2", "FROM"
+  std::string description{};  // cut or blank-padded to 60
+};
+
+struct MessageSpec {
+  std::string fromName = "SYSOP";
+  std::string toName = "ALL";
+  std::string subject = "TEST";
+  std::vector<std::string> lines{};  // each stored followed by 0xE3
+  std::string date = "01-15-97";     // "mm-dd-yy"
+  std::string time = "12:00";        // "hh:mm"
+  char status = ' ';
+  bool echo = false;
+  int32_t referenceNumber = 0;
+  // The reading by the addressee: readDate as the number yymmdd, readTime
+  // "hh:mm" (empty: zero bytes, not read); replyStatus "R" when answered.
+  int32_t readDate = 0;
+  std::string readTime{};
+  char replyStatus = '\0';
+  std::string password{};  // zero-padded to 12
+  // Stored in the order given, before the lines; `extendedFlags` of the
+  // header follows them (TO and TO2 0x01, SUBJECT 0x04, ATTACH 0x10).
+  std::vector<ExtendedHeaderSpec> extendedHeaders{};
+  // A deleted message keeps its blocks, but its index record holds the
+  // header position negated and its header the inactive flag 0xE2. (An index
+  // record with the position 0 is made with OverwriteBytes, file_edit.h.)
+  bool deleted = false;
+};
+
+struct ConferenceSpec {
+  // Stored in the 14-byte name field, 0x00-padded. Empty: the slot is not
+  // defined (its main record is all zero) and it gets no message base.
+  std::string name{};
+  std::string nameContinuation{};  // the 48 bytes at 208 of the additional record, 0x00-padded
+  // The 32 bytes of the message base field as given, blank-padded; by
+  // default the tree's own path of the base, 0x00-padded. The base is
+  // written where the field leads.
+  std::optional<std::string> messageBaseField{};
+  // The 32 bytes of the attachment field, 0x00-padded; by default the
+  // tree's attachment directory.
+  std::optional<std::string> attachmentField{};
+  uint8_t forceEcho = 0;
+  uint8_t readOnly = 0;
+  uint8_t longToNames = 0;
+  uint8_t conferenceType = 0;
+  // Messages numbered from lowMessageNumber up; the base header holds the
+  // highest number, the lowest and the count of messages not deleted. A
+  // defined conference without messages gets a base of one all-zero block
+  // (not yet initialised) and an empty index.
+  std::vector<MessageSpec> messages{};
+  // More messages after `messages`, each made only when the base is written
+  // and dropped once it is on disk, so that a base of any size is built in
+  // bounded memory: message k (from 0) of these is makeMessage(k).
+  int32_t madeMessageCount = 0;
+  std::function<MessageSpec(int32_t k)> makeMessage{};
+  int32_t lowMessageNumber = 1;
+  bool writeMessageBase = true;  // false: neither base nor index exists
+};
+
+struct UserSpec {
+  std::string name{};  // cut or blank-padded to 25
+  // Conferences whose bit is set in each of the five flag sets (set 5:
+  // selected for scanning; set 3 "0" with set 4 "1": locked out).
+  std::vector<int32_t> flagSet1{};
+  std::vector<int32_t> flagSet2{};
+  std::vector<int32_t> flagSet3{};
+  std::vector<int32_t> flagSet4{};
+  std::vector<int32_t> flagSet5{};
+  std::map<int32_t, int32_t> lastRead{};  // conference -> last-message-read pointer
+  // The user's record in the users information file; by default the user's
+  // own position (its users-file record number).
+  std::optional<int32_t> usersInfoRecord{};
+  std::optional<std::string> indexName{};  // the name in the index; by default `name`
+  bool indexed = true;                     // false: no index entry
+};
+
+struct IndexEntrySpec {
+  uint16_t recordNumber = 0;
+  std::string name{};
+};
+
+struct UsersInfoLayout {
+  uint16_t userFixedSize = 60;   // bytes of each record before the conference area
+  uint16_t extraEntryCount = 2;  // 34-byte entries after the 16-byte header
+  int32_t trailingBytes = 6;     // bytes of each record after the conference area
+  // The header's conference count (offset 2) and area size (offset 6), as the
+  // BBS writes them; false leaves both zero, as older tools do.
+  bool layoutInHeader = true;
+};
+
+enum class NameCase {
+  kAsReferenced,  // every name on disk exactly as the program asks for it
+  kUpper,         // every name below the root in upper case ("PCB/CNAMES.ADD")
+  kLower,         // every name below the root in lower case ("pcb/cnames.@@@")
+  kCapitalized,   // each name's first letter upper case, the rest lower ("Pcb/Cnames.add")
+};
+
+struct BbsSpec {
+  std::vector<ConferenceSpec> conferences{};  // conference n is conferences[n]
+  std::vector<UserSpec> users{};              // users-file record r is users[r - 1]; 1 is the sysop
+  // When given, these entries make the user name index instead of those of
+  // `users`: each in the file its name selects, in the order given.
+  std::optional<std::vector<IndexEntrySpec>> userIndex{};
+  UsersInfoLayout usersInfo{};
+  int16_t maxMessageLines = 99;  // line 109
+  std::optional<char> drive{};   // upper-case letter: DOS paths on that drive
+  NameCase diskNames = NameCase::kAsReferenced;
+  int configLineCount = 200;
+  // Lines of PCBOARD.DAT (from 1) that replace what the tree puts there. The
+  // tree's paths and config() do not follow such replacements.
+  std::map<int, std::string> configLines{};
+};
+
+class BbsTree {
+ public:
+  // Builds the BBS in a fresh temporary directory, removed with the tree.
+  explicit BbsTree(const BbsSpec& spec);
+  // Builds the BBS below `root`, which is left in place.
+  BbsTree(const std::string& root, const BbsSpec& spec);
+
+  const BbsSpec& spec() const { return spec_; }
+  // The host directory below which the tree lies (drive C: in DOS form).
+  const std::string& root() const { return root_; }
+
+  // BbsConfig as start-up leaves it: the paths from PCBOARD.DAT (both
+  // directories ending in "\"), and the work directory as home directory.
+  BbsConfig config() const;
+  // PCBDAT naming PCBOARD.DAT, and the drive mapping in DOS form.
+  std::map<std::string, std::string> environment() const;
+
+  // Paths as the BBS's files write them, after normalisation.
+  std::string BbsPath(std::string_view relative) const;  // e.g. BbsPath("PCB\\USERS")
+  std::string MessageBaseBbsPath(int32_t conference) const;
+
+  // Host paths of the files on disk.
+  std::string HostPathOf(std::string_view bbsPath) const;
+  std::string ConfigFile() const;
+  std::string MainConferenceFile() const;  // .@@@
+  std::string AddConferenceFile() const;   // .add
+  std::string UsersFile() const;
+  std::string UsersInfoFile() const;
+  std::string UserIndexFile(std::string_view fileName) const;  // e.g. "pcbndx.M"
+  std::string MessageBaseFile(int32_t conference) const;
+  std::string MessageIndexFile(int32_t conference) const;
+  std::string WorkDir() const;
+
+  // Width of one flag set in the users information file for this tree's
+  // conference count, and where a user record's conference area starts.
+  int32_t FlagSetWidth() const;
+  int64_t UsersInfoAreaOffset(int32_t usersInfoRecord) const;
+  // Byte offset of message `number`'s header in its conference's base.
+  int64_t MessagePosition(int32_t conference, int32_t number) const;
+
+ private:
+  void Build();
+  void WriteConfig() const;
+  void WriteConferenceFiles() const;
+  void WriteUsersFile() const;
+  void WriteUsersInfoFile() const;
+  void WriteUserIndex() const;
+  void WriteMessageBase(int32_t conference);
+  std::string MessageBaseField(int32_t conference) const;
+  int64_t UsersInfoAreaSize() const;
+  int64_t UsersInfoRecordSize() const;
+  std::string AttachmentField() const;
+  void Write(const std::string& bbsPath, const std::string& bytes) const;
+
+  std::unique_ptr<TempDir> temp_dir_;
+  std::string root_;
+  BbsSpec spec_;
+  // Header positions of each conference's messages, in number order.
+  std::map<int32_t, std::vector<int64_t>> positions_;
+};
+
+}  // namespace quill
+
+#endif  // QUILLPCB_SAMPLE_BBS_TREE_H_

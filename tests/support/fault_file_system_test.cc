@@ -1,0 +1,99 @@
+#include "support/fault_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include "sample/host_files.h"
+#include "support/direct_file_system.h"
+
+namespace quill {
+namespace {
+
+class FaultInjectionFileSystemTest : public ::testing::Test {
+ protected:
+  // Writes "ab", "cd" and "ef" in three writes; false at the first failure.
+  bool WriteThreeParts(FileSystem& files) {
+    std::unique_ptr<File> file = files.Open(path_, OpenMode::kWriteTruncate);
+    if (file == nullptr) return false;
+    return file->WriteAt(0, "ab", 2) && file->Append("cd", 2) && file->WriteAt(4, "ef", 2) &&
+           file->Length() == 6;
+  }
+
+  TempDir dir_;
+  std::string path_ = dir_.Join("OUT.TXT");
+  DirectFileSystem direct_;
+  FaultInjectionFileSystem faults_{direct_};
+};
+
+TEST_F(FaultInjectionFileSystemTest, CountsOperationsOfFilesAndFileSystem) {
+  ASSERT_TRUE(WriteThreeParts(faults_));
+  std::unique_ptr<File> file = faults_.Open(path_, OpenMode::kReadWrite);
+  ASSERT_NE(file, nullptr);
+  char byte;
+  EXPECT_EQ(file->ReadAt(5, &byte, 1), 1);
+  EXPECT_TRUE(file->Truncate(4));
+  EXPECT_TRUE(file->Sync());
+  EXPECT_TRUE(file->TryLockRange(0, 1));
+  file->UnlockRange(0, 1);
+  file.reset();
+  EXPECT_TRUE(faults_.Delete(path_));
+
+  EXPECT_EQ(faults_.Count(FileOperation::kOpen), 2);
+  EXPECT_EQ(faults_.Count(FileOperation::kWrite), 3);
+  EXPECT_EQ(faults_.Count(FileOperation::kLength), 1);
+  EXPECT_EQ(faults_.Count(FileOperation::kRead), 1);
+  EXPECT_EQ(faults_.Count(FileOperation::kTruncate), 1);
+  EXPECT_EQ(faults_.Count(FileOperation::kSync), 1);
+  EXPECT_EQ(faults_.Count(FileOperation::kLock), 1);
+  EXPECT_EQ(faults_.Count(FileOperation::kDelete), 1);
+  faults_.ResetCounts();
+  EXPECT_EQ(faults_.Count(FileOperation::kOpen), 0);
+}
+
+TEST_F(FaultInjectionFileSystemTest, EachCountedWriteFailsInTurnAndWritesNothing) {
+  ASSERT_TRUE(WriteThreeParts(faults_));
+  const int64_t writes = faults_.Count(FileOperation::kWrite);
+  const std::string expected[] = {"", "ab", "abcd"};
+  for (int64_t k = 1; k <= writes; ++k) {
+    FaultInjectionFileSystem faults(direct_);
+    faults.FailNth(FileOperation::kWrite, k, FileError::kNoSpace);
+    EXPECT_FALSE(WriteThreeParts(faults)) << k;
+    EXPECT_EQ(faults.LastError(), FileError::kNoSpace);
+    EXPECT_EQ(ReadHostFile(path_), expected[k - 1]) << k;
+  }
+}
+
+TEST_F(FaultInjectionFileSystemTest, FailNthFailsOnceFailFromFailsOnward) {
+  WriteHostFile(path_, "abc");
+  std::unique_ptr<File> file = faults_.Open(path_, OpenMode::kRead);
+  ASSERT_NE(file, nullptr);
+  char buffer[3];
+  faults_.FailNth(FileOperation::kRead, 2, FileError::kIo);
+  EXPECT_EQ(file->ReadAt(0, buffer, 3), 3);
+  EXPECT_EQ(file->ReadAt(0, buffer, 3), -1);
+  EXPECT_EQ(faults_.LastError(), FileError::kIo);
+  EXPECT_EQ(file->ReadAt(0, buffer, 3), 3);
+
+  faults_.FailFrom(FileOperation::kLength, 1, FileError::kIo);
+  EXPECT_EQ(file->Length(), -1);
+  EXPECT_EQ(file->Length(), -1);
+  faults_.ClearFaults();
+  EXPECT_EQ(file->Length(), 3);
+}
+
+TEST_F(FaultInjectionFileSystemTest, FailedOpenAndDeleteLeaveTheDiskAlone) {
+  faults_.FailNth(FileOperation::kOpen, 1, FileError::kNoSpace);
+  EXPECT_EQ(faults_.Open(path_, OpenMode::kWriteTruncate), nullptr);
+  EXPECT_EQ(faults_.LastError(), FileError::kNoSpace);
+  EXPECT_FALSE(HostFileExists(path_));
+
+  WriteHostFile(path_, "keep");
+  faults_.FailNth(FileOperation::kDelete, 1, FileError::kIo);
+  EXPECT_FALSE(faults_.Delete(path_));
+  EXPECT_EQ(ReadHostFile(path_), "keep");
+  // A failure of the wrapped file system comes through with its own error.
+  EXPECT_EQ(faults_.Open(dir_.Join("MISSING"), OpenMode::kRead), nullptr);
+  EXPECT_EQ(faults_.LastError(), FileError::kNotFound);
+}
+
+}  // namespace
+}  // namespace quill
