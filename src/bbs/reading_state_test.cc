@@ -7,12 +7,13 @@
 
 #include <functional>
 
+#include "platform/file_system_wrapper.h"
 #include "sample/bbs_tree.h"
+#include "sample/host_files.h"
 #include "support/direct_file_system.h"
 #include "support/fault_file_system.h"
 #include "support/file_edit.h"
 #include "support/test_host.h"
-#include "sample/host_files.h"
 
 namespace quill {
 namespace {
@@ -413,56 +414,32 @@ TEST_F(ReadingStateTest, UsersInformationRecordNumbersOfThirtyTwoBits) {
 // Another program changes the same user's record between our read of it and
 // our write: what it changed stays, as only the value's own bytes are
 // written.
-class ChangedBesideFileSystem : public FileSystem {
+class ChangedBesideFileSystem : public FileSystemWrapper {
  public:
   ChangedBesideFileSystem(FileSystem& target, std::function<void()> afterRead)
-      : target_(target), afterRead_(std::move(afterRead)) {}
+      : FileSystemWrapper(target), afterRead_(std::move(afterRead)) {}
 
   std::unique_ptr<File> Open(std::string_view path, OpenMode mode) override {
-    auto file = target_.Open(path, mode);
+    auto file = FileSystemWrapper::Open(path, mode);
     if (file == nullptr) return nullptr;
     return std::make_unique<HookedFile>(std::move(file), afterRead_);
   }
-  bool Delete(std::string_view path) override { return target_.Delete(path); }
-  std::optional<FileTime> ModificationTime(std::string_view path) override {
-    return target_.ModificationTime(path);
-  }
-  std::optional<std::string> HostPath(std::string_view path) override {
-    return target_.HostPath(path);
-  }
-  std::string CurrentDirectory() override { return target_.CurrentDirectory(); }
-  FileError LastError() const override { return target_.LastError(); }
 
  private:
-  class HookedFile : public File {
+  class HookedFile : public FileWrapper {
    public:
     HookedFile(std::unique_ptr<File> file, std::function<void()> afterRead)
-        : file_(std::move(file)), afterRead_(std::move(afterRead)) {}
+        : FileWrapper(std::move(file)), afterRead_(std::move(afterRead)) {}
     int64_t ReadAt(int64_t offset, void* buffer, size_t n) override {
-      int64_t got = file_->ReadAt(offset, buffer, n);
+      int64_t got = FileWrapper::ReadAt(offset, buffer, n);
       afterRead_();
       return got;
     }
-    bool WriteAt(int64_t offset, const void* data, size_t n) override {
-      return file_->WriteAt(offset, data, n);
-    }
-    bool Append(const void* data, size_t n) override { return file_->Append(data, n); }
-    int64_t Length() override { return file_->Length(); }
-    bool Truncate(int64_t length) override { return file_->Truncate(length); }
-    bool Sync() override { return file_->Sync(); }
-    bool TryLockRange(int64_t offset, int64_t length) override {
-      return file_->TryLockRange(offset, length);
-    }
-    void UnlockRange(int64_t offset, int64_t length) override {
-      file_->UnlockRange(offset, length);
-    }
 
    private:
-    std::unique_ptr<File> file_;
     std::function<void()> afterRead_;
   };
 
-  FileSystem& target_;
   std::function<void()> afterRead_;
 };
 
