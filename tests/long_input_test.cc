@@ -12,17 +12,31 @@
 #include "gtest/gtest.h"
 #include "msgbase/index_record.h"
 #include "msgbase/message_header.h"
-#include "support/direct_file_system.h"
 #include "sample/bbs_tree.h"
-#include "support/built_program.h"
 #include "sample/host_files.h"
+#include "support/built_program.h"
+#include "support/direct_file_system.h"
 
 namespace quill {
 namespace {
 
 constexpr int64_t kInputLength = 200 * 1024 * 1024;
-// The test's bound on the import's peak memory (resident set).
+// The test's bound on the import's peak memory (resident set). Under
+// AddressSanitizer the resident set holds the sanitizer's shadow memory and
+// its quarantine of freed blocks, so it says nothing of the program's own
+// memory: the bound holds in the ordinary build only.
 constexpr long kMemoryBoundKiB = 64 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryMeasurable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMemoryMeasurable = false;
+#else
+constexpr bool kMemoryMeasurable = true;
+#endif
+#else
+constexpr bool kMemoryMeasurable = true;
+#endif
 
 // Writes a file of `length` bytes that holds "START" at its beginning and
 // "END" at its end and zero bytes between: a hole, so that it takes no time
@@ -54,7 +68,9 @@ TEST(LongInputTest, TwoHundredMegabytesWithoutALineEnd) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   RecordProperty("peak memory KiB", static_cast<int>(usage.ru_maxrss));
-  EXPECT_LT(usage.ru_maxrss, kMemoryBoundKiB);
+  if (kMemoryMeasurable) {
+    EXPECT_LT(usage.ru_maxrss, kMemoryBoundKiB);
+  }
 
   // Every byte is stored: the parts' text, without the "(continued)" lines,
   // separators and padding, adds up to the input; the last part ends it.
