@@ -18,14 +18,15 @@
 #include "run/run_end.h"
 #include "run/run_main.h"
 #include "sample/bbs_tree.h"
+#include "sample/host_files.h"
 #include "support/direct_file_system.h"
 #include "support/fuzz_input.h"
 #include "support/scratch_dir.h"
 #include "support/test_host.h"
-#include "sample/host_files.h"
 
 namespace {
 
+using quill::BbsTree;
 
 void NoImport(quill::Run&) {}
 
