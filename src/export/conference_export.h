@@ -15,6 +15,7 @@
 #include "export/message_list.h"
 #include "export/message_selection.h"
 #include "platform/buffered_writer.h"
+#include "platform/status.h"
 #include "run/run_context.h"
 
 namespace quill {
@@ -41,10 +42,6 @@ struct ExportJob {
   // ends (BufferedWriter::bytesWritten), oldest first; a failed write takes
   // those that did not reach the file off the count.
   std::deque<int64_t> pendingMessageEnds;
-  // Why the export stopped early: the log line for a file that could not be
-  // written. Empty while all goes well.
-  std::string failure;
-
   // The message count last drawn on the status line, and when (monotonic
   // milliseconds; none before the first draw).
   int32_t countShown = 0;
@@ -56,9 +53,10 @@ struct ExportJob {
 };
 
 // Visits `conference`, the `position`-th (1-based) of the conference list.
-// False when a file could not be written: `job.failure` then tells which,
-// the conference gets no pointer update and the export stops.
-bool ExportConference(ExportJob& job, int16_t conference, int64_t position);
+// A failure when a file could not be written: its message is the log line
+// that tells which; the conference gets no pointer update and the export
+// stops.
+Status ExportConference(ExportJob& job, int16_t conference, int64_t position);
 
 // Brings the count of messages processed to those the output file holds
 // whole: after a failed write, the messages whose bytes did not all reach it

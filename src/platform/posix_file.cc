@@ -44,25 +44,22 @@ FileError FileErrorFromErrno(int error_number) {
   }
 }
 
-std::optional<FileTime> HostModificationTime(const std::string& host_path, FileError* error) {
+Result<FileTime> HostModificationTime(const std::string& host_path) {
   struct stat info;
   if (::stat(host_path.c_str(), &info) != 0) {
-    *error = FileErrorFromErrno(errno);
-    return std::nullopt;
+    return Status::Error(host_path + ": cannot be examined", errno);
   }
   struct tm local;
   if (localtime_r(&info.st_mtime, &local) == nullptr) {
-    *error = FileError::kOther;
-    return std::nullopt;
+    return Status::Error(host_path + ": modification time out of range");
   }
   return FileTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                   local.tm_min, static_cast<int64_t>(info.st_mtime)};
 }
 
-bool DeleteHostFile(const std::string& host_path, FileError* error) {
-  if (::unlink(host_path.c_str()) == 0) return true;
-  *error = FileErrorFromErrno(errno);
-  return false;
+Status DeleteHostFile(const std::string& host_path) {
+  if (::unlink(host_path.c_str()) == 0) return Status();
+  return Status::Error(host_path + ": cannot be deleted", errno);
 }
 
 std::string HostCurrentDirectory() {

@@ -3,10 +3,10 @@
 #define QUILLPCB_PLATFORM_POSIX_FILE_H_
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/status.h"
 
 namespace quill {
 
@@ -33,16 +33,15 @@ class PosixFile : public File {
   bool appending_;  // opened with O_APPEND: every write goes to the end
 };
 
-// The FileError for an errno value.
+// The FileError for an errno value (kOther for 0, no system error).
 FileError FileErrorFromErrno(int error_number);
 
-// Local modification time of the host file `host_path`; nullopt on failure,
-// with the reason in `error`.
-std::optional<FileTime> HostModificationTime(const std::string& host_path, FileError* error);
+// Local modification time of the host file `host_path`, or why it could not
+// be had (with the host's errno).
+Result<FileTime> HostModificationTime(const std::string& host_path);
 
-// Deletes the host file `host_path`; false on failure, with the reason in
-// `error`.
-bool DeleteHostFile(const std::string& host_path, FileError* error);
+// Deletes the host file `host_path`.
+Status DeleteHostFile(const std::string& host_path);
 
 // The host's current directory ("" when it cannot be read).
 std::string HostCurrentDirectory();

@@ -37,13 +37,21 @@ std::unique_ptr<File> PosixFileSystem::Open(std::string_view path, OpenMode mode
 
 bool PosixFileSystem::Delete(std::string_view path) {
   std::optional<std::string> host_path = HostPath(path);
-  return host_path && DeleteHostFile(*host_path, &last_error_);
+  if (!host_path) return false;
+  const Status deleted = DeleteHostFile(*host_path);
+  if (!deleted.ok()) last_error_ = FileErrorFromErrno(deleted.systemError());
+  return deleted.ok();
 }
 
 std::optional<FileTime> PosixFileSystem::ModificationTime(std::string_view path) {
   std::optional<std::string> host_path = HostPath(path);
   if (!host_path) return std::nullopt;
-  return HostModificationTime(*host_path, &last_error_);
+  Result<FileTime> time = HostModificationTime(*host_path);
+  if (!time) {
+    last_error_ = FileErrorFromErrno(time.status().systemError());
+    return std::nullopt;
+  }
+  return *time;
 }
 
 std::string PosixFileSystem::CurrentDirectory() { return HostCurrentDirectory(); }

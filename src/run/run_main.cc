@@ -83,7 +83,8 @@ void Dispatch(Run& run, const ModeDrivers& drivers) {
   if (run.settings.mode == "I") {
     drivers.importMessages(run);
   } else {
-    drivers.exportMessages(run);
+    const Status exported = drivers.exportMessages(run);
+    if (!exported.ok()) ShowOutputHelp(run, exported.message());
   }
 }
 

@@ -6,14 +6,17 @@
 
 #include "platform/argv_text.h"
 #include "platform/host.h"
+#include "platform/status.h"
 #include "run/run_context.h"
 
 namespace quill {
 
 // The two mode drivers the run hands over to once the start-up checks pass.
+// The export's failure is a refusal, which the run shows on the output help
+// screen before it ends.
 struct ModeDrivers {
   void (*importMessages)(Run&);
-  void (*exportMessages)(Run&);
+  Status (*exportMessages)(Run&);
 };
 
 // Runs the program on the command line rebuilt from argv. "--help", "-h" or

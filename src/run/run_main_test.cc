@@ -34,9 +34,10 @@ void RecordImport(quill::Run& run) {
   ++recorded.imports;
   Record(run);
 }
-void RecordExport(quill::Run& run) {
+quill::Status RecordExport(quill::Run& run) {
   ++recorded.exports;
   Record(run);
+  return quill::Status();
 }
 constexpr ModeDrivers kRecordingDrivers = {RecordImport, RecordExport};
 

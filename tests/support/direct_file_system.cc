@@ -20,11 +20,18 @@ std::unique_ptr<File> DirectFileSystem::Open(std::string_view path, OpenMode mod
 }
 
 bool DirectFileSystem::Delete(std::string_view path) {
-  return DeleteHostFile(WithSlashes(path), &last_error_);
+  const Status deleted = DeleteHostFile(WithSlashes(path));
+  if (!deleted.ok()) last_error_ = FileErrorFromErrno(deleted.systemError());
+  return deleted.ok();
 }
 
 std::optional<FileTime> DirectFileSystem::ModificationTime(std::string_view path) {
-  return HostModificationTime(WithSlashes(path), &last_error_);
+  Result<FileTime> time = HostModificationTime(WithSlashes(path));
+  if (!time) {
+    last_error_ = FileErrorFromErrno(time.status().systemError());
+    return std::nullopt;
+  }
+  return *time;
 }
 
 std::optional<std::string> DirectFileSystem::HostPath(std::string_view path) {
