@@ -51,6 +51,10 @@ void ResolvePaths(quill::Run& run) {
     }
   }
 }
+quill::Status ResolveExportPaths(quill::Run& run) {
+  ResolvePaths(run);
+  return quill::Status();
+}
 
 }  // namespace
 
@@ -70,6 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   test_host.environment.variables["PCBDAT"] = "PCBOARD.DAT";
   quill::fuzzing::RequireDocumentedExitStatus(quill::RunMain(
       test_host.host, quill::ArgumentTextFromArgv(static_cast<int>(argv.size()), argv.data()),
-      {ResolvePaths, ResolvePaths}));
+      {ResolvePaths, ResolveExportPaths}));
   return 0;
 }
