@@ -94,7 +94,7 @@ void LogUnreadable(Run& run, int16_t conference, const std::string& path) {
 bool SkippedByScanFlags(const ExportJob& job, int16_t conference) {
   return job.userRecordNumber > 1 && conference >= 0 &&
          static_cast<size_t>(conference) < job.scanFlags.size() &&
-         job.scanFlags[static_cast<size_t>(conference)] == '0';
+         !job.scanFlags[static_cast<size_t>(conference)];
 }
 
 // Sets the range and kind the message selection gives. False when the

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "bbs/conference.h"
 #include "bbs/number_list.h"
@@ -26,19 +27,25 @@ namespace {
 // The largest message body: the text blocks of a message of 255 blocks.
 constexpr size_t kMaxBodyLength = 254 * 128;
 
-// The conferences to visit, as a selection mask over the conference count:
-// "ALL" every conference, "A" those the user selected for scanning, anything
-// else a number list.
-std::string ConferenceMask(const ExportJob& job, const std::string& conferenceSpec) {
-  auto count = static_cast<size_t>(std::max<int16_t>(job.conferenceCount, 0));
-  if (conferenceSpec == "ALL") return std::string(count, '1');
-  if (conferenceSpec == "A") {
+// The conferences to visit, in order: "ALL" every conference, "A" those the
+// user selected for scanning, anything else those of a number list.
+std::vector<int16_t> ConferencesToVisit(const ExportJob& job, const std::string& conferenceSpec) {
+  std::vector<int16_t> conferences;
+  if (conferenceSpec == "ALL" || conferenceSpec == "A") {
     // Flags of numbers at or above the count belong to no conference.
-    std::string mask = job.scanFlags.substr(0, count);
-    mask.resize(count, '0');
-    return mask;
+    for (int16_t c = 0; c < job.conferenceCount; ++c) {
+      const auto flag = static_cast<size_t>(c);
+      if (conferenceSpec == "ALL" || (flag < job.scanFlags.size() && job.scanFlags[flag])) {
+        conferences.push_back(c);
+      }
+    }
+    return conferences;
   }
-  return ParseNumberList(conferenceSpec, job.conferenceCount);
+  const std::string mask = ParseNumberList(conferenceSpec, job.conferenceCount);
+  for (size_t n = 0; n < mask.size(); ++n) {
+    if (mask[n] == '1') conferences.push_back(static_cast<int16_t>(n));
+  }
+  return conferences;
 }
 
 // The set-up up to the lists: every refusal comes before the output file is
@@ -65,10 +72,7 @@ Status PrepareExport(ExportJob& job) {
     job.messageList = MessageList(ReadMessageNumberList(settings.messageSpec));
   }
   std::string conferenceSpec = settings.conferenceSpec.empty() ? "ALL" : settings.conferenceSpec;
-  std::string mask = ConferenceMask(job, conferenceSpec);
-  for (size_t n = 0; n < mask.size(); ++n) {
-    if (mask[n] == '1') job.conferences.push_back(static_cast<int16_t>(n));
-  }
+  job.conferences = ConferencesToVisit(job, conferenceSpec);
   job.conferenceTotal = static_cast<int64_t>(job.conferences.size());
   if (auto bbs_file = FindBbsFile(run, job.conferenceCount, settings.outputFileTyped)) {
     run.host.errors << "quillpcb: the output file " << settings.outputFileTyped << " is the BBS's "
