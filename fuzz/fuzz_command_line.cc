@@ -39,7 +39,7 @@ std::string ConfigText() {
 }
 
 // The mode driver's stand-in: resolves the paths the command line named.
-void ResolvePaths(quill::Run& run) {
+quill::Status ResolvePaths(quill::Run& run) {
   const quill::RunSettings& settings = run.settings;
   for (const std::string& path : {settings.pcboardDatPath, settings.inputSpec,
                                   settings.attachFile, settings.outputFile}) {
@@ -50,9 +50,6 @@ void ResolvePaths(quill::Run& run) {
       std::abort();
     }
   }
-}
-quill::Status ResolveExportPaths(quill::Run& run) {
-  ResolvePaths(run);
   return quill::Status();
 }
 
@@ -74,6 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   test_host.environment.variables["PCBDAT"] = "PCBOARD.DAT";
   quill::fuzzing::RequireDocumentedExitStatus(quill::RunMain(
       test_host.host, quill::ArgumentTextFromArgv(static_cast<int>(argv.size()), argv.data()),
-      {ResolvePaths, ResolveExportPaths}));
+      {ResolvePaths, ResolvePaths}));
   return 0;
 }

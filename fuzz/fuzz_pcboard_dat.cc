@@ -24,7 +24,7 @@
 
 namespace {
 
-void NoImport(quill::Run&) {}
+quill::Status NoImport(quill::Run&) { return quill::Status(); }
 
 // Whether `path` is a path on drive C.
 bool OnDriveC(const std::string& path) {

@@ -24,7 +24,7 @@
 namespace quill {
 namespace {
 
-void NoImport(Run&) {}
+Status NoImport(Run&) { return Status(); }
 constexpr ModeDrivers kDrivers = {NoImport, ExportMessages};
 
 const std::string kDoubleLine(79, '\xCD');

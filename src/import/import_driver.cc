@@ -220,9 +220,11 @@ void Importer::Abort() {
 
 }  // namespace
 
-void ImportMessages(Run& run) {
-  std::optional<ImportPlan> plan = CheckImport(run);
-  if (!plan) return;
+Status ImportMessages(Run& run) {
+  Result<std::optional<ImportPlan>> checked = CheckImport(run);
+  if (!checked) return checked.status();
+  std::optional<ImportPlan>& plan = *checked;
+  if (!plan) return Status();
   BeginStatusLine(run.host.console, run.progress, StatusKind::kImport);
   Importer importer(run, *plan);
   const bool completed = importer.ImportAll();
@@ -233,6 +235,7 @@ void ImportMessages(Run& run) {
     ReplaceStatusLine(run.host.console, run.progress,
                       ProcessedLine("Stopped!", 1, importer.messagesWritten()));
   }
+  return Status();
 }
 
 }  // namespace quill

@@ -117,7 +117,7 @@ quill::Status ExportUntilEsc(quill::Run& run) {
   return quill::Status();
 }
 
-void NoImport(quill::Run&) {}
+quill::Status NoImport(quill::Run&) { return quill::Status(); }
 
 TEST(AbortRunTest, RunEndsAbortedWithoutTheClosingStep) {
   TempDir dir;

@@ -12,10 +12,11 @@
 namespace quill {
 
 // The two mode drivers the run hands over to once the start-up checks pass.
-// The export's failure is a refusal, which the run shows on the output help
-// screen before it ends.
+// A driver's failure is a refusal made before anything was written; the run
+// shows it on the mode's help screen (input or output) and ends with the
+// status of a fatal error.
 struct ModeDrivers {
-  void (*importMessages)(Run&);
+  Status (*importMessages)(Run&);
   Status (*exportMessages)(Run&);
 };
 

@@ -30,9 +30,10 @@ void Record(quill::Run& run) {
   recorded.config = run.config;
   if (recorded.then != nullptr) recorded.then(run);
 }
-void RecordImport(quill::Run& run) {
+quill::Status RecordImport(quill::Run& run) {
   ++recorded.imports;
   Record(run);
+  return quill::Status();
 }
 quill::Status RecordExport(quill::Run& run) {
   ++recorded.exports;
