@@ -65,8 +65,9 @@ Status PrepareExport(ExportJob& job) {
   job.textFilter = UpperAscii(settings.textFilter);
   job.style = HeaderStyleOf(settings.longHeader, settings.noHeader);
 
-  job.selection = DecodeMessageSelection(settings.messageSpec);
-  if (!job.selection.error.empty()) return Status::Error(job.selection.error);
+  Result<MessageSelection> selection = DecodeMessageSelection(settings.messageSpec);
+  if (!selection) return selection.status();
+  job.selection = *selection;
   if (job.selection.form == MessageSelection::Form::kList) {
     // Every conference takes its messages from this one list.
     job.messageList = MessageList(ReadMessageNumberList(settings.messageSpec));
