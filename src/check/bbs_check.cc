@@ -122,10 +122,9 @@ Result<BbsCheckSettings> ParseCheckArguments(const std::vector<std::string>& arg
       default:
         // A short option by its letter; a long one (unknown, or given a
         // value it does not take) as it was written.
-        return Status::Error("unknown option " +
-                             (optopt > ' ' && optopt < 0x7F
-                                  ? std::string("-") + static_cast<char>(optopt)
-                                  : unmarked(argv[optind - 1])));
+        return Status::Error("unknown option " + (optopt > ' ' && optopt < 0x7F
+                                                      ? std::string("-") + static_cast<char>(optopt)
+                                                      : unmarked(argv[optind - 1])));
     }
   }
   return settings;

@@ -135,10 +135,13 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
   if (settings.tagline.starts_with('@') &&
       !FileExistsNotEmpty(files, std::string_view(settings.tagline).substr(1))) {
     run.state.refusalDetail = DescribeUnreadableFile(files, settings.tagline.substr(1));
-    return Status::Error("CANNOT LOCATE TAG FILE '" + settings.tagline.substr(1) + "'OR FILE EMPTY");
+    return Status::Error("CANNOT LOCATE TAG FILE '" + settings.tagline.substr(1) +
+                         "'OR FILE EMPTY");
   }
   const int32_t number = RoundToInt32(ReadDecimal(settings.conferenceSpec));
-  if (std::to_string(number) != settings.conferenceSpec) return Status::Error(std::string(kInvalidConference));
+  if (std::to_string(number) != settings.conferenceSpec) {
+    return Status::Error(std::string(kInvalidConference));
+  }
   if (number < 0 || !ConferenceInFile(files, run.config, number)) {
     return Status::Error(std::string(kInvalidConference));
   }
@@ -183,12 +186,13 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
         MakeAttachmentDescription(files, settings.attachFile, conference.attachmentDir);
     if (attachment.problem == AttachmentProblem::kUnreadable) {
       run.state.refusalDetail = DescribeUnreadableFile(files, settings.attachFile);
-      return Status::Error("CANNOT LOCATE ATTACHED FILE OR FILE EMPTY (" + settings.attachFile + ")");
+      return Status::Error("CANNOT LOCATE ATTACHED FILE OR FILE EMPTY (" + settings.attachFile +
+                           ")");
     }
     if (attachment.problem == AttachmentProblem::kNoFreeName) {
       std::string stem = AttachmentStem(settings.attachFile);
       return Status::Error("ALL NAMES " + stem + ".000 TO " + stem + ".999 ARE TAKEN (" +
-                             conference.attachmentDir + ")");
+                           conference.attachmentDir + ")");
     }
   }
   if (IndexIsFull(files, conference)) {

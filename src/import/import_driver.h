@@ -11,8 +11,9 @@ namespace quill {
 
 // Checks the conference, the input files, the addressee, the tagline and
 // the attachment (a failure is returned before anything is written: the
-// refusal, its message the one for the input help screen), then appends every input file's parts with a
-// progress bar and closes the status line with "Done!".
+// refusal, its message the one for the input help screen), then appends
+// every input file's parts with a progress bar and closes the status line
+// with "Done!".
 //
 // A missing or empty input file is logged and skipped. A part that cannot be
 // appended (base locked for too long, full, or failing to write) leaves the

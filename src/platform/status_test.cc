@@ -1,10 +1,10 @@
 // A Status and a Result carry a failure's message and system error, or a value.
 #include "platform/status.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace quill {
 namespace {
