@@ -14,9 +14,9 @@
 #include "import/short_name.h"
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
+#include "run/abort.h"
 #include "run/error_log.h"
 #include "run/problem_report.h"
-#include "run/run_end.h"
 
 namespace quill {
 namespace {
@@ -213,9 +213,10 @@ void Importer::Flush() {
 
 void Importer::Abort() {
   Flush();
-  ReplaceStatusLine(run_.host.console, run_.progress,
-                    ProcessedLine("Aborted!", 1, messagesWritten_));
-  EndRun(kExitAborted);
+  // The one conference of an import, and the parts written in it.
+  run_.state.conferencesProcessed = 1;
+  run_.state.messagesProcessed = messagesWritten_;
+  AbortRun(run_);
 }
 
 }  // namespace
