@@ -277,9 +277,8 @@ TEST_F(MessageAppenderTest, WaitsForTheRecordLockOfAnotherProcess) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     // The other process holds the lock field until told to let go, then ends.
-    FileError error;
-    auto file = PosixFile::Open(base_, OpenMode::kReadWrite, &error);
-    bool locked = file != nullptr && file->TryLockRange(16, 6);
+    Result<std::unique_ptr<PosixFile>> file = PosixFile::Open(base_, OpenMode::kReadWrite);
+    bool locked = file && (*file)->TryLockRange(16, 6);
     char byte = locked ? 'L' : 'F';
     (void)!write(ready[1], &byte, 1);
     (void)!read(release[0], &byte, 1);

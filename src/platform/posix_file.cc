@@ -44,6 +44,10 @@ FileError FileErrorFromErrno(int error_number) {
   }
 }
 
+FileError FileErrorOf(const Status& status) {
+  return status.ok() ? FileError::kNone : FileErrorFromErrno(status.systemError());
+}
+
 Result<FileTime> HostModificationTime(const std::string& host_path) {
   struct stat info;
   if (::stat(host_path.c_str(), &info) != 0) {
@@ -71,8 +75,7 @@ std::string HostCurrentDirectory() {
   return std::string(buffer.data());
 }
 
-std::unique_ptr<PosixFile> PosixFile::Open(const std::string& host_path, OpenMode mode,
-                                           FileError* error) {
+Result<std::unique_ptr<PosixFile>> PosixFile::Open(const std::string& host_path, OpenMode mode) {
   int flags = O_CLOEXEC;
   switch (mode) {
     case OpenMode::kRead:
@@ -95,19 +98,14 @@ std::unique_ptr<PosixFile> PosixFile::Open(const std::string& host_path, OpenMod
   do {
     fd = ::open(host_path.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    *error = FileErrorFromErrno(errno);
-    return nullptr;
-  }
+  if (fd < 0) return Status::Error(host_path + ": cannot be opened", errno);
   // A directory opens only for reading (with write access the open itself
-  // fails), and is no file of ours.
+  // fails), and is no file of ours: refused as the other modes refuse it.
   struct stat info;
   if (mode == OpenMode::kRead && (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
     ::close(fd);
-    *error = FileError::kAccess;
-    return nullptr;
+    return Status::Error(host_path + ": is a directory", EISDIR);
   }
-  *error = FileError::kNone;
   return std::unique_ptr<PosixFile>(new PosixFile(fd, mode == OpenMode::kAppend));
 }
 

@@ -12,10 +12,9 @@ namespace quill {
 
 class PosixFile : public File {
  public:
-  // Opens the host file `host_path`. nullptr on failure, with the reason in
-  // `error`.
-  static std::unique_ptr<PosixFile> Open(const std::string& host_path, OpenMode mode,
-                                         FileError* error);
+  // Opens the host file `host_path`, or says why it could not (with the
+  // host's errno; a directory gives EISDIR in every mode).
+  static Result<std::unique_ptr<PosixFile>> Open(const std::string& host_path, OpenMode mode);
   ~PosixFile() override;
 
   int64_t ReadAt(int64_t offset, void* buffer, size_t n) override;
@@ -35,6 +34,10 @@ class PosixFile : public File {
 
 // The FileError for an errno value (kOther for 0, no system error).
 FileError FileErrorFromErrno(int error_number);
+
+// What FileSystem::LastError() reports after a host call that gave
+// `status`: kNone when it is ok, else the FileError of its errno.
+FileError FileErrorOf(const Status& status);
 
 // Local modification time of the host file `host_path`, or why it could not
 // be had (with the host's errno).
