@@ -28,7 +28,7 @@ namespace {
 
 using quill::BbsTree;
 
-void NoImport(quill::Run&) {}
+quill::Status NoImport(quill::Run&) { return quill::Status(); }
 
 // The BBS of every run, built once; the export's output file lands in the
 // scratch directory.
@@ -36,7 +36,7 @@ struct Bbs {
   Bbs() : tree({.conferences = {{.name = "MAIN"}}, .users = {{.name = "THE SYSOP"}}}) {
     if (chdir(quill::fuzzing::ScratchDir().c_str()) != 0) std::abort();
   }
-  BbsTree tree;
+  quill::BbsTree tree;
 };
 
 // The message count of the closing line "Done!  Processed: ... - N

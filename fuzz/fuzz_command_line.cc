@@ -39,7 +39,7 @@ std::string ConfigText() {
 }
 
 // The mode driver's stand-in: resolves the paths the command line named.
-void ResolvePaths(quill::Run& run) {
+quill::Status ResolvePaths(quill::Run& run) {
   const quill::RunSettings& settings = run.settings;
   for (const std::string& path : {settings.pcboardDatPath, settings.inputSpec,
                                   settings.attachFile, settings.outputFile}) {
@@ -50,6 +50,7 @@ void ResolvePaths(quill::Run& run) {
       std::abort();
     }
   }
+  return quill::Status();
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace {
 
 using quill::BbsTree;
 
-void NoImport(quill::Run&) {}
+quill::Status NoImport(quill::Run&) { return quill::Status(); }
 
 template <size_t N>
 const char* Choose(const char* const (&options)[N], uint8_t byte) {

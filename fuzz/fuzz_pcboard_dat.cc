@@ -24,7 +24,7 @@
 
 namespace {
 
-void NoImport(quill::Run&) {}
+quill::Status NoImport(quill::Run&) { return quill::Status(); }
 
 // Whether `path` is a path on drive C.
 bool OnDriveC(const std::string& path) {
@@ -33,7 +33,7 @@ bool OnDriveC(const std::string& path) {
          (path[start] == 'C' || path[start] == 'c') && path[start + 1] == ':';
 }
 
-void ResolvePaths(quill::Run& run) {
+quill::Status ResolvePaths(quill::Run& run) {
   const quill::BbsConfig& config = run.config;
   for (const std::string& path : {config.userIndexDir, config.usersFile, config.usersInfoFile,
                                   config.workDir, config.conferenceNamesFile + ".add"}) {
@@ -41,6 +41,7 @@ void ResolvePaths(quill::Run& run) {
     if (!OnDriveC(path) || quill::fuzzing::ClimbsUp(path)) continue;
     if (!host_path || !quill::fuzzing::InScratchDir(*host_path)) std::abort();
   }
+  return quill::Status();
 }
 
 }  // namespace

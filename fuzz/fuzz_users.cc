@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FindUser(files, config, name);
   ReadSysopName(files, config);
   ReadLastRead(files, config, record, conference_count, conference);
-  const std::string scan = ReadScanFlags(files, config, record, conference_count);
+  const std::vector<bool> scan = ReadScanFlags(files, config, record, conference_count);
   if (record >= 1 && (scan.size() % 8 != 0 || scan.size() < 40)) std::abort();
   QueryConferenceFlags(files, config, record, conference_count, conference);
   MarkAddressee(test.host, config, record, conference_count, conference);

@@ -25,7 +25,7 @@ using std::string_literals::operator""s;
 using testing::OverwriteBytes;
 using testing::TruncateFile;
 
-void NoImport(Run&) {}
+Status NoImport(Run&) { return Status(); }
 constexpr ModeDrivers kDrivers = {NoImport, ExportMessages};
 
 // Five messages "MAIN 1" to "MAIN 5", two blocks each: message k at

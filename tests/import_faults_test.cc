@@ -72,7 +72,7 @@ class TornWriteFileSystem : public FileSystemWrapper {
   bool torn_ = false;
 };
 
-void NoExport(Run&) {}
+Status NoExport(Run&) { return Status(); }
 
 class ImportFaultsTest : public ::testing::Test {
  protected:

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "bbs/users.h"
-#include "msgbase/bit_string.h"
+#include "msgbase/flag_bits.h"
 #include "msgbase/little_endian.h"
 #include "msgbase/mbf_single.h"
 #include "platform/range_lock_wait.h"
@@ -284,9 +284,9 @@ UserWriteResult WriteLastRead(Host& host, const BbsConfig& config, int32_t r,
       store);
 }
 
-std::string ReadScanFlags(FileSystem& files, const BbsConfig& config, int32_t r,
-                          int32_t conferenceCount) {
-  if (r < 1) return "";
+std::vector<bool> ReadScanFlags(FileSystem& files, const BbsConfig& config, int32_t r,
+                                int32_t conferenceCount) {
+  if (r < 1) return {};
   std::optional<InfoFile> info = OpenInfoFile(files, config, OpenMode::kRead);
   const AreaLayout area(info ? info->header.LayoutCount(conferenceCount) : conferenceCount);
   std::string flags(static_cast<size_t>(area.n), '\0');
@@ -299,7 +299,7 @@ std::string ReadScanFlags(FileSystem& files, const BbsConfig& config, int32_t r,
       flags.replace(UserRecord::kFlagSetLowLength, high.size(), high);
     }
   }
-  return BytesToBitString(flags);
+  return BytesToFlagBits(flags);
 }
 
 ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& config, int32_t r,

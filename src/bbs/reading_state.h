@@ -38,6 +38,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bbs/bbs_config.h"
 #include "platform/file_system.h"
@@ -94,11 +95,10 @@ int32_t ReadLastRead(FileSystem& files, const BbsConfig& config, int32_t r, int3
 UserWriteResult WriteLastRead(Host& host, const BbsConfig& config, int32_t r,
                               int32_t conferenceCount, int32_t c, int32_t value);
 
-// Flag set 5 of user r for all 8n conferences as "0"/"1" characters, the
-// character at index c for conference c. The part that cannot be read is
-// "0"s; "" when r is below 1.
-std::string ReadScanFlags(FileSystem& files, const BbsConfig& config, int32_t r,
-                          int32_t conferenceCount);
+// Flag set 5 of user r for all 8n conferences, flag c for conference c. The
+// part that cannot be read is clear; none when r is below 1.
+std::vector<bool> ReadScanFlags(FileSystem& files, const BbsConfig& config, int32_t r,
+                                int32_t conferenceCount);
 
 // The flag bits of user r for conference c; a bit that cannot be read is
 // clear.

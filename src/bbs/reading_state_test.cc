@@ -13,6 +13,7 @@
 #include "support/direct_file_system.h"
 #include "support/fault_file_system.h"
 #include "support/file_edit.h"
+#include "support/flag_text.h"
 #include "support/test_host.h"
 
 namespace quill {
@@ -20,6 +21,7 @@ namespace {
 
 using std::string_literals::operator""s;
 using Outcome = UserWriteResult::Outcome;
+using testing::FlagText;
 
 // A BBS of `conferences` defined conferences, the sysop as user 1 and
 // `user` as user 2.
@@ -33,11 +35,11 @@ std::string Bits(const ConferenceFlagBits& bits) {
   return {bits.set3 ? '1' : '0', bits.set4 ? '1' : '0', bits.set5 ? '1' : '0'};
 }
 
-// Positions of the "1" characters of a flags text.
-std::vector<size_t> Ones(const std::string& flags) {
+// Positions of the set flags.
+std::vector<size_t> Ones(const std::vector<bool>& flags) {
   std::vector<size_t> ones;
   for (size_t i = 0; i < flags.size(); ++i) {
-    if (flags[i] == '1') ones.push_back(i);
+    if (flags[i]) ones.push_back(i);
   }
   return ones;
 }
@@ -97,7 +99,7 @@ TEST_F(ReadingStateTest, UpToFortyConferencesEverythingComesFromTheUsersFile) {
   EXPECT_EQ(ReadLastRead(files_, config, 2, 30, 10), 0);
   // Five calls, each of which opened the users file alone.
   EXPECT_EQ(files_.Count(FileOperation::kOpen), 5);
-  std::string flags = ReadScanFlags(files_, config, 2, 30);
+  std::vector<bool> flags = ReadScanFlags(files_, config, 2, 30);
   EXPECT_EQ(flags.size(), 40u);
   EXPECT_EQ(Ones(flags), (std::vector<size_t>{0, 9, 29}));
 }
@@ -121,7 +123,7 @@ TEST_F(ReadingStateTest, OverFortyConferencesTheRestComesFromTheUsersInformation
   EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, 2, 100, 40)), "101");
   EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, 2, 100, 48)), "010");
   EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, 2, 100, 99)), "001");
-  std::string flags = ReadScanFlags(files_, config, 2, 100);
+  std::vector<bool> flags = ReadScanFlags(files_, config, 2, 100);
   EXPECT_EQ(flags.size(), 104u);
   EXPECT_EQ(Ones(flags), (std::vector<size_t>{3, 40, 99}));
   EXPECT_EQ(ReadLastRead(files_, config, 2, 100, 40), 1234);
@@ -186,7 +188,7 @@ TEST_F(ReadingStateTest, RecordNumberBelowOneOpensNothing) {
     EXPECT_EQ(ReadLastRead(files_, config, r, 100, 50), 0);
     EXPECT_EQ(WriteLastRead(host_, config, r, 100, 3, 1).outcome, Outcome::kNoUser);
     EXPECT_EQ(WriteLastRead(host_, config, r, 100, 50, 1).outcome, Outcome::kNoUser);
-    EXPECT_EQ(ReadScanFlags(files_, config, r, 100), "");
+    EXPECT_EQ(FlagText(ReadScanFlags(files_, config, r, 100)), "");
     EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, r, 100, 3)), "000");
     EXPECT_EQ(MarkAddressee(host_, config, r, 100, 3).outcome, Outcome::kNoUser);
   }
@@ -204,7 +206,7 @@ class UnreachableRecordTest : public ReadingStateTest {
     const std::string info = ReadHostFile(bbs.UsersInfoFile());
     EXPECT_EQ(ReadLastRead(files_, config, r, 100, 40), 0);
     EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, r, 100, 40)), "000");
-    EXPECT_EQ(ReadScanFlags(files_, config, r, 100), scan_flags);
+    EXPECT_EQ(FlagText(ReadScanFlags(files_, config, r, 100)), scan_flags);
     for (const UserWriteResult& result :
          {WriteLastRead(host_, config, r, 100, 40, 77), MarkAddressee(host_, config, r, 100, 9)}) {
       EXPECT_EQ(result.outcome, Outcome::kNotWritten);
@@ -276,7 +278,7 @@ TEST_F(ReadingStateTest, MissingFilesAreNotCreated) {
   testing::RemoveFile(bbs.UsersFile());
   EXPECT_EQ(ReadLastRead(files_, bbs.config(), 2, 100, 3), 0);
   EXPECT_EQ(WriteLastRead(host_, bbs.config(), 2, 100, 3, 7).outcome, Outcome::kNotWritten);
-  EXPECT_EQ(ReadScanFlags(files_, bbs.config(), 2, 100), std::string(104, '0'));
+  EXPECT_EQ(FlagText(ReadScanFlags(files_, bbs.config(), 2, 100)), std::string(104, '0'));
   EXPECT_FALSE(HostFileExists(bbs.UsersFile()));
   EXPECT_FALSE(HostFileExists(bbs.UsersInfoFile()));
 }

@@ -65,11 +65,11 @@ std::string SelectedConferences(const BbsCheckSettings& settings) {
 
 }  // namespace
 
-std::optional<BbsCheckSettings> ParseCheckArguments(const std::vector<std::string>& arguments,
-                                                    std::string& error) {
+Result<BbsCheckSettings> ParseCheckArguments(const std::vector<std::string>& arguments) {
   // A list such as -5 would read as an option: it reaches getopt_long marked
   // as an operand, and the mark is taken off again.
   constexpr char kListMark = '\x01';
+  constexpr const char* kXNeedsPath = "-X needs the path of PCBOARD.DAT";
   const auto unmarked = [](const char* text) {
     return std::string(text[0] == kListMark ? text + 1 : text);
   };
@@ -115,21 +115,16 @@ std::optional<BbsCheckSettings> ParseCheckArguments(const std::vector<std::strin
       case 'X':
       case 'x':
         settings.pcboardDatPath = unmarked(optarg);
-        if (settings.pcboardDatPath.empty()) {
-          error = "-X needs the path of PCBOARD.DAT";
-          return std::nullopt;
-        }
+        if (settings.pcboardDatPath.empty()) return Status::Error(kXNeedsPath);
         break;
       case ':':
-        error = "-X needs the path of PCBOARD.DAT";
-        return std::nullopt;
+        return Status::Error(kXNeedsPath);
       default:
         // A short option by its letter; a long one (unknown, or given a
         // value it does not take) as it was written.
-        error = "unknown option " + (optopt > ' ' && optopt < 0x7F
-                                         ? std::string("-") + static_cast<char>(optopt)
-                                         : unmarked(argv[optind - 1]));
-        return std::nullopt;
+        return Status::Error("unknown option " + (optopt > ' ' && optopt < 0x7F
+                                                      ? std::string("-") + static_cast<char>(optopt)
+                                                      : unmarked(argv[optind - 1])));
     }
   }
   return settings;

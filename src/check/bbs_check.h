@@ -8,13 +8,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
+#include "platform/status.h"
 
 namespace quill {
 
@@ -33,10 +33,9 @@ struct BbsCheckSettings {
 
 // The settings from the arguments after the program name: -v or --verbose,
 // -h or --help, --version, --repair, -X<path> or -X <path>, and conference
-// lists (a list may start with "-": -5 is 0 to 5). nullopt, with `error` set,
+// lists (a list may start with "-": -5 is 0 to 5). A failure, saying which,
 // for an unknown option or an -X without a path.
-std::optional<BbsCheckSettings> ParseCheckArguments(const std::vector<std::string>& arguments,
-                                                    std::string& error);
+Result<BbsCheckSettings> ParseCheckArguments(const std::vector<std::string>& arguments);
 
 // Checks the BBS; every problem is one line to `print` (code page 437 text,
 // without line break). Returns the number of problems. A BBS that cannot be

@@ -134,16 +134,15 @@ TEST_F(BbsCheckTest, BbsThatCannotBeFound) {
 }
 
 TEST(ParseCheckArgumentsTest, OptionsAndLists) {
-  std::string error;
-  std::optional<BbsCheckSettings> settings =
-      ParseCheckArguments({"-v", "-XC:\\PCB\\PCBOARD.DAT", "1;3-5", "-2", "7"}, error);
+  Result<BbsCheckSettings> settings =
+      ParseCheckArguments({"-v", "-XC:\\PCB\\PCBOARD.DAT", "1;3-5", "-2", "7"});
   ASSERT_TRUE(settings);
   EXPECT_TRUE(settings->verbose);
   EXPECT_FALSE(settings->help);
   EXPECT_EQ(settings->pcboardDatPath, "C:\\PCB\\PCBOARD.DAT");
   EXPECT_EQ(settings->conferenceLists, (std::vector<std::string>{"1;3-5", "-2", "7"}));
 
-  settings = ParseCheckArguments({"-x", "/srv/PCBOARD.DAT", "--help"}, error);
+  settings = ParseCheckArguments({"-x", "/srv/PCBOARD.DAT", "--help"});
   ASSERT_TRUE(settings);
   EXPECT_EQ(settings->pcboardDatPath, "/srv/PCBOARD.DAT");
   EXPECT_TRUE(settings->help);
@@ -151,8 +150,7 @@ TEST(ParseCheckArgumentsTest, OptionsAndLists) {
   EXPECT_TRUE(settings->conferenceLists.empty());
 
   // Lists in the order given, wherever the options stand.
-  settings =
-      ParseCheckArguments({"-10", "--repair", "3", "--verbose", "--version", "-X", "-2"}, error);
+  settings = ParseCheckArguments({"-10", "--repair", "3", "--verbose", "--version", "-X", "-2"});
   ASSERT_TRUE(settings);
   EXPECT_TRUE(settings->repair);
   EXPECT_TRUE(settings->verbose);
@@ -162,15 +160,15 @@ TEST(ParseCheckArgumentsTest, OptionsAndLists) {
 }
 
 TEST(ParseCheckArgumentsTest, UnusableArguments) {
-  std::string error;
-  EXPECT_FALSE(ParseCheckArguments({"-q"}, error));
-  EXPECT_EQ(error, "unknown option -q");
-  EXPECT_FALSE(ParseCheckArguments({"1", "-X"}, error));
-  EXPECT_EQ(error, "-X needs the path of PCBOARD.DAT");
-  EXPECT_FALSE(ParseCheckArguments({"--repairs"}, error));
-  EXPECT_EQ(error, "unknown option --repairs");
-  EXPECT_FALSE(ParseCheckArguments({"--repair=3"}, error));
-  EXPECT_EQ(error, "unknown option --repair=3");
+  const auto error = [](const std::vector<std::string>& arguments) {
+    Result<BbsCheckSettings> settings = ParseCheckArguments(arguments);
+    EXPECT_FALSE(settings);
+    return settings.status().message();
+  };
+  EXPECT_EQ(error({"-q"}), "unknown option -q");
+  EXPECT_EQ(error({"1", "-X"}), "-X needs the path of PCBOARD.DAT");
+  EXPECT_EQ(error({"--repairs"}), "unknown option --repairs");
+  EXPECT_EQ(error({"--repair=3"}), "unknown option --repair=3");
 }
 
 }  // namespace

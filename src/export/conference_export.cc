@@ -75,8 +75,8 @@ struct Pass {
   std::string unreadFile;
 };
 
-std::string OutputFailure(const Run& run) {
-  return "Output file " + run.settings.outputFile + " could not be written.";
+Status OutputFailure(const Run& run) {
+  return Status::Error("Output file " + run.settings.outputFile + " could not be written.");
 }
 
 int32_t ClampToInt32(int64_t value) {
@@ -94,7 +94,7 @@ void LogUnreadable(Run& run, int16_t conference, const std::string& path) {
 bool SkippedByScanFlags(const ExportJob& job, int16_t conference) {
   return job.userRecordNumber > 1 && conference >= 0 &&
          static_cast<size_t>(conference) < job.scanFlags.size() &&
-         job.scanFlags[static_cast<size_t>(conference)] == '0';
+         !job.scanFlags[static_cast<size_t>(conference)];
 }
 
 // Sets the range and kind the message selection gives. False when the
@@ -194,30 +194,30 @@ bool ExportedBefore(ExportJob& job, int64_t record) {
 // number, beyond the index) or with a deleted one is passed over, and so is a
 // message whose 128-byte header does not lie within the base. A damaged
 // message is written with what it holds: of its text blocks, those the header
-// announces and the base holds (a block count of 0 announces none). False
-// when the output file could not be written.
-bool ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
+// announces and the base holds (a block count of 0 announces none). A
+// failure when the output file could not be written.
+Status ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
   Run& run = job.run;
   int64_t record = number - pass.low + 1;
-  if (record < 1) return true;
+  if (record < 1) return Status();
   std::array<uint8_t, IndexRecord::kEncodedLength> record_bytes;
   const int64_t got_record = pass.indexWindow->ReadAt((record - 1) * kRecordLength,
                                                       record_bytes.data(), record_bytes.size());
   if (got_record < 0) pass.unreadFile = pass.indexPath;
-  if (got_record != kRecordLength) return true;
+  if (got_record != kRecordLength) return Status();
   IndexRecord entry = *IndexRecord::DecodeFrom(record_bytes.data(), record_bytes.size());
-  if (entry.headerOffset <= 0) return true;
-  if (pass.kind == kDateRange && entry.dateDay < job.selection.dateLimit) return true;
+  if (entry.headerOffset <= 0) return Status();
+  if (pass.kind == kDateRange && entry.dateDay < job.selection.dateLimit) return Status();
   if (pass.kind != kBackwardMatches && job.nameFilters.any() &&
       !MatchesNameFilters(job.nameFilters, entry)) {
-    return true;
+    return Status();
   }
 
   std::array<uint8_t, MessageHeader::kEncodedLength> header_bytes;
   const int64_t got_header =
       pass.baseWindow->ReadAt(entry.headerOffset, header_bytes.data(), header_bytes.size());
   if (got_header < 0) pass.unreadFile = pass.basePath;
-  if (got_header != kBlockLength) return true;
+  if (got_header != kBlockLength) return Status();
   MessageHeader header = *MessageHeader::DecodeFrom(header_bytes.data(), header_bytes.size());
   size_t announced = header.blockCount == 0 ? 0 : (header.blockCount - 1) * size_t{kBlockLength};
   int64_t got = announced == 0 ? 0
@@ -225,27 +225,24 @@ bool ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
                                                          job.body.data(), announced);
   if (got < 0) {
     pass.unreadFile = pass.basePath;
-    return true;
+    return Status();
   }
   std::span<const uint8_t> body(job.body.data(), static_cast<size_t>(got));
 
   BuildHeaderLines(header, pass.conference, pass.displayName, pass.high, job.style, job.lines);
   size_t text_offset = ApplyExtendedHeaders(body, job.lines);
   if (!job.textFilter.empty() && !MatchesTextFilter(job.textFilter, job.lines, body, text_offset)) {
-    return true;
+    return Status();
   }
-  if (pass.kind == kExplicitList && ExportedBefore(job, record)) return true;
+  if (pass.kind == kExplicitList && ExportedBefore(job, record)) return Status();
   WriteExportedMessage(*job.output, job.lines, body, text_offset, job.style);
   ++run.state.messagesProcessed;
   job.pendingMessageEnds.push_back(job.output->bytesGiven());
   SettleMessageCount(job);
-  if (job.output->failed()) {
-    job.failure = OutputFailure(run);
-    return false;
-  }
+  if (job.output->failed()) return OutputFailure(run);
   ShowCount(job, false);
   pass.highestExported = std::max(pass.highestExported, ClampToInt32(number));
-  return true;
+  return Status();
 }
 
 // Draws the progress bar after entry or number `i` of the loop's range.
@@ -259,21 +256,24 @@ void DrawLoopProgress(ExportJob& job, const Pass& pass, int64_t i) {
 
 // The message loop over a message list: only the entries whose numbers have
 // an index record are visited.
-bool RunListLoop(ExportJob& job, Pass& pass) {
+Status RunListLoop(ExportJob& job, Pass& pass) {
   const int64_t highest = pass.low + pass.index->Length() / kRecordLength - 1;
-  return VisitMessageList(*pass.list, pass.step < 0, pass.low, highest,
-                          [&](int64_t entry, int64_t number) {
-                            CheckAbort(job.run);
-                            if (!ExportMessage(job, pass, number)) return false;
-                            DrawLoopProgress(job, pass, entry);
-                            return true;
-                          });
+  Status exported;
+  VisitMessageList(*pass.list, pass.step < 0, pass.low, highest,
+                   [&](int64_t entry, int64_t number) {
+                     CheckAbort(job.run);
+                     exported = ExportMessage(job, pass, number);
+                     if (!exported.ok()) return false;
+                     DrawLoopProgress(job, pass, entry);
+                     return true;
+                   });
+  return exported;
 }
 
 // The message loop. With a name filter and a plain or date range, the index
 // scan supplies the messages and the counter only limits how many are taken;
 // each hit is one message, and the scan goes on from the next record.
-bool RunMessageLoop(ExportJob& job, Pass& pass) {
+Status RunMessageLoop(ExportJob& job, Pass& pass) {
   if (pass.list != nullptr) return RunListLoop(job, pass);
   Run& run = job.run;
   std::optional<IndexScan> scan;
@@ -291,22 +291,22 @@ bool RunMessageLoop(ExportJob& job, Pass& pass) {
       number = pass.low + hit - 1;
       scan_record = hit + 1;
     }
-    if (!ExportMessage(job, pass, number)) return false;
+    if (Status exported = ExportMessage(job, pass, number); !exported.ok()) return exported;
     DrawLoopProgress(job, pass, i);
   }
-  return true;
+  return Status();
 }
 
 }  // namespace
 
-bool ExportConference(ExportJob& job, int16_t conference, int64_t position) {
+Status ExportConference(ExportJob& job, int16_t conference, int64_t position) {
   Run& run = job.run;
   FileSystem& files = run.host.files;
-  if (SkippedByScanFlags(job, conference)) return true;
+  if (SkippedByScanFlags(job, conference)) return Status();
   ConferenceInfo info = ReadConference(files, run.config, conference);
   if (!info.defined()) {
     LogError(run, "Conference number " + std::to_string(conference) + " is not defined yet.");
-    return true;
+    return Status();
   }
   Pass pass;
   pass.basePath = info.messageBasePath;
@@ -320,13 +320,13 @@ bool ExportConference(ExportJob& job, int16_t conference, int64_t position) {
     std::array<uint8_t, 1> probe;
     if (file == nullptr || file->ReadAt(0, probe.data(), probe.size()) < 0 || file->Length() < 0) {
       LogUnreadable(run, conference, path);
-      return true;
+      return Status();
     }
   }
   MessageNumberRange numbers = ReadMessageRange(files, info);
   // A base without messages, or one whose numbers are damaged (no message
   // number is below 1), has nothing to export.
-  if (numbers.highMessageNumber <= 0 || numbers.lowMessageNumber <= 0) return true;
+  if (numbers.highMessageNumber <= 0 || numbers.lowMessageNumber <= 0) return Status();
   pass.baseWindow.emplace(*pass.base, kBaseWindowBytes);
   pass.indexWindow.emplace(*pass.index, kIndexWindowBytes);
   pass.conference = conference;
@@ -335,14 +335,14 @@ bool ExportConference(ExportJob& job, int16_t conference, int64_t position) {
   pass.low = numbers.lowMessageNumber;
   pass.high = numbers.highMessageNumber;
 
-  if (!ChooseRange(job, pass)) return true;
+  if (!ChooseRange(job, pass)) return Status();
   if (run.settings.readBackward && pass.kind != kExplicitList && job.nameFilters.any()) {
     BuildBackwardMatchList(job, pass);
   }
   if (pass.kind == kExplicitList) job.exported.clear();
-  const bool looped = RunMessageLoop(job, pass);
+  const Status looped = RunMessageLoop(job, pass);
   ShowCount(job, true);
-  if (!looped) return false;
+  if (!looped.ok()) return looped;
   pass.baseWindow.reset();
   pass.indexWindow.reset();
   pass.base.reset();
@@ -350,21 +350,18 @@ bool ExportConference(ExportJob& job, int16_t conference, int64_t position) {
   // The pointer moves only over messages that are in the output file.
   const bool flushed = job.output->Flush();
   SettleMessageCount(job);
-  if (!flushed) {
-    job.failure = OutputFailure(run);
-    return false;
-  }
+  if (!flushed) return OutputFailure(run);
   if (!pass.unreadFile.empty()) {
     // Messages that could not be read are not in the output: the pointer is
     // not moved over them.
     LogUnreadable(run, conference, pass.unreadFile);
-    return true;
+    return Status();
   }
   if (!run.settings.setPointers.empty()) {
     UpdateReadPointer(run, job.userRecordNumber, conference, job.conferenceCount, pass.high,
                       pass.highestExported, job.pointerProblemLogged);
   }
-  return true;
+  return Status();
 }
 
 void SettleMessageCount(ExportJob& job) {

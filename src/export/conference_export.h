@@ -15,6 +15,7 @@
 #include "export/message_list.h"
 #include "export/message_selection.h"
 #include "platform/buffered_writer.h"
+#include "platform/status.h"
 #include "run/run_context.h"
 
 namespace quill {
@@ -29,7 +30,7 @@ struct ExportJob {
   int16_t conferenceCount = 0;
   int32_t userRecordNumber = 0;
   std::string pointerProblemLogged;  // the last reason a pointer was not set, logged once
-  std::string scanFlags;             // character c is "1" when the user scans conference c
+  std::vector<bool> scanFlags;       // flag c is set when the user scans conference c
   NameFilters nameFilters;
   std::string textFilter;  // upper case; empty when -TS is not given
   HeaderStyle style = HeaderStyle::kShort;
@@ -41,10 +42,6 @@ struct ExportJob {
   // ends (BufferedWriter::bytesWritten), oldest first; a failed write takes
   // those that did not reach the file off the count.
   std::deque<int64_t> pendingMessageEnds;
-  // Why the export stopped early: the log line for a file that could not be
-  // written. Empty while all goes well.
-  std::string failure;
-
   // The message count last drawn on the status line, and when (monotonic
   // milliseconds; none before the first draw).
   int32_t countShown = 0;
@@ -56,9 +53,10 @@ struct ExportJob {
 };
 
 // Visits `conference`, the `position`-th (1-based) of the conference list.
-// False when a file could not be written: `job.failure` then tells which,
-// the conference gets no pointer update and the export stops.
-bool ExportConference(ExportJob& job, int16_t conference, int64_t position);
+// A failure when a file could not be written: its message is the log line
+// that tells which; the conference gets no pointer update and the export
+// stops.
+Status ExportConference(ExportJob& job, int16_t conference, int64_t position);
 
 // Brings the count of messages processed to those the output file holds
 // whole: after a failed write, the messages whose bytes did not all reach it

@@ -24,7 +24,7 @@
 namespace quill {
 namespace {
 
-void NoImport(Run&) {}
+Status NoImport(Run&) { return Status(); }
 constexpr ModeDrivers kDrivers = {NoImport, ExportMessages};
 
 const std::string kDoubleLine(79, '\xCD');
@@ -762,9 +762,9 @@ TEST_F(ExportTest, FailingArchiverIsLogged) {
   }
 }
 
-void ExportInUtf8(Run& run) {
+Status ExportInUtf8(Run& run) {
   run.settings.utf8Output = true;
-  ExportMessages(run);
+  return ExportMessages(run);
 }
 
 TEST_F(ExportTest, Utf8OutputForTheHost) {

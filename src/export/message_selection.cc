@@ -1,5 +1,7 @@
 #include "export/message_selection.h"
 
+#include <string>
+
 #include "msgbase/day_number.h"
 #include "platform/decimal.h"
 
@@ -17,7 +19,7 @@ bool IsCanonicalInt16(std::string_view text, int16_t* value) {
 
 }  // namespace
 
-MessageSelection DecodeMessageSelection(std::string_view messageSpec) {
+Result<MessageSelection> DecodeMessageSelection(std::string_view messageSpec) {
   MessageSelection selection;
   if (messageSpec.empty() || messageSpec == "ALL") return selection;
   if (messageSpec == "S") {
@@ -25,19 +27,16 @@ MessageSelection DecodeMessageSelection(std::string_view messageSpec) {
   } else if (messageSpec.front() == 'L') {
     selection.form = MessageSelection::Form::kLastN;
     if (!IsCanonicalInt16(messageSpec.substr(1), &selection.lastCount)) {
-      selection.error = "INVALID MESSAGE PARAMETER L";
+      return Status::Error("INVALID MESSAGE PARAMETER L");
     }
   } else if (messageSpec.front() == 'N') {
     selection.form = MessageSelection::Form::kSinceDate;
-    if (messageSpec.size() != 7) {
-      selection.error = "INVALID MESSAGE PARAMETER N";
-    } else {
-      selection.dateLimit = DateToJulianDay(messageSpec.substr(1));
-    }
+    if (messageSpec.size() != 7) return Status::Error("INVALID MESSAGE PARAMETER N");
+    selection.dateLimit = DateToJulianDay(messageSpec.substr(1));
   } else if (messageSpec.front() >= '0' && messageSpec.front() <= '9') {
     selection.form = MessageSelection::Form::kList;
   } else {
-    selection.error = "INVALID MESSAGE PARAMETER";
+    return Status::Error("INVALID MESSAGE PARAMETER");
   }
   return selection;
 }

@@ -4,8 +4,9 @@
 #define QUILLPCB_EXPORT_MESSAGE_SELECTION_H_
 
 #include <cstdint>
-#include <string>
 #include <string_view>
+
+#include "platform/status.h"
 
 namespace quill {
 
@@ -20,12 +21,11 @@ struct MessageSelection {
   Form form = Form::kAll;
   int16_t lastCount = 0;  // kLastN
   int32_t dateLimit = 0;  // kSinceDate: day number of the date
-  // The message why the text was refused; empty when it was accepted.
-  std::string error;
 };
 
-// Decodes the text of -M (upper case; empty means "ALL").
-MessageSelection DecodeMessageSelection(std::string_view messageSpec);
+// Decodes the text of -M (upper case; empty means "ALL"). A failure, its
+// message the refusal's, for a text that is no selection.
+Result<MessageSelection> DecodeMessageSelection(std::string_view messageSpec);
 
 }  // namespace quill
 

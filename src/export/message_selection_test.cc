@@ -26,10 +26,10 @@ TEST(DecodeMessageSelectionTest, AcceptedForms) {
       {"0", Form::kList, 0},
   };
   for (const Case& c : cases) {
-    MessageSelection selection = DecodeMessageSelection(c.messageSpec);
-    EXPECT_EQ(selection.error, "") << c.messageSpec;
-    EXPECT_EQ(selection.form, c.form) << c.messageSpec;
-    EXPECT_EQ(selection.lastCount, c.lastCount) << c.messageSpec;
+    Result<MessageSelection> selection = DecodeMessageSelection(c.messageSpec);
+    ASSERT_EQ(selection.status().message(), "") << c.messageSpec;
+    EXPECT_EQ(selection->form, c.form) << c.messageSpec;
+    EXPECT_EQ(selection->lastCount, c.lastCount) << c.messageSpec;
   }
 }
 
@@ -49,16 +49,16 @@ TEST(DecodeMessageSelectionTest, RefusedForms) {
       {"-5", "INVALID MESSAGE PARAMETER"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(DecodeMessageSelection(c.messageSpec).error, c.error) << c.messageSpec;
+    EXPECT_EQ(DecodeMessageSelection(c.messageSpec).status().message(), c.error) << c.messageSpec;
 }
 
 TEST(DecodeMessageSelectionTest, DateIsTheDayNumberOfItsSixCharacters) {
-  MessageSelection selection = DecodeMessageSelection("N013195");
-  EXPECT_EQ(selection.error, "");
-  EXPECT_EQ(selection.form, Form::kSinceDate);
-  EXPECT_EQ(selection.dateLimit, 34729);  // 31 January 1995
+  Result<MessageSelection> selection = DecodeMessageSelection("N013195");
+  ASSERT_EQ(selection.status().message(), "");
+  EXPECT_EQ(selection->form, Form::kSinceDate);
+  EXPECT_EQ(selection->dateLimit, 34729);  // 31 January 1995
   // The six characters are not checked.
-  EXPECT_EQ(DecodeMessageSelection("NXXXXXX").error, "");
+  EXPECT_EQ(DecodeMessageSelection("NXXXXXX").status().message(), "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "import/import_checks.h"
 
 #include <string_view>
+#include <utility>
 
 #include "bbs/reading_state.h"
 #include "bbs/users.h"
@@ -13,9 +14,9 @@
 #include "platform/decimal.h"
 #include "platform/file_probes.h"
 #include "platform/line_reader.h"
+#include "platform/status.h"
 #include "run/error_log.h"
 #include "run/problem_report.h"
-#include "run/show_help.h"
 
 namespace quill {
 namespace {
@@ -40,16 +41,17 @@ bool ConferenceInFile(FileSystem& files, const BbsConfig& config, int32_t number
          (int64_t{number} + 1) * MainRecordLength(*file);
 }
 
-// The input files: the one file named, or the usable files of an "@" list.
-std::vector<std::string> ListInputFiles(Run& run) {
+// The input files: the one file named, or the usable files of an "@" list;
+// a failure is the refusal.
+Result<std::vector<std::string>> ListInputFiles(Run& run) {
   FileSystem& files = run.host.files;
   const std::string& inputSpec = run.settings.inputSpec;
-  if (!inputSpec.starts_with('@')) return {inputSpec};
+  if (!inputSpec.starts_with('@')) return std::vector<std::string>{inputSpec};
   std::string listFile = inputSpec.substr(1);
   auto list = FileExistsNotEmpty(files, listFile) ? files.Open(listFile, OpenMode::kRead) : nullptr;
   if (list == nullptr) {
     run.state.refusalDetail = DescribeUnreadableFile(files, listFile);
-    ShowInputHelp(run, "CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")");
+    return Status::Error("CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")");
   }
   std::vector<std::string> inputFiles;
   LineReader reader(*list);
@@ -60,9 +62,11 @@ std::vector<std::string> ListInputFiles(Run& run) {
     if (FileExistsNotEmpty(files, line)) inputFiles.push_back(line);
   }
   if (reader.failed()) {
-    ShowInputHelp(run, "CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")");
+    return Status::Error("CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")");
   }
-  if (inputFiles.empty()) ShowInputHelp(run, "INVALID MESSAGE FILE(S) SELECTED (" + listFile + ")");
+  if (inputFiles.empty()) {
+    return Status::Error("INVALID MESSAGE FILE(S) SELECTED (" + listFile + ")");
+  }
   return inputFiles;
 }
 
@@ -77,11 +81,12 @@ char MessageStatus(int32_t addressee, bool receiverOnly) {
 // The tagline text with its separators. A quoted tagline becomes a line of
 // four hyphens and the tagline; a tag file gives each of its lines followed
 // by a separator, read as the text files are (line_reader.h). Reading stops
-// once the text is longer than any part can carry (refused later).
-std::string BuildTaglineText(Run& run) {
+// once the text is longer than any part can carry (refused later). A failure
+// is the refusal.
+Result<std::string> BuildTaglineText(Run& run) {
   const std::string& tagline = run.settings.tagline;
   const char separator = static_cast<char>(kLineSeparator);
-  if (tagline.empty()) return "";
+  if (tagline.empty()) return std::string();
   if (!tagline.starts_with('@')) {
     // The quotes that surround the value on the command line are dropped.
     std::string_view text = tagline;
@@ -93,7 +98,9 @@ std::string BuildTaglineText(Run& run) {
   auto file = FileExistsNotEmpty(run.host.files, tagFile)
                   ? run.host.files.Open(tagFile, OpenMode::kRead)
                   : nullptr;
-  if (file == nullptr) ShowInputHelp(run, "CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")");
+  if (file == nullptr) {
+    return Status::Error("CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")");
+  }
   LineReader reader(*file, {.separatorBreaksLines = true, .utf8WhenValid = true});
   std::string text;
   std::string line;
@@ -102,7 +109,7 @@ std::string BuildTaglineText(Run& run) {
     text += separator;
   }
   if (reader.failed() || text.empty()) {
-    ShowInputHelp(run, "CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")");
+    return Status::Error("CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")");
   }
   LogReplacedCharacters(run, tagFile, reader.replaced());
   return text;
@@ -119,24 +126,29 @@ bool IndexIsFull(FileSystem& files, const ConferenceInfo& conference) {
 
 }  // namespace
 
-std::optional<ImportPlan> CheckImport(Run& run) {
+Result<std::optional<ImportPlan>> CheckImport(Run& run) {
   const RunSettings& settings = run.settings;
   FileSystem& files = run.host.files;
   ImportPlan plan;
 
-  if (settings.conferenceSpec.empty()) ShowInputHelp(run, "CONFERENCE NUMBER(S) IS MISSING");
+  if (settings.conferenceSpec.empty()) return Status::Error("CONFERENCE NUMBER(S) IS MISSING");
   if (settings.tagline.starts_with('@') &&
       !FileExistsNotEmpty(files, std::string_view(settings.tagline).substr(1))) {
     run.state.refusalDetail = DescribeUnreadableFile(files, settings.tagline.substr(1));
-    ShowInputHelp(run, "CANNOT LOCATE TAG FILE '" + settings.tagline.substr(1) + "'OR FILE EMPTY");
+    return Status::Error("CANNOT LOCATE TAG FILE '" + settings.tagline.substr(1) +
+                         "'OR FILE EMPTY");
   }
   const int32_t number = RoundToInt32(ReadDecimal(settings.conferenceSpec));
-  if (std::to_string(number) != settings.conferenceSpec) ShowInputHelp(run, kInvalidConference);
+  if (std::to_string(number) != settings.conferenceSpec) {
+    return Status::Error(std::string(kInvalidConference));
+  }
   if (number < 0 || !ConferenceInFile(files, run.config, number)) {
-    ShowInputHelp(run, kInvalidConference);
+    return Status::Error(std::string(kInvalidConference));
   }
   plan.conferenceCount = CountConferences(files, run.config);
-  plan.inputFiles = ListInputFiles(run);
+  Result<std::vector<std::string>> inputFiles = ListInputFiles(run);
+  if (!inputFiles) return inputFiles.status();
+  plan.inputFiles = std::move(*inputFiles);
 
   plan.addressee = FindUser(files, run.config, settings.toName);
   MessageValues& values = plan.runValues;
@@ -144,44 +156,47 @@ std::optional<ImportPlan> CheckImport(Run& run) {
   if (plan.addressee > 0) {
     ConferenceFlagBits flags =
         QueryConferenceFlags(files, run.config, plan.addressee, plan.conferenceCount, number);
-    if (!flags.set5) ShowInputHelp(run, "USER DID NOT SELECT THIS CONFERENCE FOR SCANNING");
+    if (!flags.set5) return Status::Error("USER DID NOT SELECT THIS CONFERENCE FOR SCANNING");
     if (flags.lockedOut()) {
-      ShowInputHelp(run, "USER IS LOCKED OUT FROM THIS CONFERENCE");
+      return Status::Error("USER IS LOCKED OUT FROM THIS CONFERENCE");
     }
   }
 
-  plan.taglineText = BuildTaglineText(run);
+  Result<std::string> taglineText = BuildTaglineText(run);
+  if (!taglineText) return taglineText.status();
+  plan.taglineText = std::move(*taglineText);
   plan.taglineLines = CountLineSeparators(plan.taglineText);
   if (plan.taglineText.size() > MaxTaglineLength()) {
-    ShowInputHelp(run, "TAGLINE TOO LONG FOR A MESSAGE");
+    return Status::Error("TAGLINE TOO LONG FOR A MESSAGE");
   }
 
   plan.conference = ReadConference(files, run.config, number);
   if (!plan.conference.defined()) {
     LogError(run, "Conference number " + std::to_string(number) + " is not defined yet.");
-    return std::nullopt;
+    return std::optional<ImportPlan>();
   }
   const ConferenceInfo& conference = plan.conference;
   values.echo = settings.echo || conference.forceEcho() != 0;
-  if (conference.readOnly() != 0) ShowInputHelp(run, "CONFERENCE IS READ-ONLY");
+  if (conference.readOnly() != 0) return Status::Error("CONFERENCE IS READ-ONLY");
   if (conference.conferenceType() > 0 && !settings.attachFile.empty()) {
-    ShowInputHelp(run, "ATTACHED FILES ARE NOT ALLOWED IN THIS CONFERENCE");
+    return Status::Error("ATTACHED FILES ARE NOT ALLOWED IN THIS CONFERENCE");
   }
   if (!settings.attachFile.empty()) {
     AttachmentPlan attachment =
         MakeAttachmentDescription(files, settings.attachFile, conference.attachmentDir);
     if (attachment.problem == AttachmentProblem::kUnreadable) {
       run.state.refusalDetail = DescribeUnreadableFile(files, settings.attachFile);
-      ShowInputHelp(run, "CANNOT LOCATE ATTACHED FILE OR FILE EMPTY (" + settings.attachFile + ")");
+      return Status::Error("CANNOT LOCATE ATTACHED FILE OR FILE EMPTY (" + settings.attachFile +
+                           ")");
     }
     if (attachment.problem == AttachmentProblem::kNoFreeName) {
       std::string stem = AttachmentStem(settings.attachFile);
-      ShowInputHelp(run, "ALL NAMES " + stem + ".000 TO " + stem + ".999 ARE TAKEN (" +
-                             conference.attachmentDir + ")");
+      return Status::Error("ALL NAMES " + stem + ".000 TO " + stem + ".999 ARE TAKEN (" +
+                           conference.attachmentDir + ")");
     }
   }
   if (IndexIsFull(files, conference)) {
-    ShowInputHelp(run, "MESSAGE INDEX IS FULL (" + IndexPath(conference.messageBasePath) + ")");
+    return Status::Error("MESSAGE INDEX IS FULL (" + IndexPath(conference.messageBasePath) + ")");
   }
 
   // The header values of the run.
@@ -202,7 +217,7 @@ std::optional<ImportPlan> CheckImport(Run& run) {
   }
   values.attach = !settings.attachFile.empty();
   values.useFileDate = settings.useFileDate;
-  return plan;
+  return std::optional<ImportPlan>(std::move(plan));
 }
 
 }  // namespace quill

@@ -10,6 +10,7 @@
 
 #include "bbs/conference.h"
 #include "import/message_values.h"
+#include "platform/status.h"
 #include "run/run_context.h"
 
 namespace quill {
@@ -28,10 +29,10 @@ struct ImportPlan {
   MessageValues runValues;
 };
 
-// Runs the checks in their order. A failure ends the run on the input help
-// screen with its message; nothing has been written then. A conference that
-// is not defined is logged and gives nullopt: the import ends without a
-// message.
+// Runs the checks in their order. A failure is a refusal, its message the one
+// for the input help screen; nothing has been written then. A conference
+// that is not defined is logged and gives no plan: the import ends without a
+// refusal.
 //
 // The messages, in the order of the checks:
 //   CONFERENCE NUMBER(S) IS MISSING
@@ -49,7 +50,7 @@ struct ImportPlan {
 //   CANNOT LOCATE ATTACHED FILE OR FILE EMPTY (<attached file>)
 //   ALL NAMES <STEM>.000 TO <STEM>.999 ARE TAKEN (<attachment directory>)
 //   MESSAGE INDEX IS FULL (<index file>)
-std::optional<ImportPlan> CheckImport(Run& run);
+Result<std::optional<ImportPlan>> CheckImport(Run& run);
 
 }  // namespace quill
 

@@ -14,9 +14,9 @@
 #include "import/short_name.h"
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
+#include "run/abort.h"
 #include "run/error_log.h"
 #include "run/problem_report.h"
-#include "run/run_end.h"
 
 namespace quill {
 namespace {
@@ -55,7 +55,7 @@ class Importer {
   FileOutcome Stop(const std::string& message);
   // Ends the run after a signal: the Aborted line, exit status 3.
   [[noreturn]] void Abort();
-  std::string AppendFailure(const AppendResult& result, const std::string& path) const;
+  std::string AppendFailure(const Result<AppendResult>& result, const std::string& path) const;
   // Sets the addressee's mail-waiting flag for the conference; a flag that
   // cannot be set is logged, the same reason once per run.
   void MarkAddresseeOf(const std::string& path);
@@ -142,16 +142,16 @@ FileOutcome Importer::ImportFile(const std::string& path) {
                      *blockCount,
                      BuildPartExtendedHeaders(values, partNumber, attachment.description),
                      text_};
-    AppendResult result = AppendMessagePart(run_.host, basePath_, part);
-    if (result.outcome != AppendOutcome::kAppended) {
+    Result<AppendResult> result = AppendMessagePart(run_.host, basePath_, part);
+    if (!result || result->outcome != AppendOutcome::kAppended) {
       if (values.attach) files_.Delete(attachment.storedPath);
-      if (result.outcome == AppendOutcome::kInterrupted) Abort();
+      if (result && result->outcome == AppendOutcome::kInterrupted) Abort();
       return Stop(AppendFailure(result, path));
     }
     ++messagesWritten_;
     ++partsWritten;
     if (firstPartNumber == 0) {
-      firstPartNumber = result.messageNumber;
+      firstPartNumber = result->messageNumber;
       if (plan_.addressee > 0) MarkAddresseeOf(path);
     }
   }
@@ -172,25 +172,29 @@ void Importer::MarkAddresseeOf(const std::string& path) {
   if (result.outcome == UserWriteResult::Outcome::kInterrupted) Abort();
 }
 
-std::string Importer::AppendFailure(const AppendResult& result, const std::string& path) const {
+std::string Importer::AppendFailure(const Result<AppendResult>& result,
+                                    const std::string& path) const {
   const std::string& base = plan_.conference.messageBasePath;
-  switch (result.outcome) {
+  if (!result) {
+    return "Message base " + base + " could not be written while importing " + path + "; " +
+           result.status().message() + ", import ended.";
+  }
+  switch (result->outcome) {
     case AppendOutcome::kLocked:
       return "Message base " + base + " stayed locked by another program for 30 seconds; " +
              "import ended at " + path +
              ". If no program is writing it, quillpcb-check --repair clears a stale lock.";
     case AppendOutcome::kDamaged:
-      return "Message base " + base + " and its index do not agree (" + result.damage +
+      return "Message base " + base + " and its index do not agree (" + result->damage +
              "); nothing was written, import ended at " + path +
              ". Run quillpcb-check to see the damage.";
     case AppendOutcome::kBaseFull:
       return "Message base " + base + " cannot take more messages; import ended at " + path + ".";
-    default:
-      return "Message base " + base + " could not be written while importing " + path +
-             (result.restored ? "; the base and its index were left as they were"
-                              : "; the base and its index could not be put back") +
-             ", import ended.";
+    case AppendOutcome::kAppended:
+    case AppendOutcome::kInterrupted:
+      break;
   }
+  return {};
 }
 
 FileOutcome Importer::Stop(const std::string& message) {
@@ -209,16 +213,19 @@ void Importer::Flush() {
 
 void Importer::Abort() {
   Flush();
-  ReplaceStatusLine(run_.host.console, run_.progress,
-                    ProcessedLine("Aborted!", 1, messagesWritten_));
-  EndRun(kExitAborted);
+  // The one conference of an import, and the parts written in it.
+  run_.state.conferencesProcessed = 1;
+  run_.state.messagesProcessed = messagesWritten_;
+  AbortRun(run_);
 }
 
 }  // namespace
 
-void ImportMessages(Run& run) {
-  std::optional<ImportPlan> plan = CheckImport(run);
-  if (!plan) return;
+Status ImportMessages(Run& run) {
+  Result<std::optional<ImportPlan>> checked = CheckImport(run);
+  if (!checked) return checked.status();
+  std::optional<ImportPlan>& plan = *checked;
+  if (!plan) return Status();
   BeginStatusLine(run.host.console, run.progress, StatusKind::kImport);
   Importer importer(run, *plan);
   const bool completed = importer.ImportAll();
@@ -229,6 +236,7 @@ void ImportMessages(Run& run) {
     ReplaceStatusLine(run.host.console, run.progress,
                       ProcessedLine("Stopped!", 1, importer.messagesWritten()));
   }
+  return Status();
 }
 
 }  // namespace quill

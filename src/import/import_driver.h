@@ -4,14 +4,16 @@
 #ifndef QUILLPCB_IMPORT_IMPORT_DRIVER_H_
 #define QUILLPCB_IMPORT_IMPORT_DRIVER_H_
 
+#include "platform/status.h"
 #include "run/run_context.h"
 
 namespace quill {
 
 // Checks the conference, the input files, the addressee, the tagline and
-// the attachment (each failure ends the run on the input help screen before
-// anything is written), then appends every input file's parts with a
-// progress bar and closes the status line with "Done!".
+// the attachment (a failure is returned before anything is written: the
+// refusal, its message the one for the input help screen), then appends
+// every input file's parts with a progress bar and closes the status line
+// with "Done!".
 //
 // A missing or empty input file is logged and skipped. A part that cannot be
 // appended (base locked for too long, full, or failing to write) leaves the
@@ -21,7 +23,7 @@ namespace quill {
 // 3, every part written being whole. Each part is composed in memory: the
 // import creates no working file. On every way out the base and its index are forced to the disk
 // once, after the last part written.
-void ImportMessages(Run& run);
+Status ImportMessages(Run& run);
 
 }  // namespace quill
 

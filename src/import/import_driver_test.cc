@@ -20,6 +20,7 @@
 #include "msgbase/message_header.h"
 #include "platform/system_clock.h"
 #include "run/run_end.h"
+#include "run/show_help.h"
 #include "sample/bbs_tree.h"
 #include "sample/host_files.h"
 #include "support/current_directory.h"
@@ -129,7 +130,9 @@ class ImportDriverTest : public ::testing::Test {
 
   int Import() {
     try {
-      ImportMessages(run_);
+      // A refusal ends the run on the input help screen, as the run does it.
+      const Status imported = ImportMessages(run_);
+      if (!imported.ok()) ShowInputHelp(run_, imported.message());
       return kReturned;
     } catch (const RunEnded& ended) {
       return ended.status;
@@ -469,7 +472,7 @@ TEST_F(ImportDriverTest, FileVanishedAfterTheListWasReadIsLoggedAndSkipped) {
     run.settings.inputSpec =
         "@" + Input("LIST.LST", Input("ONE.TXT", "1\r\n") + "\r\n" + screen.victim + "\r\n" +
                                     Input("THREE.TXT", "3\r\n") + "\r\n");
-    ImportMessages(run);
+    EXPECT_TRUE(ImportMessages(run).ok());
     EXPECT_EQ(NewMessages().size(), 2u);
     EXPECT_TRUE(run.state.errorsLogged);
     EXPECT_NE(
@@ -681,7 +684,7 @@ TEST_F(ImportDriverTest, FailedWriteIsLoggedWithTheBaseAndEndsTheImport) {
   // The message of the second file: the first file's part took the
   // append's four writes.
   faulty.FailNth(FileOperation::kWrite, 4 + 3, FileError::kNoSpace);
-  ImportMessages(run);
+  EXPECT_TRUE(ImportMessages(run).ok());
   std::vector<StoredMessage> added = NewMessages();
   ASSERT_EQ(added.size(), 1u);
   EXPECT_EQ(added[0].text, "1"s + kSep);
@@ -709,7 +712,7 @@ TEST_F(ImportDriverTest, BaseAndIndexAreForcedToTheDiskOnceAtTheEnd) {
     if (failing) faulty.FailNth(FileOperation::kSync, 2, FileError::kIo);
     Host counted = HostWith({.files = &faulty});
     quill::Run& run = RunOn(counted);
-    ImportMessages(run);
+    EXPECT_TRUE(ImportMessages(run).ok());
     EXPECT_EQ(faulty.Count(FileOperation::kSync), 2);
     imported += 2;
     EXPECT_EQ(NewMessages().size(), imported);
@@ -741,7 +744,7 @@ TEST_F(ImportDriverTest, SignalBetweenPartsEndsTheRunWithWholeParts) {
   quill::Run& run = RunOn(signalled);
   int status = kReturned;
   try {
-    ImportMessages(run);
+    EXPECT_TRUE(ImportMessages(run).ok());
   } catch (const RunEnded& ended) {
     status = ended.status;
   }
@@ -779,7 +782,7 @@ TEST_F(ImportDriverTest, ProgressBarCountsTheFilesOfTheList) {
   RowRecordingScreen screen;
   Host recorded = HostWith({.console = &screen});
   quill::Run& run = RunOn(recorded);
-  ImportMessages(run);
+  EXPECT_TRUE(ImportMessages(run).ok());
   // The status line, the bar after each file (33, 67 and 100 percent), "Done!".
   const std::string frame = "Working... \xB4";
   const std::string end = "\xC3    ";
@@ -822,8 +825,8 @@ TEST_F(ImportDriverTest, TwoProcessesImportingAtOnce) {
       Host real = HostWith({.clock = &clock});
       quill::Run& run = RunOn(real);
       run.settings.inputSpec = "@" + listPath;
-      ImportMessages(run);
-      _exit(run.state.errorsLogged ? 1 : 0);
+      const bool refused = !ImportMessages(run).ok();
+      _exit(refused || run.state.errorsLogged ? 1 : 0);
     }
   }
   // Both start together.

@@ -19,6 +19,9 @@ namespace {
 
 constexpr int64_t kIndexRecordLength = IndexRecord::kEncodedLength;
 
+// The failure of an append that stopped before its first write.
+Status Untouched() { return Status::Error(kAppendUndone); }
+
 // The header block, extended headers and text of a part, as one run of bytes.
 std::string MessageBytes(const MessageHeader& header,
                          const std::vector<ExtendedHeader>& extendedHeaders,
@@ -42,7 +45,7 @@ class LockedAppend {
   LockedAppend(Host& host, File& base, const BaseHeaderBytes& headerRead, MessagePart& part)
       : host_(host), base_(base), headerRead_(headerRead), part_(part) {}
 
-  AppendResult Run(std::string_view basePath, const std::string& text);
+  Result<AppendResult> Run(std::string_view basePath, const std::string& text);
 
  private:
   // Puts both files back as they were before the first write. False when a
@@ -61,16 +64,16 @@ class LockedAppend {
   int64_t recordOffset_ = 0;
 };
 
-AppendResult LockedAppend::Run(std::string_view basePath, const std::string& text) {
+Result<AppendResult> LockedAppend::Run(std::string_view basePath, const std::string& text) {
   AppendResult result;
   indexPath_ = IndexPath(basePath);
   index_ = host_.files.Open(indexPath_, OpenMode::kReadWrite);
-  if (index_ == nullptr && host_.files.LastError() != FileError::kNotFound) return result;
+  if (index_ == nullptr && host_.files.LastError() != FileError::kNotFound) return Untouched();
 
   MessageBaseHeader header =
       *MessageBaseHeader::DecodeFrom(headerRead_.bytes.data(), headerRead_.bytes.size());
   const BaseSurvey survey = SurveyMessageBase(base_, index_.get(), header);
-  if (survey.readFailed) return result;
+  if (survey.readFailed) return Untouched();
   if (!survey.sound) {
     result.outcome = AppendOutcome::kDamaged;
     result.damage = survey.damage;
@@ -78,12 +81,12 @@ AppendResult LockedAppend::Run(std::string_view basePath, const std::string& tex
   }
   // What an interrupted append left behind the counted messages goes first,
   // for good: a failure below puts the files back to the lengths after it.
-  if (survey.HasLeftovers() && !CutLeftovers(base_, index_.get(), survey)) return result;
+  if (survey.HasLeftovers() && !CutLeftovers(base_, index_.get(), survey)) return Untouched();
   baseLength_ = std::min(survey.baseLength, survey.messagesEnd);
   indexLength_ = std::min(survey.indexLength, survey.indexEnd);
   if (index_ == nullptr) {
     index_ = host_.files.Open(indexPath_, OpenMode::kReadWriteCreate);
-    if (index_ == nullptr) return result;
+    if (index_ == nullptr) return Untouched();
     indexCreated_ = true;
   }
 
@@ -133,10 +136,7 @@ AppendResult LockedAppend::Run(std::string_view basePath, const std::string& tex
                        base_.WriteAt(position, message.data(), message.size()) &&
                        index_->WriteAt(recordOffset_, recordBytes, sizeof recordBytes) &&
                        base_.WriteAt(0, headerBytes, sizeof headerBytes);
-  if (!written) {
-    result.restored = Undo();
-    return result;
-  }
+  if (!written) return Status::Error(Undo() ? kAppendUndone : kAppendNotUndone);
   result.outcome = AppendOutcome::kAppended;
   result.messageNumber = number;
   return result;
@@ -187,30 +187,27 @@ bool FlushMessageBase(Host& host, std::string_view basePath) {
   return base != nullptr && index != nullptr && base->Sync() && index->Sync();
 }
 
-AppendResult AppendMessagePart(Host& host, std::string_view basePath, MessagePart& part) {
-  AppendResult result;
+Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, MessagePart& part) {
   const std::string& text = part.text;
   if (MessageHeader::kEncodedLength + part.extendedHeaders.size() * ExtendedHeader::kEncodedLength +
           text.size() !=
       static_cast<size_t>(part.blockCount) * kBlockLength) {
-    return result;
+    return Untouched();
   }
   auto base = host.files.Open(basePath, OpenMode::kReadWriteCreate);
-  if (base == nullptr) return result;
+  if (base == nullptr) return Untouched();
   BaseHeaderBytes headerRead;
   switch (AcquireBaseLock(host, *base, &headerRead)) {
     case LockOutcome::kAcquired:
       break;
     case LockOutcome::kTimedOut:
-      result.outcome = AppendOutcome::kLocked;
-      return result;
+      return AppendResult{AppendOutcome::kLocked, 0, {}};
     case LockOutcome::kInterrupted:
-      result.outcome = AppendOutcome::kInterrupted;
-      return result;
+      return AppendResult{AppendOutcome::kInterrupted, 0, {}};
     case LockOutcome::kFailed:
-      return result;
+      return Untouched();
   }
-  result = LockedAppend(host, *base, headerRead, part).Run(basePath, text);
+  Result<AppendResult> result = LockedAppend(host, *base, headerRead, part).Run(basePath, text);
   ReleaseBaseLock(*base);
   return result;
 }

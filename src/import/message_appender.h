@@ -36,6 +36,7 @@
 #include "msgbase/extended_header.h"
 #include "msgbase/message_base_header.h"
 #include "platform/host.h"
+#include "platform/status.h"
 
 namespace quill {
 
@@ -56,6 +57,10 @@ struct MessagePart {
   const std::string& text;  // the part's text, padding included
 };
 
+// What an append met, when no read or write failed. Each outcome but
+// kAppended is the BBS's state, not a fault of the host: nothing was
+// written, the import stops with its own log line, and on kInterrupted the
+// run ends as aborted, the exit status the run spine gives an abort.
 enum class AppendOutcome {
   kAppended,
   kLocked,       // another writer held the base lock for the whole wait
@@ -63,15 +68,18 @@ enum class AppendOutcome {
   kBaseFull,     // no further message fits: index at kMaxIndexRecords records, numbers
                  // beyond what MBF holds exactly, or offsets beyond 2 GiB
   kDamaged,      // the base and its index disagree (see base_survey.h); nothing was written
-  kFailed,       // a read or write failed; the files were put back
 };
 
 struct AppendResult {
-  AppendOutcome outcome = AppendOutcome::kFailed;
+  AppendOutcome outcome = AppendOutcome::kAppended;
   int32_t messageNumber = 0;  // the part's number, when appended
-  bool restored = true;       // false when a failed append could not be undone
   std::string damage;         // what disagrees, when kDamaged
 };
+
+// The failure of an append whose read or write failed, by whether both files
+// were put back as they were (kAppendUndone) or not (kAppendNotUndone).
+inline constexpr const char* kAppendUndone = "the base and its index were left as they were";
+inline constexpr const char* kAppendNotUndone = "the base and its index could not be put back";
 
 // The base header once one more message is counted: highest number and
 // active count raised by 1; an uninitialised base (lowest number 0) gets the
@@ -85,8 +93,9 @@ uint16_t DateDay(std::string_view date);
 
 // Appends `part` to the message base at `basePath` and its index. The date
 // and time are the input file's (values.useFileDate) or the system's at the
-// moment of the append.
-AppendResult AppendMessagePart(Host& host, std::string_view basePath, MessagePart& part);
+// moment of the append. A failure when a read or write failed: the files were
+// then put back, and its message says whether that worked.
+Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, MessagePart& part);
 
 // Forces the message base at `basePath` and its index to the disk, so that
 // the messages appended so far survive a power loss once the run has ended.

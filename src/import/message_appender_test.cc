@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "import/part_header.h"
@@ -55,7 +56,7 @@ class MessageAppenderTest : public ::testing::Test {
   }
 
   // Appends one part holding `text` (before padding) through `host`.
-  AppendResult Append(Host& host, const std::string& text) {
+  Result<AppendResult> Append(Host& host, const std::string& text) {
     std::string padded = text;
     std::optional<uint8_t> blocks = PadMessageText(padded, ExtendedHeaderCount(values_));
     EXPECT_TRUE(blocks.has_value());
@@ -63,9 +64,14 @@ class MessageAppenderTest : public ::testing::Test {
                      padded};
     return AppendMessagePart(host, base_, part);
   }
-  AppendResult Append(const std::string& text) {
+  Result<AppendResult> Append(const std::string& text) {
     Host host = HostWith(direct_);
     return Append(host, text);
+  }
+  // The outcome of an append that met no failing read or write.
+  static std::optional<AppendOutcome> Outcome(const Result<AppendResult>& result) {
+    if (!result) return std::nullopt;
+    return result->outcome;
   }
 
   std::string Base() const { return ReadHostFile(base_); }
@@ -95,9 +101,9 @@ class MessageAppenderTest : public ::testing::Test {
 
 TEST_F(MessageAppenderTest, AppendsBehindA1280ByteBaseWhoseHighestNumberIs9) {
   WriteBaseOfNine();
-  AppendResult result = Append("HELLO WORLD"s + kSep);
-  ASSERT_EQ(result.outcome, AppendOutcome::kAppended);
-  EXPECT_EQ(result.messageNumber, 10);
+  Result<AppendResult> result = Append("HELLO WORLD"s + kSep);
+  ASSERT_EQ(Outcome(result), AppendOutcome::kAppended);
+  EXPECT_EQ(result->messageNumber, 10);
 
   const std::string header = BaseHeader("\x00\x00\x20\x84"s,  // high 10
                                         "\x00\x00\x00\x81"s,  // low 1, unchanged
@@ -133,7 +139,7 @@ TEST_F(MessageAppenderTest, AppendsBehindA1280ByteBaseWhoseHighestNumberIs9) {
 TEST_F(MessageAppenderTest, MessageOfAWholeNumberOfBlocksHasNoPadding) {
   WriteBaseOfNine();
   const std::string text = std::string(127, 'x') + kSep;  // 128 + 128 bytes
-  ASSERT_EQ(Append(text).outcome, AppendOutcome::kAppended);
+  ASSERT_EQ(Outcome(Append(text)), AppendOutcome::kAppended);
   std::string base = Base();
   ASSERT_EQ(base.size(), 1280u + 256u);
   EXPECT_EQ(base[1280 + 9], '\x02');
@@ -146,9 +152,9 @@ TEST_F(MessageAppenderTest, InitialisingABaseEmptiesItsStaleIndex) {
   WriteHostFile(base_, BaseHeader(std::string(12, '\0'), "PRSV", std::string(6, '\0'),
                                   std::string(106, 'R'), "", ""));
   WriteHostFile(base_ + ".idx", std::string(640, 'i'));
-  AppendResult result = Append("A"s + kSep);
-  ASSERT_EQ(result.outcome, AppendOutcome::kAppended);
-  EXPECT_EQ(result.messageNumber, 1);
+  Result<AppendResult> result = Append("A"s + kSep);
+  ASSERT_EQ(Outcome(result), AppendOutcome::kAppended);
+  EXPECT_EQ(result->messageNumber, 1);
   EXPECT_EQ(Base().substr(0, 128),
             BaseHeader("\x00\x00\x00\x81"s, "\x00\x00\x00\x81"s, "\x00\x00\x00\x81"s, "PRSV",
                        "      ", std::string(106, '\0')));
@@ -164,7 +170,7 @@ TEST_F(MessageAppenderTest, FullIndexTakesNoMessage) {
   WriteHostFile(base_ + ".idx", std::string((kMaxIndexRecords - 1) * 64, 'i') +
                                     "\x80\x00\x00\x00"s + std::string(60, 'i'));
   const std::string before = Base();
-  EXPECT_EQ(Append("A"s + kSep).outcome, AppendOutcome::kBaseFull);
+  EXPECT_EQ(Outcome(Append("A"s + kSep)), AppendOutcome::kBaseFull);
   EXPECT_EQ(Base(), before);
   EXPECT_EQ(Index().size(), static_cast<size_t>(kMaxIndexRecords * 64));
 }
@@ -198,7 +204,7 @@ TEST_F(MessageAppenderTest, AnyFailedOperationLeavesBaseAndIndexAsTheyWere) {
       setup.write();
       FaultInjectionFileSystem counting(direct_);
       Host countingHost = HostWith(counting);
-      ASSERT_EQ(Append(countingHost, "TEXT"s + kSep).outcome, AppendOutcome::kAppended);
+      ASSERT_EQ(Outcome(Append(countingHost, "TEXT"s + kSep)), AppendOutcome::kAppended);
       const int64_t operations = counting.Count(kind);
       // The writes: the lock mark, the message, the index record, the header.
       if (kind == FileOperation::kWrite) {
@@ -211,11 +217,11 @@ TEST_F(MessageAppenderTest, AnyFailedOperationLeavesBaseAndIndexAsTheyWere) {
         FaultInjectionFileSystem faulty(direct_);
         faulty.FailNth(kind, nth, FileError::kNoSpace);
         Host host = HostWith(faulty);
-        AppendResult result = Append(host, "TEXT"s + kSep);
+        Result<AppendResult> result = Append(host, "TEXT"s + kSep);
         SCOPED_TRACE(std::string(setup.name) + ", kind " + std::to_string(static_cast<int>(kind)) +
                      ", operation " + std::to_string(nth));
-        EXPECT_EQ(result.outcome, AppendOutcome::kFailed);
-        EXPECT_TRUE(result.restored);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.status().message(), kAppendUndone);
         EXPECT_EQ(Base(), base);
         if (!setup.staleIndex || !Index().empty()) {
           EXPECT_EQ(Index(), index);
@@ -234,7 +240,7 @@ TEST_F(MessageAppenderTest, WaitsWhileAnotherWriterHoldsTheLockField) {
       WriteHostFile(base_, Base().replace(16, 6, "      "));
     }
   };
-  ASSERT_EQ(Append("A"s + kSep).outcome, AppendOutcome::kAppended);
+  ASSERT_EQ(Outcome(Append("A"s + kSep)), AppendOutcome::kAppended);
   EXPECT_GE(clock_.slept_ms, 3000);
   EXPECT_LT(clock_.slept_ms, 6000);
   EXPECT_EQ(Base().substr(16, 6), "      ");
@@ -245,7 +251,7 @@ TEST_F(MessageAppenderTest, LockNeverReleasedEndsWithoutWriting) {
   WriteBaseOfNine();
   WriteHostFile(base_, Base().replace(16, 6, "LOCKED"));
   const std::string base = Base();
-  EXPECT_EQ(Append("A"s + kSep).outcome, AppendOutcome::kLocked);
+  EXPECT_EQ(Outcome(Append("A"s + kSep)), AppendOutcome::kLocked);
   EXPECT_EQ(clock_.slept_ms, 30000);
   EXPECT_EQ(Base(), base);
   EXPECT_EQ(Index(), kNineRecords);
@@ -256,7 +262,7 @@ TEST_F(MessageAppenderTest, SignalWhileWaitingEndsWithoutWriting) {
   WriteHostFile(base_, Base().replace(16, 6, "LOCKED"));
   const std::string base = Base();
   clock_.onSleep = [this] { test_.signals.interrupted = clock_.slept_ms >= 1000; };
-  EXPECT_EQ(Append("A"s + kSep).outcome, AppendOutcome::kInterrupted);
+  EXPECT_EQ(Outcome(Append("A"s + kSep)), AppendOutcome::kInterrupted);
   EXPECT_LT(clock_.slept_ms, 30000);
   EXPECT_EQ(Base(), base);
 }
@@ -271,9 +277,8 @@ TEST_F(MessageAppenderTest, WaitsForTheRecordLockOfAnotherProcess) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     // The other process holds the lock field until told to let go, then ends.
-    FileError error;
-    auto file = PosixFile::Open(base_, OpenMode::kReadWrite, &error);
-    bool locked = file != nullptr && file->TryLockRange(16, 6);
+    Result<std::unique_ptr<PosixFile>> file = PosixFile::Open(base_, OpenMode::kReadWrite);
+    bool locked = file && (*file)->TryLockRange(16, 6);
     char byte = locked ? 'L' : 'F';
     (void)!write(ready[1], &byte, 1);
     (void)!read(release[0], &byte, 1);
@@ -296,7 +301,7 @@ TEST_F(MessageAppenderTest, WaitsForTheRecordLockOfAnotherProcess) {
     waitpid(child, &status, 0);
     released = true;
   };
-  EXPECT_EQ(Append("A"s + kSep).outcome, AppendOutcome::kAppended);
+  EXPECT_EQ(Outcome(Append("A"s + kSep)), AppendOutcome::kAppended);
   EXPECT_TRUE(released);
   EXPECT_EQ(baseWhileHeld.size(), 1280u);
   EXPECT_EQ(Base().size(), 1280u + 256u);

@@ -44,25 +44,26 @@ FileError FileErrorFromErrno(int error_number) {
   }
 }
 
-std::optional<FileTime> HostModificationTime(const std::string& host_path, FileError* error) {
+FileError FileErrorOf(const Status& status) {
+  return status.ok() ? FileError::kNone : FileErrorFromErrno(status.systemError());
+}
+
+Result<FileTime> HostModificationTime(const std::string& host_path) {
   struct stat info;
   if (::stat(host_path.c_str(), &info) != 0) {
-    *error = FileErrorFromErrno(errno);
-    return std::nullopt;
+    return Status::Error(host_path + ": cannot be examined", errno);
   }
   struct tm local;
   if (localtime_r(&info.st_mtime, &local) == nullptr) {
-    *error = FileError::kOther;
-    return std::nullopt;
+    return Status::Error(host_path + ": modification time out of range");
   }
   return FileTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                   local.tm_min, static_cast<int64_t>(info.st_mtime)};
 }
 
-bool DeleteHostFile(const std::string& host_path, FileError* error) {
-  if (::unlink(host_path.c_str()) == 0) return true;
-  *error = FileErrorFromErrno(errno);
-  return false;
+Status DeleteHostFile(const std::string& host_path) {
+  if (::unlink(host_path.c_str()) == 0) return Status();
+  return Status::Error(host_path + ": cannot be deleted", errno);
 }
 
 std::string HostCurrentDirectory() {
@@ -74,8 +75,7 @@ std::string HostCurrentDirectory() {
   return std::string(buffer.data());
 }
 
-std::unique_ptr<PosixFile> PosixFile::Open(const std::string& host_path, OpenMode mode,
-                                           FileError* error) {
+Result<std::unique_ptr<PosixFile>> PosixFile::Open(const std::string& host_path, OpenMode mode) {
   int flags = O_CLOEXEC;
   switch (mode) {
     case OpenMode::kRead:
@@ -98,19 +98,14 @@ std::unique_ptr<PosixFile> PosixFile::Open(const std::string& host_path, OpenMod
   do {
     fd = ::open(host_path.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    *error = FileErrorFromErrno(errno);
-    return nullptr;
-  }
+  if (fd < 0) return Status::Error(host_path + ": cannot be opened", errno);
   // A directory opens only for reading (with write access the open itself
-  // fails), and is no file of ours.
+  // fails), and is no file of ours: refused as the other modes refuse it.
   struct stat info;
   if (mode == OpenMode::kRead && (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
     ::close(fd);
-    *error = FileError::kAccess;
-    return nullptr;
+    return Status::Error(host_path + ": is a directory", EISDIR);
   }
-  *error = FileError::kNone;
   return std::unique_ptr<PosixFile>(new PosixFile(fd, mode == OpenMode::kAppend));
 }
 

@@ -3,19 +3,18 @@
 #define QUILLPCB_PLATFORM_POSIX_FILE_H_
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/status.h"
 
 namespace quill {
 
 class PosixFile : public File {
  public:
-  // Opens the host file `host_path`. nullptr on failure, with the reason in
-  // `error`.
-  static std::unique_ptr<PosixFile> Open(const std::string& host_path, OpenMode mode,
-                                         FileError* error);
+  // Opens the host file `host_path`, or says why it could not (with the
+  // host's errno; a directory gives EISDIR in every mode).
+  static Result<std::unique_ptr<PosixFile>> Open(const std::string& host_path, OpenMode mode);
   ~PosixFile() override;
 
   int64_t ReadAt(int64_t offset, void* buffer, size_t n) override;
@@ -33,16 +32,19 @@ class PosixFile : public File {
   bool appending_;  // opened with O_APPEND: every write goes to the end
 };
 
-// The FileError for an errno value.
+// The FileError for an errno value (kOther for 0, no system error).
 FileError FileErrorFromErrno(int error_number);
 
-// Local modification time of the host file `host_path`; nullopt on failure,
-// with the reason in `error`.
-std::optional<FileTime> HostModificationTime(const std::string& host_path, FileError* error);
+// What FileSystem::LastError() reports after a host call that gave
+// `status`: kNone when it is ok, else the FileError of its errno.
+FileError FileErrorOf(const Status& status);
 
-// Deletes the host file `host_path`; false on failure, with the reason in
-// `error`.
-bool DeleteHostFile(const std::string& host_path, FileError* error);
+// Local modification time of the host file `host_path`, or why it could not
+// be had (with the host's errno).
+Result<FileTime> HostModificationTime(const std::string& host_path);
+
+// Deletes the host file `host_path`.
+Status DeleteHostFile(const std::string& host_path);
 
 // The host's current directory ("" when it cannot be read).
 std::string HostCurrentDirectory();

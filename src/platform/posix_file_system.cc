@@ -1,5 +1,7 @@
 #include "platform/posix_file_system.h"
 
+#include <utility>
+
 #include "platform/posix_file.h"
 
 namespace quill {
@@ -27,23 +29,36 @@ std::unique_ptr<File> PosixFileSystem::Open(std::string_view path, OpenMode mode
   // A file the user named is created under the name as typed, never written
   // into another file whose name differs only in case.
   const bool creates = mode != OpenMode::kRead && mode != OpenMode::kReadWrite;
+  std::optional<std::string> host_path;
   if (creates && host_names_.contains(path)) {
-    return PosixFile::Open(std::string(path), mode, &last_error_);
+    host_path = std::string(path);
+  } else {
+    host_path = HostPath(path);
+    if (!host_path) return nullptr;
   }
-  std::optional<std::string> host_path = HostPath(path);
-  if (!host_path) return nullptr;
-  return PosixFile::Open(*host_path, mode, &last_error_);
+  Result<std::unique_ptr<PosixFile>> file = PosixFile::Open(*host_path, mode);
+  last_error_ = FileErrorOf(file.status());
+  if (!file) return nullptr;
+  return std::move(*file);
 }
 
 bool PosixFileSystem::Delete(std::string_view path) {
   std::optional<std::string> host_path = HostPath(path);
-  return host_path && DeleteHostFile(*host_path, &last_error_);
+  if (!host_path) return false;
+  const Status deleted = DeleteHostFile(*host_path);
+  if (!deleted.ok()) last_error_ = FileErrorOf(deleted);
+  return deleted.ok();
 }
 
 std::optional<FileTime> PosixFileSystem::ModificationTime(std::string_view path) {
   std::optional<std::string> host_path = HostPath(path);
   if (!host_path) return std::nullopt;
-  return HostModificationTime(*host_path, &last_error_);
+  Result<FileTime> time = HostModificationTime(*host_path);
+  if (!time) {
+    last_error_ = FileErrorOf(time.status());
+    return std::nullopt;
+  }
+  return *time;
 }
 
 std::string PosixFileSystem::CurrentDirectory() { return HostCurrentDirectory(); }

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "sample/host_files.h"
 
@@ -25,9 +26,9 @@ TEST(PosixFileTest, AppendsToAPipeInSequence) {
     while ((got = ::read(fd, buffer, sizeof buffer)) > 0) received.append(buffer, got);
     ::close(fd);
   });
-  FileError error;
-  auto file = PosixFile::Open(fifo, OpenMode::kWriteTruncate, &error);
-  ASSERT_NE(file, nullptr);
+  Result<std::unique_ptr<PosixFile>> opened = PosixFile::Open(fifo, OpenMode::kWriteTruncate);
+  ASSERT_TRUE(opened);
+  std::unique_ptr<PosixFile> file = std::move(*opened);
   std::string first(100000, 'a');
   std::string second(70000, 'b');
   EXPECT_TRUE(file->Append(first.data(), first.size()));
@@ -42,9 +43,9 @@ TEST(PosixFileTest, DirectoryOpensInNoMode) {
   TempDir dir;
   for (OpenMode mode : {OpenMode::kRead, OpenMode::kReadWrite, OpenMode::kReadWriteCreate,
                         OpenMode::kWriteTruncate, OpenMode::kAppend}) {
-    FileError error = FileError::kNone;
-    EXPECT_EQ(PosixFile::Open(dir.path(), mode, &error), nullptr) << static_cast<int>(mode);
-    EXPECT_EQ(error, FileError::kAccess) << static_cast<int>(mode);
+    Result<std::unique_ptr<PosixFile>> file = PosixFile::Open(dir.path(), mode);
+    EXPECT_FALSE(file) << static_cast<int>(mode);
+    EXPECT_EQ(FileErrorOf(file.status()), FileError::kAccess) << static_cast<int>(mode);
   }
 }
 
@@ -53,18 +54,17 @@ TEST(PosixFileTest, DirectoryOpensInNoMode) {
 TEST(PosixFileTest, AppendFollowsTheEndMovedByAnotherWriter) {
   TempDir dir;
   const std::string path = dir.Join("log.txt");
-  FileError error;
   for (OpenMode mode : {OpenMode::kReadWriteCreate, OpenMode::kAppend}) {
     ::unlink(path.c_str());
-    auto ours = PosixFile::Open(path, mode, &error);
-    auto other = PosixFile::Open(path, OpenMode::kReadWrite, &error);
-    ASSERT_NE(ours, nullptr);
-    ASSERT_NE(other, nullptr);
-    EXPECT_TRUE(ours->Append("ab", 2));
-    EXPECT_TRUE(other->WriteAt(2, "XYZ", 3));
-    EXPECT_TRUE(ours->Append("c", 1));
+    Result<std::unique_ptr<PosixFile>> ours = PosixFile::Open(path, mode);
+    Result<std::unique_ptr<PosixFile>> other = PosixFile::Open(path, OpenMode::kReadWrite);
+    ASSERT_TRUE(ours);
+    ASSERT_TRUE(other);
+    EXPECT_TRUE((*ours)->Append("ab", 2));
+    EXPECT_TRUE((*other)->WriteAt(2, "XYZ", 3));
+    EXPECT_TRUE((*ours)->Append("c", 1));
     char content[8] = {};
-    EXPECT_EQ(other->ReadAt(0, content, sizeof content), 6);
+    EXPECT_EQ((*other)->ReadAt(0, content, sizeof content), 6);
     EXPECT_EQ(std::string(content, 6), "abXYZc") << static_cast<int>(mode);
   }
 }

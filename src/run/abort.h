@@ -1,5 +1,6 @@
-// The abort of an export: Esc on the keyboard, or Ctrl-C, SIGTERM or SIGHUP,
-// ends the export between two of its steps.
+// The abort of a run: Esc on the keyboard, or Ctrl-C, SIGTERM or SIGHUP,
+// ends the export between two of its steps; a signal ends the import between
+// two parts the same way (AbortRun).
 #ifndef QUILLPCB_RUN_ABORT_H_
 #define QUILLPCB_RUN_ABORT_H_
 
@@ -16,8 +17,9 @@ void ArmEscAbort(Run& run);
 // interrupt signal runs AbortRun in place of the next step.
 void CheckAbort(Run& run);
 
-// Replaces the status line with the "Aborted!" line (conferences and
-// messages processed so far) and ends the run as aborted. Files still open
+// Replaces the status line with the "Aborted!" line (the conferences and
+// messages processed so far, as the run's state counts them) and ends the
+// run as aborted. Files still open
 // are closed as the run unwinds (the output keeps what was written); the
 // error log's block stays open. No file is deleted.
 [[noreturn]] void AbortRun(Run& run);

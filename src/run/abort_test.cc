@@ -104,7 +104,7 @@ TEST_F(AbortTest, EscBeforeTheStatusLinePrintsAtTheCursor) {
 }
 
 // A driver that arms the abort and checks for it between its steps.
-void ExportUntilEsc(quill::Run& run) {
+quill::Status ExportUntilEsc(quill::Run& run) {
   ArmEscAbort(run);
   LogError(run, "Conference number 2 is not defined yet.");
   run.progress.statusRow = static_cast<int16_t>(run.host.console.CursorRow());
@@ -114,9 +114,10 @@ void ExportUntilEsc(quill::Run& run) {
     run.state.messagesProcessed = 120;
     CheckAbort(run);
   }
+  return quill::Status();
 }
 
-void NoImport(quill::Run&) {}
+quill::Status NoImport(quill::Run&) { return quill::Status(); }
 
 TEST(AbortRunTest, RunEndsAbortedWithoutTheClosingStep) {
   TempDir dir;

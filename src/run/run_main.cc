@@ -81,9 +81,11 @@ class KeyboardRelease {
 void Dispatch(Run& run, const ModeDrivers& drivers) {
   KeyboardRelease release(run.host.keyboard);
   if (run.settings.mode == "I") {
-    drivers.importMessages(run);
+    const Status imported = drivers.importMessages(run);
+    if (!imported.ok()) ShowInputHelp(run, imported.message());
   } else {
-    drivers.exportMessages(run);
+    const Status exported = drivers.exportMessages(run);
+    if (!exported.ok()) ShowOutputHelp(run, exported.message());
   }
 }
 

@@ -6,14 +6,18 @@
 
 #include "platform/argv_text.h"
 #include "platform/host.h"
+#include "platform/status.h"
 #include "run/run_context.h"
 
 namespace quill {
 
 // The two mode drivers the run hands over to once the start-up checks pass.
+// A driver's failure is a refusal made before anything was written; the run
+// shows it on the mode's help screen (input or output) and ends with the
+// status of a fatal error.
 struct ModeDrivers {
-  void (*importMessages)(Run&);
-  void (*exportMessages)(Run&);
+  Status (*importMessages)(Run&);
+  Status (*exportMessages)(Run&);
 };
 
 // Runs the program on the command line rebuilt from argv. "--help", "-h" or

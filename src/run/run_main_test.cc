@@ -30,13 +30,15 @@ void Record(quill::Run& run) {
   recorded.config = run.config;
   if (recorded.then != nullptr) recorded.then(run);
 }
-void RecordImport(quill::Run& run) {
+quill::Status RecordImport(quill::Run& run) {
   ++recorded.imports;
   Record(run);
+  return quill::Status();
 }
-void RecordExport(quill::Run& run) {
+quill::Status RecordExport(quill::Run& run) {
   ++recorded.exports;
   Record(run);
+  return quill::Status();
 }
 constexpr ModeDrivers kRecordingDrivers = {RecordImport, RecordExport};
 

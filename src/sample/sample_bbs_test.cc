@@ -13,6 +13,7 @@
 #include "msgbase/message_header.h"
 #include "platform/posix_file_system.h"
 #include "support/file_edit.h"
+#include "support/flag_text.h"
 #include "support/host_doubles.h"
 
 namespace quill::testing {
@@ -99,7 +100,8 @@ TEST_F(SampleBbsTest, UsersAndTheirReadingState) {
   const int32_t susan = FindUser(files_, config_, "SUSAN TAYLOR");
   ConferenceFlagBits locked = QueryConferenceFlags(files_, config_, susan, count, kSampleSupport);
   EXPECT_TRUE(!locked.set3 && locked.set4);  // locked out of Support
-  EXPECT_EQ(ReadScanFlags(files_, config_, susan, count).substr(0, 7), "1001000");
+  EXPECT_EQ(testing::FlagText(ReadScanFlags(files_, config_, susan, count)).substr(0, 7),
+            "1001000");
   // John has read everything he selected: an import addressed to him is his
   // only new message.
   const int32_t john = FindUser(files_, config_, "JOHN DOE");

@@ -38,11 +38,9 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(quill::Utf8ToCp437(argv[i]));
-  std::string error;
-  const std::optional<quill::BbsCheckSettings> settings =
-      quill::ParseCheckArguments(arguments, error);
+  const quill::Result<quill::BbsCheckSettings> settings = quill::ParseCheckArguments(arguments);
   if (!settings) {
-    std::cerr << "quillpcb-check: " << error << "\n" << kUsage;
+    std::cerr << "quillpcb-check: " << settings.status().message() << "\n" << kUsage;
     return kMaxExitStatus;
   }
   if (settings->help) {

@@ -1,5 +1,7 @@
 #include "support/direct_file_system.h"
 
+#include <utility>
+
 #include "platform/posix_file.h"
 
 namespace quill {
@@ -16,15 +18,25 @@ std::string WithSlashes(std::string_view path) {
 }  // namespace
 
 std::unique_ptr<File> DirectFileSystem::Open(std::string_view path, OpenMode mode) {
-  return PosixFile::Open(WithSlashes(path), mode, &last_error_);
+  Result<std::unique_ptr<PosixFile>> file = PosixFile::Open(WithSlashes(path), mode);
+  last_error_ = FileErrorOf(file.status());
+  if (!file) return nullptr;
+  return std::move(*file);
 }
 
 bool DirectFileSystem::Delete(std::string_view path) {
-  return DeleteHostFile(WithSlashes(path), &last_error_);
+  const Status deleted = DeleteHostFile(WithSlashes(path));
+  if (!deleted.ok()) last_error_ = FileErrorOf(deleted);
+  return deleted.ok();
 }
 
 std::optional<FileTime> DirectFileSystem::ModificationTime(std::string_view path) {
-  return HostModificationTime(WithSlashes(path), &last_error_);
+  Result<FileTime> time = HostModificationTime(WithSlashes(path));
+  if (!time) {
+    last_error_ = FileErrorOf(time.status());
+    return std::nullopt;
+  }
+  return *time;
 }
 
 std::optional<std::string> DirectFileSystem::HostPath(std::string_view path) {
