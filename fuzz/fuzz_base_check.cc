@@ -36,7 +36,7 @@ struct Bbs {
   Bbs() : tree({.conferences = {{.name = "MAIN"}}, .users = {{.name = "THE SYSOP"}}}) {
     if (chdir(quill::fuzzing::ScratchDir().c_str()) != 0) std::abort();
   }
-  quill::BbsTree tree;
+  BbsTree tree;
 };
 
 // The message count of the closing line "Done!  Processed: ... - N
