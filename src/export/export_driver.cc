@@ -76,8 +76,8 @@ Status PrepareExport(ExportJob& job) {
   job.conferences = ConferencesToVisit(job, conferenceSpec);
   job.conferenceTotal = static_cast<int64_t>(job.conferences.size());
   if (auto bbs_file = FindBbsFile(run, job.conferenceCount, settings.outputFileTyped)) {
-    run.host.errors << "quillpcb: the output file " << settings.outputFileTyped << " is the BBS's "
-                    << *bbs_file << "; name another output file\n";
+    run.state.refusalDetail = "the output file " + settings.outputFileTyped + " is the BBS's " +
+                              *bbs_file + "; name another output file";
     return Status::Error("OUTPUT FILE " + settings.outputFile + " IS A FILE OF THE BBS");
   }
   return Status();

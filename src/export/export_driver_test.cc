@@ -722,8 +722,11 @@ TEST_F(ExportTest, OutputFileThatIsAFileOfTheBbsIsRefused) {
           << target << options;
       EXPECT_TRUE(ScreenShows("OUTPUT FILE LINK IS A FILE OF THE BBS!")) << target;
       EXPECT_EQ(ReadHostFile(target), before) << target << options;
-      EXPECT_NE(test_.errors.str().find("quillpcb: the output file link is the BBS's "),
-                std::string::npos);
+      // One line on standard error: the refusal and what the host says of it.
+      EXPECT_NE(test_.errors.str().find("quillpcb: OUTPUT FILE LINK IS A FILE OF THE BBS: the "
+                                        "output file link is the BBS's "),
+                std::string::npos)
+          << test_.errors.str();
     }
   }
   // From inside the conference's directory, the base by its own name.
