@@ -22,9 +22,6 @@
 namespace quill {
 namespace {
 
-// The largest message body: the text blocks of a message of 255 blocks.
-constexpr size_t kMaxBodyLength = 254 * 128;
-
 // The conferences to visit, as a selection mask over the conference count:
 // "ALL" every conference, "A" those the user selected for scanning, anything
 // else a number list.
@@ -107,7 +104,6 @@ void VisitConferences(ExportJob& job) {
 void ExportMessages(Run& run) {
   ArmEscAbort(run);
   ExportJob job(run);
-  job.body.resize(kMaxBodyLength);
   PrepareExport(job);
   VisitConferences(job);
   if (!job.failure.empty()) {
