@@ -38,10 +38,7 @@ size_t FirstBeyondAscii(const char* bytes, size_t from, size_t end) {
 
 LineReader::LineReader(File& file, LineReaderOptions options) : file_(file), options_(options) {
   Reserve(kMaxLineLength + kReadChunk);
-  if (options_.utf8WhenValid) {
-    detectEnd_ = file_.Length();
-    detecting_ = detectEnd_ > 0;
-  }
+  detecting_ = options_.utf8WhenValid;
 }
 
 void LineReader::Reserve(size_t capacity) {
@@ -62,7 +59,8 @@ void LineReader::Detect(size_t from) {
   // the file decides.
   detecting_ = false;
   const int64_t fileOffset = offset_ - static_cast<int64_t>(end_ - at);
-  if (!IsUtf8BeyondAscii(file_, fileOffset, detectEnd_)) return;
+  const int64_t fileLength = file_.Length();
+  if (fileLength < 0 || !IsUtf8BeyondAscii(file_, fileOffset, fileLength)) return;
   decoding_ = true;
   raw_.reset(new char[kReadChunk]);
   std::string decoded;

@@ -90,7 +90,6 @@ class LineReader {
   bool lineAfterSeparator_ = false;  // the last line ended at 0xE3: a line follows
   bool detecting_ = false;           // no byte beyond ASCII met yet
   bool decoding_ = false;            // the text is UTF-8: bytes are decoded as read
-  int64_t detectEnd_ = 0;            // the file's length when the reader was made
 };
 
 }  // namespace quill
