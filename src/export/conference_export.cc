@@ -220,14 +220,16 @@ Status ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
   if (got_header != kBlockLength) return Status();
   MessageHeader header = *MessageHeader::DecodeFrom(header_bytes.data(), header_bytes.size());
   size_t announced = header.blockCount == 0 ? 0 : (header.blockCount - 1) * size_t{kBlockLength};
+  // The text blocks are used where the window holds them, until its next read.
+  const uint8_t* body_bytes = nullptr;
   int64_t got = announced == 0 ? 0
                                : pass.baseWindow->ReadAt(entry.headerOffset + kBlockLength,
-                                                         job.body.data(), announced);
+                                                         announced, &body_bytes);
   if (got < 0) {
     pass.unreadFile = pass.basePath;
     return Status();
   }
-  std::span<const uint8_t> body(job.body.data(), static_cast<size_t>(got));
+  std::span<const uint8_t> body(body_bytes, static_cast<size_t>(got));
 
   BuildHeaderLines(header, pass.conference, pass.displayName, pass.high, job.style, job.lines);
   size_t text_offset = ApplyExtendedHeaders(body, job.lines);

@@ -47,7 +47,6 @@ struct ExportJob {
   int32_t countShown = 0;
   std::optional<int64_t> countShownAtMs;
 
-  std::vector<uint8_t> body;   // the text blocks of one message
   HeaderLines lines;           // the display lines of one message
   std::vector<bool> exported;  // explicit list: index records written in this conference
 };

@@ -24,9 +24,6 @@
 namespace quill {
 namespace {
 
-// The largest message body: the text blocks of a message of 255 blocks.
-constexpr size_t kMaxBodyLength = 254 * 128;
-
 // The conferences to visit, in order: "ALL" every conference, "A" those the
 // user selected for scanning, anything else those of a number list.
 std::vector<int16_t> ConferencesToVisit(const ExportJob& job, const std::string& conferenceSpec) {
@@ -125,7 +122,6 @@ Status VisitConferences(ExportJob& job, std::unique_ptr<File> output_file) {
 Status ExportMessages(Run& run) {
   ArmEscAbort(run);
   ExportJob job(run);
-  job.body.resize(kMaxBodyLength);
   if (Status prepared = PrepareExport(job); !prepared.ok()) return prepared;
   Result<std::unique_ptr<File>> output_file = OpenOutput(run);
   if (!output_file) return output_file.status();

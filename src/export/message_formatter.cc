@@ -218,18 +218,7 @@ void WriteExportedMessage(BufferedWriter& out, const HeaderLines& lines,
                           std::span<const uint8_t> body, size_t textOffset, HeaderStyle style) {
   if (style != HeaderStyle::kNone) WriteHeaderBox(out, lines, style);
   std::string_view text = AsText(body);
-  if (!text.empty()) {
-    size_t lineStart = textOffset;
-    for (;;) {
-      size_t separator = text.find(static_cast<char>(kLineSeparator), lineStart);
-      if (separator == std::string_view::npos) {
-        out.WriteLine(text.substr(lineStart));
-        break;
-      }
-      out.WriteLine(text.substr(lineStart, separator - lineStart));
-      lineStart = separator + 1;
-    }
-  }
+  if (!text.empty()) out.WriteLines(text.substr(textOffset), static_cast<char>(kLineSeparator));
   if (style == HeaderStyle::kNone) {
     static const std::array<char, kBoxWidth> kTextEnd =
         FrameLine(kDoubleLine, kDoubleLine, kDoubleLine);

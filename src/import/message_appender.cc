@@ -18,6 +18,9 @@ namespace quill {
 namespace {
 
 constexpr int64_t kIndexRecordLength = IndexRecord::kEncodedLength;
+// The base goes to the disk in stretches of this many bytes as it grows.
+constexpr int64_t kWriteBackStretch = 512 * 1024;
+constexpr int64_t kHeaderPage = 4096;
 
 // The failure of an append that stopped before its first write.
 Status Untouched() { return Status::Error(kAppendUndone); }
@@ -26,9 +29,11 @@ Status Untouched() { return Status::Error(kAppendUndone); }
 std::string MessageBytes(const MessageHeader& header,
                          const std::vector<ExtendedHeader>& extendedHeaders,
                          const std::string& text) {
-  std::string bytes(
-      MessageHeader::kEncodedLength + extendedHeaders.size() * ExtendedHeader::kEncodedLength,
-      '\0');
+  const size_t headersLength =
+      MessageHeader::kEncodedLength + extendedHeaders.size() * ExtendedHeader::kEncodedLength;
+  std::string bytes;
+  bytes.reserve(headersLength + text.size());
+  bytes.resize(headersLength, '\0');
   auto* out = reinterpret_cast<uint8_t*>(bytes.data());
   header.EncodeTo(out);
   out += MessageHeader::kEncodedLength;
@@ -36,7 +41,8 @@ std::string MessageBytes(const MessageHeader& header,
     extended.EncodeTo(out);
     out += ExtendedHeader::kEncodedLength;
   }
-  return bytes + text;
+  bytes += text;
+  return bytes;
 }
 
 // One append under the lock: what it writes, and what it needs to undo it.
@@ -51,6 +57,8 @@ class LockedAppend {
   // Puts both files back as they were before the first write. False when a
   // step of that fails too.
   bool Undo();
+  // Starts writing the base to the disk behind the message just appended.
+  void StartWriteBackBehind(int64_t position, int64_t messageLength);
 
   Host& host_;
   File& base_;
@@ -137,9 +145,20 @@ Result<AppendResult> LockedAppend::Run(std::string_view basePath, const std::str
                        index_->WriteAt(recordOffset_, recordBytes, sizeof recordBytes) &&
                        base_.WriteAt(0, headerBytes, sizeof headerBytes);
   if (!written) return Status::Error(Undo() ? kAppendUndone : kAppendNotUndone);
+  StartWriteBackBehind(position, messageLength);
   result.outcome = AppendOutcome::kAppended;
   result.messageNumber = number;
   return result;
+}
+
+void LockedAppend::StartWriteBackBehind(int64_t position, int64_t messageLength) {
+  // The stretches of kWriteBackStretch bytes that this message completes are
+  // final: they start on their way to the disk now, so that the forcing of
+  // the base at the end of the import finds little left to write. The first
+  // page holds the base header, rewritten by every append, and is left to it.
+  const int64_t from = std::max(position / kWriteBackStretch * kWriteBackStretch, kHeaderPage);
+  const int64_t to = (position + messageLength) / kWriteBackStretch * kWriteBackStretch;
+  if (to > from) base_.StartWriteBack(from, to - from);
 }
 
 bool LockedAppend::Undo() {

@@ -7,8 +7,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "import/part_header.h"
+#include "platform/file_system_wrapper.h"
 #include "platform/posix_file.h"
 #include "platform/system_clock.h"
 #include "sample/host_files.h"
@@ -311,6 +314,54 @@ TEST_F(MessageAppenderTest, WaitsForTheRecordLockOfAnotherProcess) {
   }
   close(ready[0]);
   close(release[1]);
+}
+
+// Records the write-back hints given to the files it opens: offset and length.
+class WriteBackRecorder : public FileSystemWrapper {
+ public:
+  using FileSystemWrapper::FileSystemWrapper;
+  std::vector<std::pair<int64_t, int64_t>> hints;
+
+  std::unique_ptr<File> Open(std::string_view path, OpenMode mode) override {
+    std::unique_ptr<File> file = FileSystemWrapper::Open(path, mode);
+    if (file == nullptr) return nullptr;
+    return std::make_unique<Recording>(std::move(file), hints);
+  }
+
+ private:
+  class Recording : public FileWrapper {
+   public:
+    Recording(std::unique_ptr<File> target, std::vector<std::pair<int64_t, int64_t>>& hints)
+        : FileWrapper(std::move(target)), hints_(hints) {}
+    void StartWriteBack(int64_t offset, int64_t length) override {
+      hints_.emplace_back(offset, length);
+    }
+
+   private:
+    std::vector<std::pair<int64_t, int64_t>>& hints_;
+  };
+};
+
+// The base starts on its way to the disk only where an append completes a
+// stretch of 512 KB, from its second page on: the first holds the base
+// header, which every append rewrites.
+TEST_F(MessageAppenderTest, WriteBackStartsBehindEachCompletedStretch) {
+  // Message 9 of one block ends 128 bytes before the first 512 KB.
+  const int64_t ninth = 512 * 1024 - 256;
+  WriteHostFile(base_, BaseHeader("\x00\x00\x10\x84"s, "\x00\x00\x00\x81"s, "\x00\x00\x10\x84"s,
+                                  "PRSV", "      ", std::string(106, '\0')) +
+                           std::string(static_cast<size_t>(ninth) - 128, 'm') +
+                           std::string(9, 'm') + "\x01" + std::string(118, 'm'));
+  WriteHostFile(base_ + ".idx", std::string(512, 'i') + "\x00\xFF\x07\x00"s + std::string(60, 'i'));
+  WriteBackRecorder files(direct_);
+  Host host = HostWith(files);
+  const std::string text = std::string(127, 'x') + kSep;  // two blocks with the header
+  ASSERT_EQ(Append(host, text)->outcome, AppendOutcome::kAppended);
+  EXPECT_EQ(files.hints, (std::vector<std::pair<int64_t, int64_t>>{{4096, 512 * 1024 - 4096}}));
+  // The next message lies within the second stretch: nothing more is final.
+  ASSERT_EQ(Append(host, text)->outcome, AppendOutcome::kAppended);
+  EXPECT_EQ(files.hints.size(), 1u);
+  EXPECT_EQ(Base().size(), static_cast<size_t>(ninth) + 128 + 2 * 256);
 }
 
 TEST(DateDayTest, UnknownDateGivesZero) {

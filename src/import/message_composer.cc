@@ -27,7 +27,7 @@ MessageComposer::MessageComposer(FileSystem& files, int maxMessageLines, std::st
 
 bool MessageComposer::StartFile(std::string_view inputPath) {
   reader_.reset();
-  pending_.reset();
+  hasPending_ = false;
   pendingWhole_ = false;
   continuing_ = false;
   readFailed_ = false;
@@ -41,24 +41,23 @@ bool MessageComposer::StartFile(std::string_view inputPath) {
 }
 
 bool MessageComposer::FetchLine(size_t room) {
-  std::string piece;
-  if (!pending_) {
-    if (!reader_->ReadPiece(&piece, room)) {
+  if (!hasPending_) {
+    pending_.clear();
+    if (!reader_->AppendPiece(&pending_, room)) {
       readFailed_ = reader_->failed();
       return false;
     }
-    pending_ = std::move(piece);
+    hasPending_ = true;
     pendingWhole_ = !reader_->lineContinues();
   }
   // A line longer than `room` is kept only as far as a part can take it.
-  while (!pendingWhole_ && pending_->size() < room) {
-    if (!reader_->ReadPiece(&piece, room - pending_->size())) {
+  while (!pendingWhole_ && pending_.size() < room) {
+    if (!reader_->AppendPiece(&pending_, room - pending_.size())) {
       readFailed_ = reader_->failed();
       if (readFailed_) return false;
       pendingWhole_ = true;
       break;
     }
-    *pending_ += piece;
     pendingWhole_ = !reader_->lineContinues();
   }
   return true;
@@ -86,10 +85,10 @@ ComposeStatus MessageComposer::ComposeMessageText(std::string* text, int extende
       remains = true;
       break;
     }
-    if (pendingWhole_ && text->size() + pending_->size() + 1 <= textBudget) {
-      *text += *pending_;
+    if (pendingWhole_ && text->size() + pending_.size() + 1 <= textBudget) {
+      *text += pending_;
       *text += static_cast<char>(kLineSeparator);
-      pending_.reset();
+      hasPending_ = false;
       ++lines;
       ++inputLines;
       continue;
@@ -99,9 +98,9 @@ ComposeStatus MessageComposer::ComposeMessageText(std::string* text, int extende
     // The part has no input yet and this line does not fit: it takes the
     // piece that does, and the rest of the line opens the next part.
     size_t piece = textBudget - text->size() - 1;
-    text->append(*pending_, 0, piece);
+    text->append(pending_, 0, piece);
     *text += static_cast<char>(kLineSeparator);
-    pending_->erase(0, piece);
+    pending_.erase(0, piece);
     break;
   }
   if (readFailed_) return ComposeStatus::kInputFailed;

@@ -21,7 +21,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -89,8 +88,11 @@ class MessageComposer {
 
   std::unique_ptr<File> input_;
   std::unique_ptr<LineReader> reader_;
-  std::optional<std::string> pending_;  // a line read but not yet stored
-  bool pendingWhole_ = false;           // pending_ reaches the end of its line
+  // A line read but not yet stored, when hasPending_ (the string keeps its
+  // storage from line to line).
+  std::string pending_;
+  bool hasPending_ = false;
+  bool pendingWhole_ = false;  // pending_ reaches the end of its line
   size_t replaced_ = 0;
   bool continuing_ = false;  // the next part continues the file
   bool readFailed_ = false;

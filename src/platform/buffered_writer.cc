@@ -1,12 +1,13 @@
 #include "platform/buffered_writer.h"
 
+#include <cstring>
+
 #include "platform/cp437.h"
 
 namespace quill {
 
-BufferedWriter::BufferedWriter(File& file, TextForm form) : file_(file), form_(form) {
-  buffer_.reserve(kChunkSize);
-}
+BufferedWriter::BufferedWriter(File& file, TextForm form)
+    : file_(file), form_(form), buffer_(new char[kChunkSize]) {}
 
 BufferedWriter::~BufferedWriter() { Flush(); }
 
@@ -29,29 +30,56 @@ void BufferedWriter::Write(std::string_view bytes) {
 void BufferedWriter::WriteBytes(std::string_view bytes) {
   if (failed_) return;
   while (!bytes.empty()) {
-    size_t room = kChunkSize - buffer_.size();
+    size_t room = kChunkSize - used_;
     size_t take = bytes.size() < room ? bytes.size() : room;
-    buffer_.append(bytes.data(), take);
+    std::memcpy(buffer_.get() + used_, bytes.data(), take);
+    used_ += take;
     bytes.remove_prefix(take);
-    if (buffer_.size() == kChunkSize && !Flush()) return;
+    if (used_ == kChunkSize && !Flush()) return;
   }
 }
 
 void BufferedWriter::WriteLine(std::string_view line) {
   Write(line);
-  WriteBytes(form_ == TextForm::kBbs ? "\r\n" : "\n");
+  WriteBytes(form_ == TextForm::kBbs ? std::string_view("\r\n", 2) : std::string_view("\n", 1));
+}
+
+void BufferedWriter::WriteLines(std::string_view text, char separator) {
+  const char* line = text.data();
+  const char* const end = line + text.size();
+  while (true) {
+    const char* found =
+        line == end ? nullptr
+                    : static_cast<const char*>(std::memchr(line, separator, end - line));
+    const char* lineEnd = found != nullptr ? found : end;
+    const auto length = static_cast<size_t>(lineEnd - line);
+    // A line of the BBS's form that fits the chunk goes in with its CR LF
+    // at once: a message's text is mostly short lines.
+    if (form_ == TextForm::kBbs && !failed_ && length + 2 <= kChunkSize - used_) {
+      char* to = buffer_.get() + used_;
+      std::memcpy(to, line, length);
+      to[length] = '\r';
+      to[length + 1] = '\n';
+      used_ += length + 2;
+      if (used_ == kChunkSize) Flush();
+    } else {
+      WriteLine(std::string_view(line, length));
+    }
+    if (found == nullptr) return;
+    line = found + 1;
+  }
 }
 
 bool BufferedWriter::Flush() {
   if (failed_) return false;
-  if (!buffer_.empty()) {
-    if (file_.Append(buffer_.data(), buffer_.size())) {
-      written_ += static_cast<int64_t>(buffer_.size());
+  if (used_ > 0) {
+    if (file_.Append(buffer_.get(), used_)) {
+      written_ += static_cast<int64_t>(used_);
     } else {
       failed_ = true;
     }
   }
-  buffer_.clear();
+  used_ = 0;
   return !failed_;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,11 +37,14 @@ class BufferedWriter {
   void Write(std::string_view bytes);
   // Writes `line` followed by the line end of the form.
   void WriteLine(std::string_view line);
+  // Writes each piece of `text` between the bytes `separator` as a line:
+  // the same as WriteLine for every piece, the last one included.
+  void WriteLines(std::string_view text, char separator);
   // Writes the buffered bytes to the file. False once any write has failed.
   bool Flush();
   bool failed() const { return failed_; }
   // Bytes given to the writer so far, and those of them the file has taken.
-  int64_t bytesGiven() const { return written_ + static_cast<int64_t>(buffer_.size()); }
+  int64_t bytesGiven() const { return written_ + static_cast<int64_t>(used_); }
   int64_t bytesWritten() const { return written_; }
 
  private:
@@ -48,7 +52,8 @@ class BufferedWriter {
 
   File& file_;
   TextForm form_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;  // kChunkSize bytes, the first used_ of them written to
+  size_t used_ = 0;
   std::string converted_;
   int64_t written_ = 0;
   bool failed_ = false;

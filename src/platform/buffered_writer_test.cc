@@ -84,5 +84,52 @@ TEST(BufferedWriterTest, CountsWhatTheFileTook) {
   EXPECT_EQ(writer.bytesWritten(), int64_t{BufferedWriter::kChunkSize});
 }
 
+// Every piece between separators is a line, the last one too, in either form.
+TEST(BufferedWriterTest, SeparatedTextIsWrittenAsLines) {
+  struct Case {
+    std::string text;
+    TextForm form;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"", TextForm::kBbs, "\r\n"},
+      {"AB", TextForm::kBbs, "AB\r\n"},
+      {"AB\xE3", TextForm::kBbs, "AB\r\n\r\n"},
+      {"\xE3\xE3" "C", TextForm::kBbs, "\r\n\r\nC\r\n"},
+      {"CAF\x82\xE3X", TextForm::kHostUtf8, "CAF\u00E9\nX\n"},
+  };
+  for (const Case& c : cases) {
+    MemoryFile file;
+    {
+      BufferedWriter writer(file, c.form);
+      writer.WriteLines(c.text, '\xE3');
+    }
+    EXPECT_EQ(file.bytes(), c.written) << c.text;
+  }
+}
+
+// Lines that end just before, at and just after the end of a chunk, and a
+// line longer than a chunk: the same bytes as line by line, in whole chunks.
+TEST(BufferedWriterTest, SeparatedLinesAcrossChunks) {
+  std::string text;
+  std::string expected;
+  for (size_t length : {BufferedWriter::kChunkSize - 3, size_t{0}, size_t{1}, size_t{5},
+                        BufferedWriter::kChunkSize + 7, size_t{2}}) {
+    std::string line(length, static_cast<char>('a' + length % 26));
+    if (!text.empty()) text += '\xE3';
+    text += line;
+    expected += line + "\r\n";
+  }
+  MemoryFile file;
+  BufferedWriter writer(file);
+  writer.Write("X");
+  writer.WriteLines(text, '\xE3');
+  EXPECT_TRUE(writer.Flush());
+  EXPECT_EQ(file.bytes(), "X" + expected);
+  for (size_t i = 0; i + 1 < file.append_sizes().size(); ++i) {
+    EXPECT_EQ(file.append_sizes()[i], BufferedWriter::kChunkSize);
+  }
+}
+
 }  // namespace
 }  // namespace quill

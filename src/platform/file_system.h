@@ -48,6 +48,10 @@ class File {
   virtual bool Truncate(int64_t length) = 0;
   // Forces written data to the disk.
   virtual bool Sync() = 0;
+  // Starts writing the `length` bytes at `offset` to the disk without
+  // waiting for them, so that a Sync later has less left to wait for. Only
+  // a hint: nothing where the host has no such call.
+  virtual void StartWriteBack(int64_t /*offset*/, int64_t /*length*/) {}
   // Takes an operating-system record lock for writing on the byte range,
   // without waiting. True when the lock is now held by this process.
   virtual bool TryLockRange(int64_t offset, int64_t length) = 0;

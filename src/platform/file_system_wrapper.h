@@ -54,6 +54,9 @@ class FileWrapper : public File {
   int64_t Length() override { return target_->Length(); }
   bool Truncate(int64_t length) override { return target_->Truncate(length); }
   bool Sync() override { return target_->Sync(); }
+  void StartWriteBack(int64_t offset, int64_t length) override {
+    target_->StartWriteBack(offset, length);
+  }
   bool TryLockRange(int64_t offset, int64_t length) override {
     return target_->TryLockRange(offset, length);
   }

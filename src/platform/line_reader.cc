@@ -1,6 +1,7 @@
 #include "platform/line_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace quill {
@@ -14,14 +15,30 @@ constexpr char kSeparator = '\xE3';
 // sequence kept back by the chunk before.
 constexpr size_t kDecodeReserve = 4;
 
+// The position of the first byte beyond ASCII in bytes[from, end), or
+// `end`: many bytes at a time, since an ASCII text is searched whole.
+size_t FirstBeyondAscii(const char* bytes, size_t from, size_t end) {
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
+  size_t at = from;
+  for (; at + 4 * sizeof(uint64_t) <= end; at += 4 * sizeof(uint64_t)) {
+    uint64_t words[4];
+    std::memcpy(words, bytes + at, sizeof words);
+    if (((words[0] | words[1] | words[2] | words[3]) & kHighBits) != 0) break;
+  }
+  for (; at + sizeof(uint64_t) <= end; at += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, bytes + at, sizeof word);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (at < end && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+  return at;
+}
+
 }  // namespace
 
 LineReader::LineReader(File& file, LineReaderOptions options) : file_(file), options_(options) {
   Reserve(kMaxLineLength + kReadChunk);
-  if (options_.utf8WhenValid) {
-    detectEnd_ = file_.Length();
-    detecting_ = detectEnd_ > 0;
-  }
+  detecting_ = options_.utf8WhenValid;
 }
 
 void LineReader::Reserve(size_t capacity) {
@@ -36,14 +53,14 @@ void LineReader::Reserve(size_t capacity) {
 
 void LineReader::Detect(size_t from) {
   const char* bytes = buffer_.get();
-  size_t at = from;
-  while (at < end_ && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+  size_t at = FirstBeyondAscii(bytes, from, end_);
   if (at == end_) return;
   // Up to here the text is ASCII, the same in either reading: the rest of
   // the file decides.
   detecting_ = false;
   const int64_t fileOffset = offset_ - static_cast<int64_t>(end_ - at);
-  if (!IsUtf8BeyondAscii(file_, fileOffset, detectEnd_)) return;
+  const int64_t fileLength = file_.Length();
+  if (fileLength < 0 || !IsUtf8BeyondAscii(file_, fileOffset, fileLength)) return;
   decoding_ = true;
   raw_.reset(new char[kReadChunk]);
   std::string decoded;
@@ -120,6 +137,11 @@ bool LineReader::AtEnd() {
 }
 
 bool LineReader::ReadPiece(std::string* piece, size_t maxLength) {
+  piece->clear();
+  return AppendPiece(piece, maxLength);
+}
+
+bool LineReader::AppendPiece(std::string* piece, size_t maxLength) {
   maxLength = std::max<size_t>(maxLength, 1);
   Reserve(maxLength + kReadChunk);
   if (AtEnd()) return false;
@@ -136,7 +158,7 @@ bool LineReader::ReadPiece(std::string* piece, size_t maxLength) {
     }
     if (found < limit) {
       const char byte = line[found];
-      piece->assign(line, found);
+      piece->append(line, found);
       start_ += found + 1;
       lineContinues_ = false;
       skipLineFeed_ = byte == '\r';
@@ -145,7 +167,7 @@ bool LineReader::ReadPiece(std::string* piece, size_t maxLength) {
     }
     scanned = limit;
     if (scanned == maxLength) {
-      piece->assign(buffer_.get() + start_, maxLength);
+      piece->append(buffer_.get() + start_, maxLength);
       start_ += maxLength;
       lineContinues_ = true;
       skipLineFeed_ = false;
@@ -158,7 +180,7 @@ bool LineReader::ReadPiece(std::string* piece, size_t maxLength) {
   // The file ends: the rest is its last line.
   size_t length = end_ - start_;
   if (length > 0 && buffer_[end_ - 1] == kEndOfFileMark) --length;
-  piece->assign(buffer_.get() + start_, length);
+  piece->append(buffer_.get() + start_, length);
   start_ = end_;
   lineContinues_ = false;
   skipLineFeed_ = false;

@@ -50,6 +50,9 @@ class LineReader {
   // continues may still end right after the piece: the next piece is then
   // empty. False at the end of the file or on a read error.
   bool ReadPiece(std::string* piece, size_t maxLength);
+  // As ReadPiece, but adds the piece to the end of `text` (left as it was
+  // when false).
+  bool AppendPiece(std::string* text, size_t maxLength);
   // True when the last piece read did not reach the end of its line.
   bool lineContinues() const { return lineContinues_; }
   // True when the file holds no byte at all, or cannot be read.
@@ -87,7 +90,6 @@ class LineReader {
   bool lineAfterSeparator_ = false;  // the last line ended at 0xE3: a line follows
   bool detecting_ = false;           // no byte beyond ASCII met yet
   bool decoding_ = false;            // the text is UTF-8: bytes are decoded as read
-  int64_t detectEnd_ = 0;            // the file's length when the reader was made
 };
 
 }  // namespace quill

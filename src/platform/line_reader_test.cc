@@ -148,5 +148,33 @@ TEST(LineReaderTest, Utf8TextInCodePage437) {
   EXPECT_EQ(Lines("caf\xC3\xA9", {}), (V{"caf\xC3\xA9"}));  // not asked to decode
 }
 
+// Wherever the text's first byte beyond ASCII stands, before, on or after
+// the bounds of the reader's word-wide search, the text is read decoded.
+TEST(LineReaderTest, FirstByteBeyondAsciiAnywhere) {
+  const LineReaderOptions utf8{.utf8WhenValid = true};
+  for (size_t at : {0, 1, 7, 8, 9, 31, 32, 33, 70}) {
+    const std::string ascii(at, 'a');
+    EXPECT_EQ(Lines(ascii + "\xC3\xA9" + "b", utf8), (V{ascii + "\x82" + "b"})) << at;
+  }
+}
+
+TEST(LineReaderTest, PiecesAppendedToText) {
+  TempDir dir;
+  WriteHostFile(dir.Join("t.txt"), "ABCDE\r\nF");
+  DirectFileSystem files;
+  auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
+  LineReader reader(*file);
+  std::string text = "x";
+  ASSERT_TRUE(reader.AppendPiece(&text, 3));
+  EXPECT_EQ(text, "xABC");
+  EXPECT_TRUE(reader.lineContinues());
+  ASSERT_TRUE(reader.AppendPiece(&text, 3));
+  EXPECT_EQ(text, "xABCDE");
+  ASSERT_TRUE(reader.AppendPiece(&text, 3));
+  EXPECT_EQ(text, "xABCDEF");
+  EXPECT_FALSE(reader.AppendPiece(&text, 3));
+  EXPECT_EQ(text, "xABCDEF");
+}
+
 }  // namespace
 }  // namespace quill

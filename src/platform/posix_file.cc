@@ -180,6 +180,19 @@ bool PosixFile::Truncate(int64_t length) {
 
 bool PosixFile::Sync() { return ::fsync(fd_) == 0; }
 
+void PosixFile::StartWriteBack(int64_t offset, int64_t length) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  // A failure leaves the bytes to the Sync that follows.
+  if (offset >= 0 && length > 0) {
+    ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(length),
+                      SYNC_FILE_RANGE_WRITE);
+  }
+#else
+  (void)offset;
+  (void)length;
+#endif
+}
+
 bool PosixFile::TryLockRange(int64_t offset, int64_t length) {
   return SetRecordLock(fd_, F_WRLCK, offset, length);
 }

@@ -23,6 +23,7 @@ class PosixFile : public File {
   int64_t Length() override;
   bool Truncate(int64_t length) override;
   bool Sync() override;
+  void StartWriteBack(int64_t offset, int64_t length) override;
   bool TryLockRange(int64_t offset, int64_t length) override;
   void UnlockRange(int64_t offset, int64_t length) override;
 

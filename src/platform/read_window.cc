@@ -9,15 +9,21 @@ ReadWindow::ReadWindow(File& file, size_t capacity)
     : file_(file), capacity_(std::max(capacity, kFirstReadBytes)) {}
 
 int64_t ReadWindow::ReadAt(int64_t offset, void* buffer, size_t n) {
+  const uint8_t* bytes = nullptr;
+  const int64_t got = ReadAt(offset, n, &bytes);
+  if (got > 0) std::memcpy(buffer, bytes, static_cast<size_t>(got));
+  return got;
+}
+
+int64_t ReadWindow::ReadAt(int64_t offset, size_t n, const uint8_t** bytes) {
   if (offset < 0) return -1;
   if (n == 0) return 0;
   if (offset < windowStart_ || offset + static_cast<int64_t>(n) > WindowEnd()) {
     if (!Refill(offset, n)) return -1;
   }
   if (offset >= WindowEnd()) return 0;
-  const size_t got = std::min(n, static_cast<size_t>(WindowEnd() - offset));
-  std::memcpy(buffer, window_.data() + (offset - windowStart_), got);
-  return static_cast<int64_t>(got);
+  *bytes = window_.data() + (offset - windowStart_);
+  return static_cast<int64_t>(std::min(n, static_cast<size_t>(WindowEnd() - offset)));
 }
 
 bool ReadWindow::Refill(int64_t offset, size_t n) {

@@ -31,6 +31,9 @@ class ReadWindow {
   // As File::ReadAt: up to `n` bytes at byte `offset`, the number of bytes
   // read (0 at or beyond the end of the file), or -1 on an error.
   int64_t ReadAt(int64_t offset, void* buffer, size_t n);
+  // The same read without a copy: points `bytes` at the window's own copy
+  // of them, which holds until the next read through the window.
+  int64_t ReadAt(int64_t offset, size_t n, const uint8_t** bytes);
 
  private:
   // Loads the window so that it holds the `n` bytes at `offset` as far as

@@ -136,5 +136,24 @@ TEST(ReadWindowTest, ErrorsAndLargeRequests) {
   EXPECT_EQ(Read(window, 20, 5), file.bytes.substr(20, 5));
 }
 
+// The read without a copy gives the same bytes as the read with one, from
+// the window as it stands, and the same errors.
+TEST(ReadWindowTest, ReadsWithoutACopy) {
+  CountingFile file(Pattern(300 * 1024));
+  ReadWindow window(file, kCapacity);
+  const uint8_t* bytes = nullptr;
+  for (int64_t offset : {int64_t{0}, int64_t{5000}, int64_t{200 * 1024}, int64_t{100}}) {
+    ASSERT_EQ(window.ReadAt(offset, 3000, &bytes), 3000);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 3000),
+              file.bytes.substr(static_cast<size_t>(offset), 3000));
+  }
+  EXPECT_EQ(window.ReadAt(300 * 1024 - 10, 3000, &bytes), 10);  // cut short by the end
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 10), file.bytes.substr(300 * 1024 - 10));
+  EXPECT_EQ(window.ReadAt(300 * 1024, 10, &bytes), 0);
+  EXPECT_EQ(window.ReadAt(-1, 10, &bytes), -1);
+  file.fail = true;
+  EXPECT_EQ(window.ReadAt(0, 10, &bytes), -1);
+}
+
 }  // namespace
 }  // namespace quill
