@@ -356,10 +356,14 @@ TEST_F(MessageAppenderTest, WriteBackStartsBehindEachCompletedStretch) {
   WriteBackRecorder files(direct_);
   Host host = HostWith(files);
   const std::string text = std::string(127, 'x') + kSep;  // two blocks with the header
-  ASSERT_EQ(Append(host, text)->outcome, AppendOutcome::kAppended);
+  Result<AppendResult> first = Append(host, text);
+  ASSERT_TRUE(first) << first.status().message();
+  ASSERT_EQ(first->outcome, AppendOutcome::kAppended);
   EXPECT_EQ(files.hints, (std::vector<std::pair<int64_t, int64_t>>{{4096, 512 * 1024 - 4096}}));
   // The next message lies within the second stretch: nothing more is final.
-  ASSERT_EQ(Append(host, text)->outcome, AppendOutcome::kAppended);
+  Result<AppendResult> second = Append(host, text);
+  ASSERT_TRUE(second) << second.status().message();
+  ASSERT_EQ(second->outcome, AppendOutcome::kAppended);
   EXPECT_EQ(files.hints.size(), 1u);
   EXPECT_EQ(Base().size(), static_cast<size_t>(ninth) + 128 + 2 * 256);
 }
