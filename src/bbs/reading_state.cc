@@ -85,11 +85,11 @@ struct InfoFile {
 };
 
 std::optional<InfoFile> OpenInfoFile(FileSystem& files, const BbsConfig& config, OpenMode mode) {
-  auto file = files.Open(config.usersInfoFile, mode);
-  if (file == nullptr) return std::nullopt;
-  std::optional<InfoHeader> header = ReadInfoHeader(*file);
+  Result<std::unique_ptr<File>> file = files.Open(config.usersInfoFile, mode);
+  if (!file) return std::nullopt;
+  std::optional<InfoHeader> header = ReadInfoHeader(**file);
   if (!header) return std::nullopt;
-  return InfoFile{std::move(file), *header};
+  return InfoFile{std::move(*file), *header};
 }
 
 // The byte position in the users information file of `width` bytes at
@@ -125,18 +125,19 @@ bool BitOf(uint8_t byte, int32_t c) { return ((byte >> (c % 8)) & 1u) != 0; }
 // Record r of the users file, read within one open of the file.
 std::optional<UserRecord> ReadUser(FileSystem& files, const BbsConfig& config, int32_t r) {
   if (r < 1) return std::nullopt;
-  auto users = files.Open(config.usersFile, OpenMode::kRead);
-  if (users == nullptr) return std::nullopt;
-  return ReadUserRecord(*users, r);
+  Result<std::unique_ptr<File>> users = files.Open(config.usersFile, OpenMode::kRead);
+  if (!users) return std::nullopt;
+  return ReadUserRecord(**users, r);
 }
 
 UserWriteResult NotWritten(std::string problem) {
   return {UserWriteResult::Outcome::kNotWritten, std::move(problem)};
 }
 
-std::string CannotOpen(FileSystem& files, const std::string& what, const std::string& path,
+// Why the open of `path` in `mode` failed with `failure`, for the error log.
+std::string CannotOpen(const Status& failure, const std::string& what, const std::string& path,
                        OpenMode mode) {
-  if (files.LastError() == FileError::kNotFound) return what + " " + path + " is missing";
+  if (failure.kind() == FileError::kNotFound) return what + " " + path + " is missing";
   return what + " " + path +
          (mode == OpenMode::kRead ? " cannot be opened" : " cannot be opened for writing");
 }
@@ -180,23 +181,24 @@ UserWriteResult UpdateAreaBytes(Host& host, const BbsConfig& config, int32_t r,
                                 size_t width, const std::function<void(uint8_t* bytes)>& change) {
   if (r < 1) return {UserWriteResult::Outcome::kNoUser, ""};
   FileSystem& files = host.files;
-  auto users = files.Open(config.usersFile, OpenMode::kRead);
-  if (users == nullptr) {
-    return NotWritten(CannotOpen(files, "users file", config.usersFile, OpenMode::kRead));
+  Result<std::unique_ptr<File>> users = files.Open(config.usersFile, OpenMode::kRead);
+  if (!users) {
+    return NotWritten(CannotOpen(users.status(), "users file", config.usersFile, OpenMode::kRead));
   }
-  std::optional<UserRecord> user = ReadUserRecord(*users, r);
-  users.reset();
+  std::optional<UserRecord> user = ReadUserRecord(**users, r);
+  users->reset();
   if (!user) {
     return NotWritten("users file " + config.usersFile + " holds no record " + std::to_string(r));
   }
   const uint32_t infoRecord = user->usersInfoRecord();
   const std::string infoName = "users information file " + config.usersInfoFile;
 
-  auto info = files.Open(config.usersInfoFile, OpenMode::kReadWrite);
-  if (info == nullptr) {
-    return NotWritten(
-        CannotOpen(files, "users information file", config.usersInfoFile, OpenMode::kReadWrite));
+  Result<std::unique_ptr<File>> opened = files.Open(config.usersInfoFile, OpenMode::kReadWrite);
+  if (!opened) {
+    return NotWritten(CannotOpen(opened.status(), "users information file", config.usersInfoFile,
+                                 OpenMode::kReadWrite));
   }
+  std::unique_ptr<File> info = std::move(*opened);
   std::optional<InfoHeader> header = ReadInfoHeader(*info);
   if (!header) return NotWritten(infoName + " has no header");
   if (!header->AreaSizeAgrees(conferenceCount)) {
@@ -270,10 +272,12 @@ UserWriteResult WriteLastRead(Host& host, const BbsConfig& config, int32_t r,
         host, config, r, conferenceCount, c,
         [c](const AreaLayout& area) { return area.Pointer(c); }, pointer.size(), store);
   }
-  auto users = host.files.Open(config.usersFile, OpenMode::kReadWrite);
-  if (users == nullptr) {
-    return NotWritten(CannotOpen(host.files, "users file", config.usersFile, OpenMode::kReadWrite));
+  Result<std::unique_ptr<File>> opened = host.files.Open(config.usersFile, OpenMode::kReadWrite);
+  if (!opened) {
+    return NotWritten(
+        CannotOpen(opened.status(), "users file", config.usersFile, OpenMode::kReadWrite));
   }
+  std::unique_ptr<File> users = std::move(*opened);
   if (!ReadUserRecord(*users, r)) {
     return NotWritten("users file " + config.usersFile + " holds no record " + std::to_string(r));
   }

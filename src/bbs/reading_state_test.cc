@@ -421,10 +421,10 @@ class ChangedBesideFileSystem : public FileSystemWrapper {
   ChangedBesideFileSystem(FileSystem& target, std::function<void()> afterRead)
       : FileSystemWrapper(target), afterRead_(std::move(afterRead)) {}
 
-  std::unique_ptr<File> Open(std::string_view path, OpenMode mode) override {
-    auto file = FileSystemWrapper::Open(path, mode);
-    if (file == nullptr) return nullptr;
-    return std::make_unique<HookedFile>(std::move(file), afterRead_);
+  Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) override {
+    Result<std::unique_ptr<File>> file = FileSystemWrapper::Open(path, mode);
+    if (!file) return file.status();
+    return std::unique_ptr<File>(std::make_unique<HookedFile>(std::move(*file), afterRead_));
   }
 
  private:

@@ -144,7 +144,9 @@ FileOutcome Importer::ImportFile(const std::string& path) {
                      text_};
     Result<AppendResult> result = AppendMessagePart(run_.host, basePath_, part);
     if (!result || result->outcome != AppendOutcome::kAppended) {
-      if (values.attach) files_.Delete(attachment.storedPath);
+      // The stored copy goes with the message that was not appended; one that
+      // cannot be deleted is only a stray file.
+      if (values.attach) (void)files_.Delete(attachment.storedPath);
       if (result && result->outcome == AppendOutcome::kInterrupted) Abort();
       return Stop(AppendFailure(result, path));
     }
