@@ -130,9 +130,8 @@ std::optional<UserRecord> ReadUser(FileSystem& files, const BbsConfig& config, i
   return ReadUserRecord(**users, r);
 }
 
-UserWriteResult NotWritten(std::string problem) {
-  return {UserWriteResult::Outcome::kNotWritten, std::move(problem)};
-}
+// The value was not written, for the reason `problem`.
+Status NotWritten(std::string problem) { return Status::Error(std::move(problem)); }
 
 // Why the open of `path` in `mode` failed with `failure`, for the error log.
 std::string CannotOpen(const Status& failure, const std::string& what, const std::string& path,
@@ -145,10 +144,9 @@ std::string CannotOpen(const Status& failure, const std::string& what, const std
 // Under a lock on the bytes [recordStart, recordStart + recordLength) of
 // `file`, the record of one user, reads the `width` bytes at `position`, lets
 // `change` alter them, and writes them back when they changed.
-UserWriteResult UpdateUnderRecordLock(Host& host, File& file, const std::string& recordName,
-                                      int64_t recordStart, int64_t recordLength, int64_t position,
-                                      size_t width,
-                                      const std::function<void(uint8_t* bytes)>& change) {
+Status UpdateUnderRecordLock(Host& host, File& file, const std::string& recordName,
+                             int64_t recordStart, int64_t recordLength, int64_t position,
+                             size_t width, const std::function<void(uint8_t* bytes)>& change) {
   switch (WaitForRangeLock(host, file, recordStart, recordLength, kUserLockWaitLimitMs)) {
     case RangeLockOutcome::kAcquired:
       break;
@@ -156,8 +154,8 @@ UserWriteResult UpdateUnderRecordLock(Host& host, File& file, const std::string&
       return NotWritten(recordName + " stayed locked by another program for " +
                         std::to_string(kUserLockWaitLimitMs / 1000) + " seconds");
     case RangeLockOutcome::kInterrupted:
-      return {UserWriteResult::Outcome::kInterrupted,
-              "the run was ended while waiting for the lock on " + recordName};
+      return Status::Error(FailureKind::kInterrupted,
+                           "the run was ended while waiting for the lock on " + recordName);
   }
   std::array<uint8_t, 4> before{};
   std::array<uint8_t, 4> after{};
@@ -169,17 +167,16 @@ UserWriteResult UpdateUnderRecordLock(Host& host, File& file, const std::string&
   }
   file.UnlockRange(recordStart, recordLength);
   if (!written) return NotWritten(recordName + " could not be written");
-  return {};
+  return Status();
 }
 
 // Writes into the conference area of the users information file record of
 // users-file record r, for conference c: `width` bytes at areaOffsetOf(the
 // area's layout); see UpdateUnderRecordLock.
-UserWriteResult UpdateAreaBytes(Host& host, const BbsConfig& config, int32_t r,
-                                int32_t conferenceCount, int32_t c,
-                                const std::function<int64_t(const AreaLayout&)>& areaOffsetOf,
-                                size_t width, const std::function<void(uint8_t* bytes)>& change) {
-  if (r < 1) return {UserWriteResult::Outcome::kNoUser, ""};
+Status UpdateAreaBytes(Host& host, const BbsConfig& config, int32_t r, int32_t conferenceCount,
+                       int32_t c, const std::function<int64_t(const AreaLayout&)>& areaOffsetOf,
+                       size_t width, const std::function<void(uint8_t* bytes)>& change) {
+  if (r < 1) return Status();
   FileSystem& files = host.files;
   Result<std::unique_ptr<File>> users = files.Open(config.usersFile, OpenMode::kRead);
   if (!users) {
@@ -254,9 +251,9 @@ int32_t ReadLastRead(FileSystem& files, const BbsConfig& config, int32_t r, int3
   return DecodeInt32(pointer.data());
 }
 
-UserWriteResult WriteLastRead(Host& host, const BbsConfig& config, int32_t r,
-                              int32_t conferenceCount, int32_t c, int32_t value) {
-  if (r < 1) return {UserWriteResult::Outcome::kNoUser, ""};
+Status WriteLastRead(Host& host, const BbsConfig& config, int32_t r, int32_t conferenceCount,
+                     int32_t c, int32_t value) {
+  if (r < 1) return Status();
   if (c < 0) return NotWritten("conference " + std::to_string(c) + " does not exist");
   std::array<uint8_t, 4> pointer;
   if (c < kUsersFileConferences) {
@@ -330,9 +327,9 @@ ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& conf
   return bits;
 }
 
-UserWriteResult MarkAddressee(Host& host, const BbsConfig& config, int32_t r,
-                              int32_t conferenceCount, int32_t c) {
-  if (r < 1) return {UserWriteResult::Outcome::kNoUser, ""};
+Status MarkAddressee(Host& host, const BbsConfig& config, int32_t r, int32_t conferenceCount,
+                     int32_t c) {
+  if (r < 1) return Status();
   if (c < 0) return NotWritten("conference " + std::to_string(c) + " does not exist");
   return UpdateAreaBytes(
       host, config, r, conferenceCount, c, [c](const AreaLayout&) { return int64_t{c / 8}; }, 1,
