@@ -44,7 +44,7 @@ quill::Status ResolvePaths(quill::Run& run) {
   for (const std::string& path : {settings.pcboardDatPath, settings.inputSpec,
                                   settings.attachFile, settings.outputFile}) {
     if (path.empty()) continue;
-    const std::optional<std::string> host_path = run.host.files.HostPath(path);
+    const quill::Result<std::string> host_path = run.host.files.HostPath(path);
     if (!host_path || !quill::fuzzing::InScratchDir(*host_path) ||
         host_path->find('/', quill::fuzzing::ScratchDir().size() + 1) != std::string::npos) {
       std::abort();

@@ -37,7 +37,7 @@ quill::Status ResolvePaths(quill::Run& run) {
   const quill::BbsConfig& config = run.config;
   for (const std::string& path : {config.userIndexDir, config.usersFile, config.usersInfoFile,
                                   config.workDir, config.conferenceNamesFile + ".add"}) {
-    const std::optional<std::string> host_path = run.host.files.HostPath(path);
+    const quill::Result<std::string> host_path = run.host.files.HostPath(path);
     if (!OnDriveC(path) || quill::fuzzing::ClimbsUp(path)) continue;
     if (!host_path || !quill::fuzzing::InScratchDir(*host_path)) std::abort();
   }

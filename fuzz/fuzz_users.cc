@@ -65,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<bool> scan = ReadScanFlags(files, config, record, conference_count);
   if (record >= 1 && (scan.size() % 8 != 0 || scan.size() < 40)) std::abort();
   QueryConferenceFlags(files, config, record, conference_count, conference);
-  MarkAddressee(test.host, config, record, conference_count, conference);
-  WriteLastRead(test.host, config, record, conference_count, conference, 12345);
+  // A write may fail on these files; what matters is that neither file changes length.
+  (void)MarkAddressee(test.host, config, record, conference_count, conference);
+  (void)WriteLastRead(test.host, config, record, conference_count, conference, 12345);
   if (SizeOf(users_file) != parts[1].size() || SizeOf(info_file) != parts[2].size()) std::abort();
   return 0;
 }

@@ -53,7 +53,7 @@ bool WriteBaseHeader(File& base, const MessageBaseHeader& header) {
 
 // Appends message `k` under the base's lock.
 bool AppendMessage(FileSystem& files, const std::string& path, const std::string& name, int k) {
-  std::unique_ptr<File> base = files.Open(path, OpenMode::kReadWriteCreate);
+  std::unique_ptr<File> base = OpenedOrNull(files.Open(path, OpenMode::kReadWriteCreate));
   if (base == nullptr) return false;
   LockBase(*base);
   MessageBaseHeader header;
@@ -64,7 +64,7 @@ bool AppendMessage(FileSystem& files, const std::string& path, const std::string
     header.SetLowMessageNumber(1);
     former_lock.fill(0);
     header.reservedArea.fill(0);
-    files.Delete(path + ".idx");
+    (void)files.Delete(path + ".idx");
   }
   header.lockField = kLocked;
   const int32_t number = header.HighMessageNumber() + 1;
@@ -97,7 +97,7 @@ bool AppendMessage(FileSystem& files, const std::string& path, const std::string
   record.dateDay = static_cast<uint16_t>(DateToJulianDay("011597"));
   uint8_t record_bytes[IndexRecord::kEncodedLength];
   record.EncodeTo(record_bytes);
-  std::unique_ptr<File> index = files.Open(path + ".idx", OpenMode::kReadWriteCreate);
+  std::unique_ptr<File> index = OpenedOrNull(files.Open(path + ".idx", OpenMode::kReadWriteCreate));
   written = written && index != nullptr &&
             index->WriteAt(index->Length() / IndexRecord::kEncodedLength *
                                int64_t{IndexRecord::kEncodedLength},

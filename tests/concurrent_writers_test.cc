@@ -26,8 +26,8 @@ using testing::BuiltProgramPath;
 std::map<std::string, std::vector<std::string>> SubjectsBySender(const std::string& base_path) {
   DirectFileSystem files;
   std::map<std::string, std::vector<std::string>> subjects;
-  std::unique_ptr<File> base = files.Open(base_path, OpenMode::kRead);
-  std::unique_ptr<File> index = files.Open(base_path + ".idx", OpenMode::kRead);
+  std::unique_ptr<File> base = OpenedOrNull(files.Open(base_path, OpenMode::kRead));
+  std::unique_ptr<File> index = OpenedOrNull(files.Open(base_path + ".idx", OpenMode::kRead));
   if (base == nullptr || index == nullptr) return subjects;
   for (int64_t offset = 0; offset < index->Length(); offset += IndexRecord::kEncodedLength) {
     uint8_t record_bytes[IndexRecord::kEncodedLength];

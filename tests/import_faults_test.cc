@@ -33,13 +33,10 @@ class TornWriteFileSystem : public FileSystemWrapper {
  public:
   TornWriteFileSystem(FileSystem& target, int64_t nth) : FileSystemWrapper(target), nth_(nth) {}
 
-  std::unique_ptr<File> Open(std::string_view path, OpenMode mode) override {
-    std::unique_ptr<File> file = FileSystemWrapper::Open(path, mode);
-    if (file == nullptr) return nullptr;
-    return std::make_unique<TornWriteFile>(*this, std::move(file));
-  }
-  FileError LastError() const override {
-    return torn_ ? FileError::kNoSpace : FileSystemWrapper::LastError();
+  Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) override {
+    Result<std::unique_ptr<File>> file = FileSystemWrapper::Open(path, mode);
+    if (!file) return file.status();
+    return std::unique_ptr<File>(std::make_unique<TornWriteFile>(*this, std::move(*file)));
   }
 
  private:
@@ -62,14 +59,10 @@ class TornWriteFileSystem : public FileSystemWrapper {
     TornWriteFileSystem& files_;
   };
 
-  bool TearsNextWrite() {
-    torn_ = ++writes_ == nth_;
-    return torn_;
-  }
+  bool TearsNextWrite() { return ++writes_ == nth_; }
 
   int64_t nth_;
   int64_t writes_ = 0;
-  bool torn_ = false;
 };
 
 Status NoExport(Run&) { return Status(); }

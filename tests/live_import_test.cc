@@ -52,8 +52,8 @@ std::string Trimmed(std::string text) {
 BaseContent ReadBase(const std::string& path) {
   BaseContent content;
   DirectFileSystem files;
-  std::unique_ptr<File> base = files.Open(path, OpenMode::kRead);
-  std::unique_ptr<File> index = files.Open(path + ".idx", OpenMode::kRead);
+  std::unique_ptr<File> base = OpenedOrNull(files.Open(path, OpenMode::kRead));
+  std::unique_ptr<File> index = OpenedOrNull(files.Open(path + ".idx", OpenMode::kRead));
   if (base == nullptr || index == nullptr) return content;
   std::string previous_sender;
   for (int64_t at = 0; at + 64 <= index->Length(); at += 64) {

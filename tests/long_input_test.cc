@@ -75,8 +75,9 @@ TEST(LongInputTest, TwoHundredMegabytesWithoutALineEnd) {
   // Every byte is stored: the parts' text, without the "(continued)" lines,
   // separators and padding, adds up to the input; the last part ends it.
   DirectFileSystem files;
-  std::unique_ptr<File> base = files.Open(bbs.MessageBaseFile(0), OpenMode::kRead);
-  std::unique_ptr<File> index = files.Open(bbs.MessageBaseFile(0) + ".idx", OpenMode::kRead);
+  std::unique_ptr<File> base = OpenedOrNull(files.Open(bbs.MessageBaseFile(0), OpenMode::kRead));
+  std::unique_ptr<File> index =
+      OpenedOrNull(files.Open(bbs.MessageBaseFile(0) + ".idx", OpenMode::kRead));
   ASSERT_NE(base, nullptr);
   ASSERT_NE(index, nullptr);
   const std::string continued = "(continued)\xE3\xE3";

@@ -11,19 +11,19 @@ std::string ConfinedFileSystem::ScratchPathOf(std::string_view path) {
   return ScratchDir() + "/" + name;
 }
 
-std::unique_ptr<File> ConfinedFileSystem::Open(std::string_view path, OpenMode mode) {
+Result<std::unique_ptr<File>> ConfinedFileSystem::Open(std::string_view path, OpenMode mode) {
   return FileSystemWrapper::Open(ScratchPathOf(path), mode);
 }
 
-bool ConfinedFileSystem::Delete(std::string_view path) {
+Status ConfinedFileSystem::Delete(std::string_view path) {
   return FileSystemWrapper::Delete(ScratchPathOf(path));
 }
 
-std::optional<FileTime> ConfinedFileSystem::ModificationTime(std::string_view path) {
+Result<FileTime> ConfinedFileSystem::ModificationTime(std::string_view path) {
   return FileSystemWrapper::ModificationTime(ScratchPathOf(path));
 }
 
-std::optional<std::string> ConfinedFileSystem::HostPath(std::string_view path) {
+Result<std::string> ConfinedFileSystem::HostPath(std::string_view path) {
   return ScratchPathOf(path);
 }
 

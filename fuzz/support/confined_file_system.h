@@ -21,10 +21,10 @@ class ConfinedFileSystem : public FileSystemWrapper {
   // The scratch file that `path` names.
   static std::string ScratchPathOf(std::string_view path);
 
-  std::unique_ptr<File> Open(std::string_view path, OpenMode mode) override;
-  bool Delete(std::string_view path) override;
-  std::optional<FileTime> ModificationTime(std::string_view path) override;
-  std::optional<std::string> HostPath(std::string_view path) override;
+  Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) override;
+  Status Delete(std::string_view path) override;
+  Result<FileTime> ModificationTime(std::string_view path) override;
+  Result<std::string> HostPath(std::string_view path) override;
   std::string CurrentDirectory() override;
 
  private:

@@ -32,9 +32,9 @@ void LocateConfig(Environment& environment, FileSystem& files, BbsConfig& config
 void ReadConfig(FileSystem& files, BbsConfig& config) {
   // lines[n] holds line n, or the last line read when the file ended before it.
   std::array<std::string, kUsersInfoFileLine + 1> lines;
-  std::unique_ptr<File> file = files.Open(config.configPath, OpenMode::kRead);
-  if (file != nullptr) {
-    LineReader reader(*file);
+  Result<std::unique_ptr<File>> file = files.Open(config.configPath, OpenMode::kRead);
+  if (file) {
+    LineReader reader(**file);
     std::string last;
     for (int n = 1; n <= kUsersInfoFileLine; ++n) {
       std::string line;

@@ -58,15 +58,15 @@ ConferenceInfo ReadConference(FileSystem& files, const BbsConfig& config, int32_
   ConferenceInfo conference;
   conference.number = n;
   if (n >= 0) {
-    if (auto main = files.Open(MainFilePath(config), OpenMode::kRead)) {
-      if (n < CountRecords(*main)) {
-        const int64_t length = MainRecordLength(*main);
-        ReadRecord(*main, ConferenceInfo::kMainHeaderLength + length * n, conference.mainRecord,
+    if (Result<std::unique_ptr<File>> main = files.Open(MainFilePath(config), OpenMode::kRead)) {
+      if (n < CountRecords(**main)) {
+        const int64_t length = MainRecordLength(**main);
+        ReadRecord(**main, ConferenceInfo::kMainHeaderLength + length * n, conference.mainRecord,
                    length);
       }
     }
-    if (auto add = files.Open(AddFilePath(config), OpenMode::kRead)) {
-      ReadRecord(*add, int64_t{ConferenceInfo::kAddRecordLength} * n, conference.addRecord);
+    if (Result<std::unique_ptr<File>> add = files.Open(AddFilePath(config), OpenMode::kRead)) {
+      ReadRecord(**add, int64_t{ConferenceInfo::kAddRecordLength} * n, conference.addRecord);
     }
   }
   conference.messageBasePath =
@@ -77,8 +77,8 @@ ConferenceInfo ReadConference(FileSystem& files, const BbsConfig& config, int32_
 }
 
 int16_t CountConferences(FileSystem& files, const BbsConfig& config) {
-  auto main = files.Open(MainFilePath(config), OpenMode::kRead);
-  return main == nullptr ? 0 : CountRecords(*main);
+  Result<std::unique_ptr<File>> main = files.Open(MainFilePath(config), OpenMode::kRead);
+  return main ? CountRecords(**main) : 0;
 }
 
 std::string ConferenceDisplayName(const ConferenceInfo& conference) {
@@ -89,10 +89,10 @@ std::string ConferenceDisplayName(const ConferenceInfo& conference) {
 
 MessageNumberRange ReadMessageRange(FileSystem& files, const ConferenceInfo& conference) {
   MessageNumberRange range;
-  auto base = files.Open(conference.messageBasePath, OpenMode::kRead);
-  if (base == nullptr) return range;
+  Result<std::unique_ptr<File>> base = files.Open(conference.messageBasePath, OpenMode::kRead);
+  if (!base) return range;
   std::array<uint8_t, 8> head{};
-  int64_t got = base->ReadAt(0, head.data(), head.size());
+  int64_t got = (*base)->ReadAt(0, head.data(), head.size());
   if (got >= 4) range.highMessageNumber = DecodeMbfInteger(head.data());
   if (got >= 8) range.lowMessageNumber = DecodeMbfInteger(head.data() + 4);
   return range;

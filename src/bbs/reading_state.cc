@@ -85,11 +85,11 @@ struct InfoFile {
 };
 
 std::optional<InfoFile> OpenInfoFile(FileSystem& files, const BbsConfig& config, OpenMode mode) {
-  auto file = files.Open(config.usersInfoFile, mode);
-  if (file == nullptr) return std::nullopt;
-  std::optional<InfoHeader> header = ReadInfoHeader(*file);
+  Result<std::unique_ptr<File>> file = files.Open(config.usersInfoFile, mode);
+  if (!file) return std::nullopt;
+  std::optional<InfoHeader> header = ReadInfoHeader(**file);
   if (!header) return std::nullopt;
-  return InfoFile{std::move(file), *header};
+  return InfoFile{std::move(*file), *header};
 }
 
 // The byte position in the users information file of `width` bytes at
@@ -125,18 +125,18 @@ bool BitOf(uint8_t byte, int32_t c) { return ((byte >> (c % 8)) & 1u) != 0; }
 // Record r of the users file, read within one open of the file.
 std::optional<UserRecord> ReadUser(FileSystem& files, const BbsConfig& config, int32_t r) {
   if (r < 1) return std::nullopt;
-  auto users = files.Open(config.usersFile, OpenMode::kRead);
-  if (users == nullptr) return std::nullopt;
-  return ReadUserRecord(*users, r);
+  Result<std::unique_ptr<File>> users = files.Open(config.usersFile, OpenMode::kRead);
+  if (!users) return std::nullopt;
+  return ReadUserRecord(**users, r);
 }
 
-UserWriteResult NotWritten(std::string problem) {
-  return {UserWriteResult::Outcome::kNotWritten, std::move(problem)};
-}
+// The value was not written, for the reason `problem`.
+Status NotWritten(std::string problem) { return Status::Error(std::move(problem)); }
 
-std::string CannotOpen(FileSystem& files, const std::string& what, const std::string& path,
+// Why the open of `path` in `mode` failed with `failure`, for the error log.
+std::string CannotOpen(const Status& failure, const std::string& what, const std::string& path,
                        OpenMode mode) {
-  if (files.LastError() == FileError::kNotFound) return what + " " + path + " is missing";
+  if (failure.kind() == FileError::kNotFound) return what + " " + path + " is missing";
   return what + " " + path +
          (mode == OpenMode::kRead ? " cannot be opened" : " cannot be opened for writing");
 }
@@ -144,10 +144,9 @@ std::string CannotOpen(FileSystem& files, const std::string& what, const std::st
 // Under a lock on the bytes [recordStart, recordStart + recordLength) of
 // `file`, the record of one user, reads the `width` bytes at `position`, lets
 // `change` alter them, and writes them back when they changed.
-UserWriteResult UpdateUnderRecordLock(Host& host, File& file, const std::string& recordName,
-                                      int64_t recordStart, int64_t recordLength, int64_t position,
-                                      size_t width,
-                                      const std::function<void(uint8_t* bytes)>& change) {
+Status UpdateUnderRecordLock(Host& host, File& file, const std::string& recordName,
+                             int64_t recordStart, int64_t recordLength, int64_t position,
+                             size_t width, const std::function<void(uint8_t* bytes)>& change) {
   switch (WaitForRangeLock(host, file, recordStart, recordLength, kUserLockWaitLimitMs)) {
     case RangeLockOutcome::kAcquired:
       break;
@@ -155,8 +154,8 @@ UserWriteResult UpdateUnderRecordLock(Host& host, File& file, const std::string&
       return NotWritten(recordName + " stayed locked by another program for " +
                         std::to_string(kUserLockWaitLimitMs / 1000) + " seconds");
     case RangeLockOutcome::kInterrupted:
-      return {UserWriteResult::Outcome::kInterrupted,
-              "the run was ended while waiting for the lock on " + recordName};
+      return Status::Error(FailureKind::kInterrupted,
+                           "the run was ended while waiting for the lock on " + recordName);
   }
   std::array<uint8_t, 4> before{};
   std::array<uint8_t, 4> after{};
@@ -168,35 +167,35 @@ UserWriteResult UpdateUnderRecordLock(Host& host, File& file, const std::string&
   }
   file.UnlockRange(recordStart, recordLength);
   if (!written) return NotWritten(recordName + " could not be written");
-  return {};
+  return Status();
 }
 
 // Writes into the conference area of the users information file record of
 // users-file record r, for conference c: `width` bytes at areaOffsetOf(the
 // area's layout); see UpdateUnderRecordLock.
-UserWriteResult UpdateAreaBytes(Host& host, const BbsConfig& config, int32_t r,
-                                int32_t conferenceCount, int32_t c,
-                                const std::function<int64_t(const AreaLayout&)>& areaOffsetOf,
-                                size_t width, const std::function<void(uint8_t* bytes)>& change) {
-  if (r < 1) return {UserWriteResult::Outcome::kNoUser, ""};
+Status UpdateAreaBytes(Host& host, const BbsConfig& config, int32_t r, int32_t conferenceCount,
+                       int32_t c, const std::function<int64_t(const AreaLayout&)>& areaOffsetOf,
+                       size_t width, const std::function<void(uint8_t* bytes)>& change) {
+  if (r < 1) return Status();
   FileSystem& files = host.files;
-  auto users = files.Open(config.usersFile, OpenMode::kRead);
-  if (users == nullptr) {
-    return NotWritten(CannotOpen(files, "users file", config.usersFile, OpenMode::kRead));
+  Result<std::unique_ptr<File>> users = files.Open(config.usersFile, OpenMode::kRead);
+  if (!users) {
+    return NotWritten(CannotOpen(users.status(), "users file", config.usersFile, OpenMode::kRead));
   }
-  std::optional<UserRecord> user = ReadUserRecord(*users, r);
-  users.reset();
+  std::optional<UserRecord> user = ReadUserRecord(**users, r);
+  users->reset();
   if (!user) {
     return NotWritten("users file " + config.usersFile + " holds no record " + std::to_string(r));
   }
   const uint32_t infoRecord = user->usersInfoRecord();
   const std::string infoName = "users information file " + config.usersInfoFile;
 
-  auto info = files.Open(config.usersInfoFile, OpenMode::kReadWrite);
-  if (info == nullptr) {
-    return NotWritten(
-        CannotOpen(files, "users information file", config.usersInfoFile, OpenMode::kReadWrite));
+  Result<std::unique_ptr<File>> opened = files.Open(config.usersInfoFile, OpenMode::kReadWrite);
+  if (!opened) {
+    return NotWritten(CannotOpen(opened.status(), "users information file", config.usersInfoFile,
+                                 OpenMode::kReadWrite));
   }
+  std::unique_ptr<File> info = std::move(*opened);
   std::optional<InfoHeader> header = ReadInfoHeader(*info);
   if (!header) return NotWritten(infoName + " has no header");
   if (!header->AreaSizeAgrees(conferenceCount)) {
@@ -252,9 +251,9 @@ int32_t ReadLastRead(FileSystem& files, const BbsConfig& config, int32_t r, int3
   return DecodeInt32(pointer.data());
 }
 
-UserWriteResult WriteLastRead(Host& host, const BbsConfig& config, int32_t r,
-                              int32_t conferenceCount, int32_t c, int32_t value) {
-  if (r < 1) return {UserWriteResult::Outcome::kNoUser, ""};
+Status WriteLastRead(Host& host, const BbsConfig& config, int32_t r, int32_t conferenceCount,
+                     int32_t c, int32_t value) {
+  if (r < 1) return Status();
   if (c < 0) return NotWritten("conference " + std::to_string(c) + " does not exist");
   std::array<uint8_t, 4> pointer;
   if (c < kUsersFileConferences) {
@@ -270,10 +269,12 @@ UserWriteResult WriteLastRead(Host& host, const BbsConfig& config, int32_t r,
         host, config, r, conferenceCount, c,
         [c](const AreaLayout& area) { return area.Pointer(c); }, pointer.size(), store);
   }
-  auto users = host.files.Open(config.usersFile, OpenMode::kReadWrite);
-  if (users == nullptr) {
-    return NotWritten(CannotOpen(host.files, "users file", config.usersFile, OpenMode::kReadWrite));
+  Result<std::unique_ptr<File>> opened = host.files.Open(config.usersFile, OpenMode::kReadWrite);
+  if (!opened) {
+    return NotWritten(
+        CannotOpen(opened.status(), "users file", config.usersFile, OpenMode::kReadWrite));
   }
+  std::unique_ptr<File> users = std::move(*opened);
   if (!ReadUserRecord(*users, r)) {
     return NotWritten("users file " + config.usersFile + " holds no record " + std::to_string(r));
   }
@@ -326,9 +327,9 @@ ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& conf
   return bits;
 }
 
-UserWriteResult MarkAddressee(Host& host, const BbsConfig& config, int32_t r,
-                              int32_t conferenceCount, int32_t c) {
-  if (r < 1) return {UserWriteResult::Outcome::kNoUser, ""};
+Status MarkAddressee(Host& host, const BbsConfig& config, int32_t r, int32_t conferenceCount,
+                     int32_t c) {
+  if (r < 1) return Status();
   if (c < 0) return NotWritten("conference " + std::to_string(c) + " does not exist");
   return UpdateAreaBytes(
       host, config, r, conferenceCount, c, [c](const AreaLayout&) { return int64_t{c / 8}; }, 1,

@@ -43,6 +43,7 @@
 #include "bbs/bbs_config.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
+#include "platform/status.h"
 
 namespace quill {
 
@@ -68,21 +69,12 @@ struct ConferenceFlagBits {
   bool lockedOut() const { return !set3 && set4; }
 };
 
-// What became of a flag or pointer that was to be written.
-struct UserWriteResult {
-  enum class Outcome {
-    kWritten,      // the value is in the file (also when it held it already)
-    kNoUser,       // r below 1: there is no user to write for
-    kNotWritten,   // the value could not be written; `problem` says why
-    kInterrupted,  // a signal asked the run to end while waiting for the lock
-  };
-  Outcome outcome = Outcome::kWritten;
-  std::string problem;  // for the error log: "users file C:\PCB\USERS holds no record 7"
-
-  bool failed() const {
-    return outcome == Outcome::kNotWritten || outcome == Outcome::kInterrupted;
-  }
-};
+// The writers below return ok when the value is in the file (also when it
+// held it already) and when r is below 1 (there is no user to write for, and
+// nothing is opened). Otherwise the value was not written, and the Status's
+// message says why, for the error log ("users file C:\PCB\USERS holds no
+// record 7"); its kind is kInterrupted when a signal asked the run to end
+// while waiting for the lock.
 
 // The last-message-read pointer of user r for conference c; 0 when it cannot
 // be read (r below 1 opens no file).
@@ -92,8 +84,8 @@ int32_t ReadLastRead(FileSystem& files, const BbsConfig& config, int32_t r, int3
 // Stores `value` as the pointer of user r for conference c: the 4 bytes of
 // the pointer in the users file (below conference 40) or in the users
 // information file (from 40 up).
-UserWriteResult WriteLastRead(Host& host, const BbsConfig& config, int32_t r,
-                              int32_t conferenceCount, int32_t c, int32_t value);
+Status WriteLastRead(Host& host, const BbsConfig& config, int32_t r, int32_t conferenceCount,
+                     int32_t c, int32_t value);
 
 // Flag set 5 of user r for all 8n conferences, flag c for conference c. The
 // part that cannot be read is clear; none when r is below 1.
@@ -107,8 +99,8 @@ ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& conf
 
 // Sets the set-1 (mail waiting) bit of user r for conference c, writing only
 // that byte, and only when the bit is not set yet.
-UserWriteResult MarkAddressee(Host& host, const BbsConfig& config, int32_t r,
-                              int32_t conferenceCount, int32_t c);
+Status MarkAddressee(Host& host, const BbsConfig& config, int32_t r, int32_t conferenceCount,
+                     int32_t c);
 
 }  // namespace quill
 

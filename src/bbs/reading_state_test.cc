@@ -20,7 +20,6 @@ namespace quill {
 namespace {
 
 using std::string_literals::operator""s;
-using Outcome = UserWriteResult::Outcome;
 using testing::FlagText;
 
 // A BBS of `conferences` defined conferences, the sysop as user 1 and
@@ -57,7 +56,11 @@ class HookClock : public FakeClock {
 
 class ReadingStateTest : public ::testing::Test {
  protected:
-  bool Written(const UserWriteResult& result) { return result.outcome == Outcome::kWritten; }
+  bool Written(const Status& result) { return result.ok(); }
+  // Not written, for a reason other than a signal.
+  static bool NotWritten(const Status& result) {
+    return !result.ok() && result.kind() != FailureKind::kInterrupted;
+  }
 
   DirectFileSystem direct_;
   FaultInjectionFileSystem files_{direct_};
@@ -186,11 +189,11 @@ TEST_F(ReadingStateTest, RecordNumberBelowOneOpensNothing) {
   for (int32_t r : {0, -1}) {
     EXPECT_EQ(ReadLastRead(files_, config, r, 100, 3), 0);
     EXPECT_EQ(ReadLastRead(files_, config, r, 100, 50), 0);
-    EXPECT_EQ(WriteLastRead(host_, config, r, 100, 3, 1).outcome, Outcome::kNoUser);
-    EXPECT_EQ(WriteLastRead(host_, config, r, 100, 50, 1).outcome, Outcome::kNoUser);
+    EXPECT_TRUE(WriteLastRead(host_, config, r, 100, 3, 1).ok());
+    EXPECT_TRUE(WriteLastRead(host_, config, r, 100, 50, 1).ok());
     EXPECT_EQ(FlagText(ReadScanFlags(files_, config, r, 100)), "");
     EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, r, 100, 3)), "000");
-    EXPECT_EQ(MarkAddressee(host_, config, r, 100, 3).outcome, Outcome::kNoUser);
+    EXPECT_TRUE(MarkAddressee(host_, config, r, 100, 3).ok());
   }
   EXPECT_EQ(files_.Count(FileOperation::kOpen), 0);
 }
@@ -207,10 +210,10 @@ class UnreachableRecordTest : public ReadingStateTest {
     EXPECT_EQ(ReadLastRead(files_, config, r, 100, 40), 0);
     EXPECT_EQ(Bits(QueryConferenceFlags(files_, config, r, 100, 40)), "000");
     EXPECT_EQ(FlagText(ReadScanFlags(files_, config, r, 100)), scan_flags);
-    for (const UserWriteResult& result :
+    for (const Status& result :
          {WriteLastRead(host_, config, r, 100, 40, 77), MarkAddressee(host_, config, r, 100, 9)}) {
-      EXPECT_EQ(result.outcome, Outcome::kNotWritten);
-      EXPECT_NE(result.problem.find(problem), std::string::npos) << result.problem;
+      EXPECT_TRUE(NotWritten(result));
+      EXPECT_NE(result.message().find(problem), std::string::npos) << result.message();
     }
     EXPECT_EQ(ReadHostFile(bbs.UsersFile()), users);
     EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), info);
@@ -220,11 +223,11 @@ class UnreachableRecordTest : public ReadingStateTest {
 TEST_F(UnreachableRecordTest, UserRecordBeyondTheUsersFile) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE"}));
   ExpectNothingWritten(bbs, 3, std::string(104, '0'), "holds no record 3");
-  EXPECT_EQ(WriteLastRead(host_, bbs.config(), 3, 100, 5, 77).outcome, Outcome::kNotWritten);
+  EXPECT_TRUE(NotWritten(WriteLastRead(host_, bbs.config(), 3, 100, 5, 77)));
   EXPECT_EQ(testing::FileLength(bbs.UsersFile()), 800);
   testing::TruncateFile(bbs.UsersFile(), 799);  // record 2 cut short
   ExpectNothingWritten(bbs, 2, std::string(104, '0'), "holds no record 2");
-  EXPECT_EQ(WriteLastRead(host_, bbs.config(), 2, 100, 5, 77).outcome, Outcome::kNotWritten);
+  EXPECT_TRUE(NotWritten(WriteLastRead(host_, bbs.config(), 2, 100, 5, 77)));
   EXPECT_EQ(testing::FileLength(bbs.UsersFile()), 799);
 }
 
@@ -251,7 +254,7 @@ TEST_F(UnreachableRecordTest, UsersInformationRecordCutShort) {
   const int64_t cut = bbs.UsersInfoAreaOffset(2) + 52;
   testing::TruncateFile(bbs.UsersInfoFile(), cut);
   EXPECT_EQ(ReadLastRead(files_, bbs.config(), 2, 100, 40), 0);
-  EXPECT_EQ(WriteLastRead(host_, bbs.config(), 2, 100, 40, 77).outcome, Outcome::kNotWritten);
+  EXPECT_TRUE(NotWritten(WriteLastRead(host_, bbs.config(), 2, 100, 40, 77)));
   EXPECT_EQ(Bits(QueryConferenceFlags(files_, bbs.config(), 2, 100, 40)), "001");
   EXPECT_TRUE(Written(MarkAddressee(host_, bbs.config(), 2, 100, 9)));
   EXPECT_EQ(testing::FileLength(bbs.UsersInfoFile()), cut);
@@ -270,14 +273,14 @@ TEST_F(UnreachableRecordTest, RecordSizeTooSmallForTheArea) {
 TEST_F(ReadingStateTest, MissingFilesAreNotCreated) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .flagSet5 = {3}}));
   testing::RemoveFile(bbs.UsersInfoFile());
-  UserWriteResult mark = MarkAddressee(host_, bbs.config(), 2, 100, 9);
-  EXPECT_EQ(mark.outcome, Outcome::kNotWritten);
-  EXPECT_EQ(mark.problem, "users information file " + bbs.config().usersInfoFile + " is missing");
-  EXPECT_EQ(WriteLastRead(host_, bbs.config(), 2, 100, 40, 7).outcome, Outcome::kNotWritten);
+  const Status mark = MarkAddressee(host_, bbs.config(), 2, 100, 9);
+  EXPECT_TRUE(NotWritten(mark));
+  EXPECT_EQ(mark.message(), "users information file " + bbs.config().usersInfoFile + " is missing");
+  EXPECT_TRUE(NotWritten(WriteLastRead(host_, bbs.config(), 2, 100, 40, 7)));
   EXPECT_EQ(Ones(ReadScanFlags(files_, bbs.config(), 2, 100)), (std::vector<size_t>{3}));
   testing::RemoveFile(bbs.UsersFile());
   EXPECT_EQ(ReadLastRead(files_, bbs.config(), 2, 100, 3), 0);
-  EXPECT_EQ(WriteLastRead(host_, bbs.config(), 2, 100, 3, 7).outcome, Outcome::kNotWritten);
+  EXPECT_TRUE(NotWritten(WriteLastRead(host_, bbs.config(), 2, 100, 3, 7)));
   EXPECT_EQ(FlagText(ReadScanFlags(files_, bbs.config(), 2, 100)), std::string(104, '0'));
   EXPECT_FALSE(HostFileExists(bbs.UsersFile()));
   EXPECT_FALSE(HostFileExists(bbs.UsersInfoFile()));
@@ -304,18 +307,18 @@ TEST_F(ReadingStateTest, FilesThatCannotBeWrittenAreReported) {
     files_.ClearFaults();
     files_.FailNth(c.operation, c.nth, c.error);
     files_.ResetCounts();
-    UserWriteResult mark = MarkAddressee(host_, config, 2, 100, 9);
-    EXPECT_EQ(mark.outcome, Outcome::kNotWritten);
-    EXPECT_NE(mark.problem.find(c.problem), std::string::npos) << mark.problem;
+    const Status mark = MarkAddressee(host_, config, 2, 100, 9);
+    EXPECT_TRUE(NotWritten(mark));
+    EXPECT_NE(mark.message().find(c.problem), std::string::npos) << mark.message();
     files_.ResetCounts();
-    UserWriteResult pointer = WriteLastRead(host_, config, 2, 100, 41, 1234);
-    EXPECT_EQ(pointer.outcome, Outcome::kNotWritten);
-    EXPECT_NE(pointer.problem.find(c.problem), std::string::npos) << pointer.problem;
+    const Status pointer = WriteLastRead(host_, config, 2, 100, 41, 1234);
+    EXPECT_TRUE(NotWritten(pointer));
+    EXPECT_NE(pointer.message().find(c.problem), std::string::npos) << pointer.message();
   }
   files_.ClearFaults();
   files_.FailNth(FileOperation::kOpen, 1, FileError::kAccess);
   files_.ResetCounts();
-  EXPECT_EQ(WriteLastRead(host_, config, 2, 100, 3, 7).problem,
+  EXPECT_EQ(WriteLastRead(host_, config, 2, 100, 3, 7).message(),
             "users file " + config.usersFile + " cannot be opened for writing");
   EXPECT_EQ(ReadHostFile(bbs.UsersFile()), users);
   EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), info);
@@ -365,11 +368,11 @@ TEST_F(ReadingStateTest, AreaSizeThatDisagreesWithTheCountStopsEveryWriteToTheFi
     testing::OverwriteBytes(bbs.UsersInfoFile(), 2, c.countBytes);
     testing::OverwriteBytes(bbs.UsersInfoFile(), 6, c.sizeBytes);
     const std::string info = ReadHostFile(bbs.UsersInfoFile());
-    for (const UserWriteResult& result : {MarkAddressee(host_, config, 2, c.callerCount, 9),
-                                          WriteLastRead(host_, config, 2, c.callerCount, 41, 7)}) {
-      EXPECT_EQ(result.outcome, Outcome::kNotWritten);
-      EXPECT_NE(result.problem.find("no user record of it is written"), std::string::npos)
-          << result.problem;
+    for (const Status& result : {MarkAddressee(host_, config, 2, c.callerCount, 9),
+                                 WriteLastRead(host_, config, 2, c.callerCount, 41, 7)}) {
+      EXPECT_TRUE(NotWritten(result));
+      EXPECT_NE(result.message().find("no user record of it is written"), std::string::npos)
+          << result.message();
     }
     EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), info);
   }
@@ -405,7 +408,7 @@ TEST_F(ReadingStateTest, UsersInformationRecordNumbersOfThirtyTwoBits) {
   record.replace(0, 9, "MARY ROSE");
   record.replace(385, 4, "\x71\x11\x01\x00"s);  // 70,001
   testing::OverwriteBytes(bbs.UsersFile(), int64_t{400} * 39999, record);
-  EXPECT_EQ(MarkAddressee(host_, config, 40000, 100, 9).outcome, Outcome::kNotWritten);
+  EXPECT_TRUE(NotWritten(MarkAddressee(host_, config, 40000, 100, 9)));
   EXPECT_EQ(testing::FileLength(info), 84 + int64_t{356} * 70000);
   record.replace(385, 4, "\x70\x11\x01\x00"s);  // 70,000
   testing::OverwriteBytes(bbs.UsersFile(), int64_t{400} * 39999, record);
@@ -421,10 +424,10 @@ class ChangedBesideFileSystem : public FileSystemWrapper {
   ChangedBesideFileSystem(FileSystem& target, std::function<void()> afterRead)
       : FileSystemWrapper(target), afterRead_(std::move(afterRead)) {}
 
-  std::unique_ptr<File> Open(std::string_view path, OpenMode mode) override {
-    auto file = FileSystemWrapper::Open(path, mode);
-    if (file == nullptr) return nullptr;
-    return std::make_unique<HookedFile>(std::move(file), afterRead_);
+  Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) override {
+    Result<std::unique_ptr<File>> file = FileSystemWrapper::Open(path, mode);
+    if (!file) return file.status();
+    return std::unique_ptr<File>(std::make_unique<HookedFile>(std::move(*file), afterRead_));
   }
 
  private:
@@ -465,9 +468,9 @@ TEST_F(ReadingStateTest, BytesBesideTheValueChangedMeanwhileStay) {
   std::string users = ReadHostFile(users_path);
   std::string info = ReadHostFile(info_path);
 
-  EXPECT_EQ(WriteLastRead(test.host, bbs.config(), 2, 100, 5, 100).outcome, Outcome::kWritten);
-  EXPECT_EQ(MarkAddressee(test.host, bbs.config(), 2, 100, 9).outcome, Outcome::kWritten);
-  EXPECT_EQ(WriteLastRead(test.host, bbs.config(), 2, 100, 41, 1234).outcome, Outcome::kWritten);
+  EXPECT_TRUE(WriteLastRead(test.host, bbs.config(), 2, 100, 5, 100).ok());
+  EXPECT_TRUE(MarkAddressee(test.host, bbs.config(), 2, 100, 9).ok());
+  EXPECT_TRUE(WriteLastRead(test.host, bbs.config(), 2, 100, 41, 1234).ok());
 
   users.replace(400, 4, "JANE");
   users.replace(400 + 225 + 16, 12, "\x11\x22\x33\x44\x00\x00\x48\x87\x55\x66\x77\x88"s);
@@ -569,16 +572,16 @@ TEST_F(ReadingStateTest, LockNeverReleasedOrSignalWhileWaitingWritesNothing) {
   const std::string info = ReadHostFile(bbs.UsersInfoFile());
   {
     LockHolder holder(bbs.UsersFile(), 400, 400);
-    UserWriteResult result = WriteLastRead(host_, bbs.config(), 2, 100, 5, 100);
-    EXPECT_EQ(result.outcome, Outcome::kNotWritten);
-    EXPECT_EQ(result.problem, "users file " + bbs.config().usersFile +
-                                  " record 2 stayed locked by another program for 30 seconds");
+    const Status result = WriteLastRead(host_, bbs.config(), 2, 100, 5, 100);
+    EXPECT_TRUE(NotWritten(result));
+    EXPECT_EQ(result.message(), "users file " + bbs.config().usersFile +
+                                    " record 2 stayed locked by another program for 30 seconds");
     EXPECT_EQ(clock_.slept_ms, kUserLockWaitLimitMs);
   }
   {
     LockHolder holder(bbs.UsersInfoFile(), 440, 356);
     clock_.onSleep = [&] { test_.signals.interrupted = true; };
-    EXPECT_EQ(MarkAddressee(host_, bbs.config(), 2, 100, 9).outcome, Outcome::kInterrupted);
+    EXPECT_EQ(MarkAddressee(host_, bbs.config(), 2, 100, 9).kind(), FailureKind::kInterrupted);
   }
   EXPECT_EQ(ReadHostFile(bbs.UsersFile()), users);
   EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), info);

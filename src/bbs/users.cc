@@ -17,10 +17,16 @@ constexpr int64_t kWindowEntries = 2048;
 std::unique_ptr<File> OpenUserIndex(FileSystem& files, const BbsConfig& config,
                                     std::string_view name) {
   std::string file_name = UserIndexFileName(name);
-  if (auto index = files.Open(config.userIndexDir + file_name, OpenMode::kRead)) return index;
-  char& letter = file_name.back();
-  letter = letter == UpperAsciiLetter(letter) ? LowerAsciiLetter(letter) : UpperAsciiLetter(letter);
-  return files.Open(config.userIndexDir + file_name, OpenMode::kRead);
+  for (int tries = 0; tries < 2; ++tries) {
+    if (Result<std::unique_ptr<File>> index =
+            files.Open(config.userIndexDir + file_name, OpenMode::kRead)) {
+      return std::move(*index);
+    }
+    char& letter = file_name.back();
+    letter =
+        letter == UpperAsciiLetter(letter) ? LowerAsciiLetter(letter) : UpperAsciiLetter(letter);
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -83,9 +89,9 @@ int32_t FindUser(FileSystem& files, const BbsConfig& config, std::string_view na
 }
 
 std::string ReadSysopName(FileSystem& files, const BbsConfig& config) {
-  auto users = files.Open(config.usersFile, OpenMode::kRead);
-  if (users == nullptr) return "";
-  std::optional<UserRecord> sysop = ReadUserRecord(*users, 1);
+  Result<std::unique_ptr<File>> users = files.Open(config.usersFile, OpenMode::kRead);
+  if (!users) return "";
+  std::optional<UserRecord> sysop = ReadUserRecord(**users, 1);
   if (!sysop) return "";
   std::string_view field(
       reinterpret_cast<const char*>(sysop->bytes.data()) + UserRecord::kUserNameOffset,

@@ -86,13 +86,15 @@ class BaseChecker {
 
   // Opens the two files, checks the base header and walks the index.
   void CheckFiles() {
-    std::unique_ptr<File> base = files_.Open(path_, OpenMode::kRead);
-    const bool base_missing = base == nullptr && files_.LastError() == FileError::kNotFound;
-    if (base == nullptr && !base_missing) return Problem("the message base cannot be opened");
-    std::unique_ptr<File> index = files_.Open(path_ + ".idx", OpenMode::kRead);
-    if (index == nullptr && files_.LastError() != FileError::kNotFound) {
+    Result<std::unique_ptr<File>> opened_base = files_.Open(path_, OpenMode::kRead);
+    const bool base_missing = !opened_base && opened_base.status().kind() == FileError::kNotFound;
+    if (!opened_base && !base_missing) return Problem("the message base cannot be opened");
+    std::unique_ptr<File> base = opened_base ? std::move(*opened_base) : nullptr;
+    Result<std::unique_ptr<File>> opened_index = files_.Open(path_ + ".idx", OpenMode::kRead);
+    if (!opened_index && opened_index.status().kind() != FileError::kNotFound) {
       return Problem("the index cannot be opened");
     }
+    std::unique_ptr<File> index = opened_index ? std::move(*opened_index) : nullptr;
     index_length_ = index != nullptr ? index->Length() : 0;
     if (index_length_ < 0) return Problem("the length of the index cannot be read");
     base_length_ = base != nullptr ? base->Length() : 0;

@@ -53,11 +53,14 @@ class Repair {
 };
 
 int64_t Repair::Run() {
-  std::unique_ptr<File> base = files_.Open(path_, OpenMode::kReadWrite);
-  if (base == nullptr) {
-    if (files_.LastError() != FileError::kNotFound) LeftAlone("the message base cannot be opened");
+  Result<std::unique_ptr<File>> opened = files_.Open(path_, OpenMode::kReadWrite);
+  if (!opened) {
+    if (opened.status().kind() != FileError::kNotFound) {
+      LeftAlone("the message base cannot be opened");
+    }
     return 0;
   }
+  std::unique_ptr<File> base = std::move(*opened);
   if (!base->TryLockRange(kLockFieldOffset, kLockFieldLength)) {
     LeftAlone("another program holds the base's lock: a writer is at work");
     return 0;
@@ -68,7 +71,7 @@ int64_t Repair::Run() {
 }
 
 bool Repair::LockIsStale(int64_t* age) {
-  const std::optional<FileTime> changed = files_.ModificationTime(path_);
+  const Result<FileTime> changed = files_.ModificationTime(path_);
   if (!changed) {
     LeftAlone(
         "the lock field holds \"LOCKED\", and the time of the base's last change cannot "
@@ -96,8 +99,9 @@ void Repair::RepairLocked(File& base) {
   int64_t age = 0;
   if (locked && !LockIsStale(&age)) return;
 
-  std::unique_ptr<File> index = files_.Open(path_ + ".idx", OpenMode::kReadWrite);
-  if (index == nullptr && files_.LastError() != FileError::kNotFound) {
+  Result<std::unique_ptr<File>> opened = files_.Open(path_ + ".idx", OpenMode::kReadWrite);
+  std::unique_ptr<File> index = opened ? std::move(*opened) : nullptr;
+  if (!opened && opened.status().kind() != FileError::kNotFound) {
     LeftAlone("the index cannot be opened");
   } else {
     const BaseSurvey survey = SurveyMessageBase(base, index.get(), header);

@@ -315,8 +315,12 @@ Status ExportConference(ExportJob& job, int16_t conference, int64_t position) {
   pass.indexPath = info.messageBasePath + ".idx";
   // A base or index that cannot be read is reported and passed over, never
   // created: the conference's messages are missing from the output.
-  pass.base = files.Open(pass.basePath, OpenMode::kRead);
-  pass.index = files.Open(pass.indexPath, OpenMode::kRead);
+  if (Result<std::unique_ptr<File>> base = files.Open(pass.basePath, OpenMode::kRead)) {
+    pass.base = std::move(*base);
+  }
+  if (Result<std::unique_ptr<File>> index = files.Open(pass.indexPath, OpenMode::kRead)) {
+    pass.index = std::move(*index);
+  }
   for (const auto& [file, path] :
        {std::pair{pass.base.get(), pass.basePath}, std::pair{pass.index.get(), pass.indexPath}}) {
     std::array<uint8_t, 1> probe;

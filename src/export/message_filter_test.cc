@@ -106,7 +106,7 @@ class IndexFileTest : public ::testing::Test {
  protected:
   File& Index(const std::string& bytes) {
     WriteHostFile(dir_.Join("msgs.idx"), bytes);
-    file_ = test_.host.files.Open(dir_.Join("msgs.idx"), OpenMode::kRead);
+    file_ = OpenedOrNull(test_.host.files.Open(dir_.Join("msgs.idx"), OpenMode::kRead));
     return *file_;
   }
   // Every hit of a scan from record 1 on, each search going on from the

@@ -79,7 +79,7 @@ std::string Format(const RawHeader& raw, const std::string& body, HeaderStyle st
   TestHost test;
   std::string path = dir.Join("out.txt");
   {
-    auto file = test.host.files.Open(path, OpenMode::kWriteTruncate);
+    std::unique_ptr<File> file = OpenedOrNull(test.host.files.Open(path, OpenMode::kWriteTruncate));
     BufferedWriter out(*file);
     HeaderLines lines;
     BuildHeaderLines(raw.Decode(), 3, conference_name, high, style, lines);

@@ -6,12 +6,16 @@ namespace quill {
 
 std::unique_ptr<File> OpenOutputFile(FileSystem& files, std::string_view outputFile,
                                      bool appendOutput) {
-  return files.Open(outputFile, appendOutput ? OpenMode::kAppend : OpenMode::kWriteTruncate);
+  Result<std::unique_ptr<File>> file =
+      files.Open(outputFile, appendOutput ? OpenMode::kAppend : OpenMode::kWriteTruncate);
+  if (!file) return nullptr;
+  return std::move(*file);
 }
 
 int RunArchiver(Host& host, std::string_view archiverCommand, std::string_view outputFile) {
   host.keyboard.StopWatching();
-  std::string path = host.files.HostPath(outputFile).value_or(std::string(outputFile));
+  Result<std::string> host_path = host.files.HostPath(outputFile);
+  const std::string path = host_path ? *host_path : std::string(outputFile);
   return host.shell.Run(std::string(archiverCommand) + " " + QuoteForShell(path));
 }
 

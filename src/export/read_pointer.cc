@@ -34,12 +34,12 @@ void UpdateReadPointer(Run& run, int32_t userRecordNumber, int32_t conference,
   std::optional<int32_t> pointer =
       NewReadPointer(run.settings.setPointers, highMessageNumber, highestExported);
   if (!pointer) return;
-  UserWriteResult result =
+  const Status written =
       WriteLastRead(run.host, run.config, userRecordNumber, conferenceCount, conference, *pointer);
-  if (!result.failed() || result.problem == problemLogged) return;
+  if (written.ok() || written.message() == problemLogged) return;
   LogError(run, "Last message read pointer of " + run.settings.userName + " for conference " +
-                    std::to_string(conference) + " not set: " + result.problem + ".");
-  problemLogged = result.problem;
+                    std::to_string(conference) + " not set: " + written.message() + ".");
+  problemLogged = written.message();
 }
 
 }  // namespace quill

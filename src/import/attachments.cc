@@ -49,8 +49,8 @@ std::string AttachmentStem(std::string_view attachFile) {
 AttachmentPlan MakeAttachmentDescription(FileSystem& files, std::string_view attachFile,
                                          std::string_view attachmentDir) {
   AttachmentPlan plan;
-  auto file = files.Open(attachFile, OpenMode::kRead);
-  int64_t size = file != nullptr ? file->Length() : -1;
+  Result<std::unique_ptr<File>> file = files.Open(attachFile, OpenMode::kRead);
+  int64_t size = file ? (*file)->Length() : -1;
   if (size <= 0) {
     plan.problem = AttachmentProblem::kUnreadable;
     return plan;
@@ -76,10 +76,12 @@ AttachmentPlan MakeAttachmentDescription(FileSystem& files, std::string_view att
 }
 
 bool CopyAttachment(FileSystem& files, std::string_view attachFile, std::string_view storedPath) {
-  auto source = files.Open(attachFile, OpenMode::kRead);
-  if (source == nullptr) return false;
-  auto copy = files.Open(storedPath, OpenMode::kWriteTruncate);
-  if (copy == nullptr) return false;
+  Result<std::unique_ptr<File>> opened_source = files.Open(attachFile, OpenMode::kRead);
+  if (!opened_source) return false;
+  std::unique_ptr<File> source = std::move(*opened_source);
+  Result<std::unique_ptr<File>> opened_copy = files.Open(storedPath, OpenMode::kWriteTruncate);
+  if (!opened_copy) return false;
+  std::unique_ptr<File> copy = std::move(*opened_copy);
   std::vector<char> chunk(kCopyChunk);
   int64_t offset = 0;
   bool copied = true;
@@ -95,7 +97,9 @@ bool CopyAttachment(FileSystem& files, std::string_view attachFile, std::string_
   // The copy reaches the disk before the message that names it is appended.
   copied = copied && copy->Sync();
   copy.reset();
-  if (!copied) files.Delete(storedPath);
+  // A copy that cannot be deleted is left for the sysop; the failed copy is
+  // what the import reports.
+  if (!copied) (void)files.Delete(storedPath);
   return copied;
 }
 

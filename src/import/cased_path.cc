@@ -8,8 +8,8 @@ namespace quill {
 std::string CasedDosPath(FileSystem& files, std::string_view path) {
   const std::string given(path);
   if (path.size() < 3 || path[1] != ':' || (path[2] != '\\' && path[2] != '/')) return given;
-  std::optional<std::string> root = files.HostPath(std::string(path.substr(0, 2)) + "\\");
-  std::optional<std::string> host = files.HostPath(path);
+  Result<std::string> root = files.HostPath(std::string(path.substr(0, 2)) + "\\");
+  Result<std::string> host = files.HostPath(path);
   if (!root || !host) return given;
   while (!root->empty() && root->back() == '/') root->pop_back();
   // The host path lies below the drive's directory: what follows it is the

@@ -34,7 +34,7 @@ MessageDateTime CurrentDateTime(Clock& clock) {
 
 MessageDateTime GetFileDateTime(FileSystem& files, std::string_view path) {
   if (!FileExistsNotEmpty(files, path)) return MessageDateTime{};
-  std::optional<FileTime> modified = files.ModificationTime(path);
+  Result<FileTime> modified = files.ModificationTime(path);
   if (!modified) return MessageDateTime{};
   return FormatMessageDateTime(modified->year, modified->month, modified->day, modified->hour,
                                modified->minute);

@@ -34,11 +34,12 @@ constexpr int kTypeWithoutToHeaders = 5;
 // conference file: the file's record count, (length - 2) divided by the
 // record length taken as an exact quotient, is at least number + 1.
 bool ConferenceInFile(FileSystem& files, const BbsConfig& config, int32_t number) {
-  auto file = files.Open(config.conferenceNamesFile + ".@@@", OpenMode::kRead);
-  if (file == nullptr) return false;
-  const int64_t length = file->Length();
+  Result<std::unique_ptr<File>> file =
+      files.Open(config.conferenceNamesFile + ".@@@", OpenMode::kRead);
+  if (!file) return false;
+  const int64_t length = (*file)->Length();
   return length - ConferenceInfo::kMainHeaderLength >=
-         (int64_t{number} + 1) * MainRecordLength(*file);
+         (int64_t{number} + 1) * MainRecordLength(**file);
 }
 
 // The input files: the one file named, or the usable files of an "@" list;
@@ -48,7 +49,12 @@ Result<std::vector<std::string>> ListInputFiles(Run& run) {
   const std::string& inputSpec = run.settings.inputSpec;
   if (!inputSpec.starts_with('@')) return std::vector<std::string>{inputSpec};
   std::string listFile = inputSpec.substr(1);
-  auto list = FileExistsNotEmpty(files, listFile) ? files.Open(listFile, OpenMode::kRead) : nullptr;
+  std::unique_ptr<File> list;
+  if (FileExistsNotEmpty(files, listFile)) {
+    if (Result<std::unique_ptr<File>> opened = files.Open(listFile, OpenMode::kRead)) {
+      list = std::move(*opened);
+    }
+  }
   if (list == nullptr) {
     run.state.refusalDetail = DescribeUnreadableFile(files, listFile);
     return Status::Error("CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")");
@@ -95,9 +101,12 @@ Result<std::string> BuildTaglineText(Run& run) {
     return std::string("----") + separator + std::string(text) + separator;
   }
   std::string tagFile = tagline.substr(1);
-  auto file = FileExistsNotEmpty(run.host.files, tagFile)
-                  ? run.host.files.Open(tagFile, OpenMode::kRead)
-                  : nullptr;
+  std::unique_ptr<File> file;
+  if (FileExistsNotEmpty(run.host.files, tagFile)) {
+    if (Result<std::unique_ptr<File>> opened = run.host.files.Open(tagFile, OpenMode::kRead)) {
+      file = std::move(*opened);
+    }
+  }
   if (file == nullptr) {
     return Status::Error("CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")");
   }
@@ -119,9 +128,9 @@ Result<std::string> BuildTaglineText(Run& run) {
 // records an index can: no further message could be numbered in it.
 bool IndexIsFull(FileSystem& files, const ConferenceInfo& conference) {
   if (ReadMessageRange(files, conference).lowMessageNumber == 0) return false;
-  auto index = files.Open(IndexPath(conference.messageBasePath), OpenMode::kRead);
-  return index != nullptr &&
-         index->Length() / int64_t{IndexRecord::kEncodedLength} >= kMaxIndexRecords;
+  Result<std::unique_ptr<File>> index =
+      files.Open(IndexPath(conference.messageBasePath), OpenMode::kRead);
+  return index && (*index)->Length() / int64_t{IndexRecord::kEncodedLength} >= kMaxIndexRecords;
 }
 
 }  // namespace

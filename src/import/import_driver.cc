@@ -144,7 +144,9 @@ FileOutcome Importer::ImportFile(const std::string& path) {
                      text_};
     Result<AppendResult> result = AppendMessagePart(run_.host, basePath_, part);
     if (!result || result->outcome != AppendOutcome::kAppended) {
-      if (values.attach) files_.Delete(attachment.storedPath);
+      // The stored copy goes with the message that was not appended; one that
+      // cannot be deleted is only a stray file.
+      if (values.attach) (void)files_.Delete(attachment.storedPath);
       if (result && result->outcome == AppendOutcome::kInterrupted) Abort();
       return Stop(AppendFailure(result, path));
     }
@@ -160,16 +162,16 @@ FileOutcome Importer::ImportFile(const std::string& path) {
 }
 
 void Importer::MarkAddresseeOf(const std::string& path) {
-  UserWriteResult result = MarkAddressee(run_.host, run_.config, plan_.addressee,
-                                         plan_.conferenceCount, plan_.conference.number);
-  if (!result.failed()) return;
-  if (result.problem != markProblemLogged_) {
+  const Status marked = MarkAddressee(run_.host, run_.config, plan_.addressee,
+                                      plan_.conferenceCount, plan_.conference.number);
+  if (marked.ok()) return;
+  if (marked.message() != markProblemLogged_) {
     LogError(run_, "Mail flag of " + run_.settings.toName + " for conference " +
                        std::to_string(plan_.conference.number) + " not set after " + path + ": " +
-                       result.problem + ".");
-    markProblemLogged_ = result.problem;
+                       marked.message() + ".");
+    markProblemLogged_ = marked.message();
   }
-  if (result.outcome == UserWriteResult::Outcome::kInterrupted) Abort();
+  if (marked.kind() == FailureKind::kInterrupted) Abort();
 }
 
 std::string Importer::AppendFailure(const Result<AppendResult>& result,

@@ -75,8 +75,10 @@ class LockedAppend {
 Result<AppendResult> LockedAppend::Run(std::string_view basePath, const std::string& text) {
   AppendResult result;
   indexPath_ = IndexPath(basePath);
-  index_ = host_.files.Open(indexPath_, OpenMode::kReadWrite);
-  if (index_ == nullptr && host_.files.LastError() != FileError::kNotFound) return Untouched();
+  // A missing index is made below, once the base is known to be sound.
+  Result<std::unique_ptr<File>> index = host_.files.Open(indexPath_, OpenMode::kReadWrite);
+  if (!index && index.status().kind() != FileError::kNotFound) return Untouched();
+  if (index) index_ = std::move(*index);
 
   MessageBaseHeader header =
       *MessageBaseHeader::DecodeFrom(headerRead_.bytes.data(), headerRead_.bytes.size());
@@ -93,8 +95,10 @@ Result<AppendResult> LockedAppend::Run(std::string_view basePath, const std::str
   baseLength_ = std::min(survey.baseLength, survey.messagesEnd);
   indexLength_ = std::min(survey.indexLength, survey.indexEnd);
   if (index_ == nullptr) {
-    index_ = host_.files.Open(indexPath_, OpenMode::kReadWriteCreate);
-    if (index_ == nullptr) return Untouched();
+    Result<std::unique_ptr<File>> created =
+        host_.files.Open(indexPath_, OpenMode::kReadWriteCreate);
+    if (!created) return Untouched();
+    index_ = std::move(*created);
     indexCreated_ = true;
   }
 
@@ -166,7 +170,7 @@ bool LockedAppend::Undo() {
   if (headerRead_.length > 0) {
     restored &= base_.WriteAt(0, headerRead_.bytes.data(), static_cast<size_t>(headerRead_.length));
   }
-  restored &= indexCreated_ ? host_.files.Delete(indexPath_) : index_->Truncate(indexLength_);
+  restored &= indexCreated_ ? host_.files.Delete(indexPath_).ok() : index_->Truncate(indexLength_);
   restored &= base_.Truncate(baseLength_);
   return restored;
 }
@@ -201,9 +205,9 @@ uint16_t DateDay(std::string_view date) {
 }
 
 bool FlushMessageBase(Host& host, std::string_view basePath) {
-  auto base = host.files.Open(basePath, OpenMode::kReadWrite);
-  auto index = host.files.Open(IndexPath(basePath), OpenMode::kReadWrite);
-  return base != nullptr && index != nullptr && base->Sync() && index->Sync();
+  Result<std::unique_ptr<File>> base = host.files.Open(basePath, OpenMode::kReadWrite);
+  Result<std::unique_ptr<File>> index = host.files.Open(IndexPath(basePath), OpenMode::kReadWrite);
+  return base && index && (*base)->Sync() && (*index)->Sync();
 }
 
 Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, MessagePart& part) {
@@ -213,8 +217,9 @@ Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, Me
       static_cast<size_t>(part.blockCount) * kBlockLength) {
     return Untouched();
   }
-  auto base = host.files.Open(basePath, OpenMode::kReadWriteCreate);
-  if (base == nullptr) return Untouched();
+  Result<std::unique_ptr<File>> opened = host.files.Open(basePath, OpenMode::kReadWriteCreate);
+  if (!opened) return Untouched();
+  std::unique_ptr<File> base = std::move(*opened);
   BaseHeaderBytes headerRead;
   switch (AcquireBaseLock(host, *base, &headerRead)) {
     case LockOutcome::kAcquired:

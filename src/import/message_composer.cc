@@ -33,7 +33,8 @@ bool MessageComposer::StartFile(std::string_view inputPath) {
   readFailed_ = false;
   partNumber_ = 0;
   replaced_ = 0;
-  input_ = files_.Open(inputPath, OpenMode::kRead);
+  Result<std::unique_ptr<File>> input = files_.Open(inputPath, OpenMode::kRead);
+  input_ = input ? std::move(*input) : nullptr;
   if (input_ == nullptr) return false;
   reader_ = std::make_unique<LineReader>(
       *input_, LineReaderOptions{.separatorBreaksLines = true, .utf8WhenValid = true});

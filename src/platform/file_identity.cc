@@ -8,7 +8,7 @@ namespace quill {
 
 std::optional<FileIdentity> IdentifyFile(FileSystem& files, std::string_view path) {
   if (path.empty()) return std::nullopt;
-  std::optional<std::string> host_path = files.HostPath(path);
+  Result<std::string> host_path = files.HostPath(path);
   if (!host_path || host_path->empty()) return std::nullopt;
   struct stat status;
   if (::stat(host_path->c_str(), &status) != 0) return std::nullopt;

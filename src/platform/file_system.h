@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
+
 namespace quill {
 
 enum class OpenMode {
@@ -28,8 +30,9 @@ enum class OpenMode {
   kAppend,           // write at the end; created when missing
 };
 
-// What went wrong in the last failed call, for fault injection and messages.
-enum class FileError { kNone, kNotFound, kNoSpace, kIo, kAccess, kUnmappedDrive, kOther };
+// What kind of failure a file system call met: the kind of its Status, for
+// fault injection and messages.
+using FileError = FailureKind;
 
 class File {
  public:
@@ -74,16 +77,20 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Opens a file; nullptr on any failure (see LastError()).
-  virtual std::unique_ptr<File> Open(std::string_view path, OpenMode mode) = 0;
-  // Deletes a file. False when it could not be deleted.
-  virtual bool Delete(std::string_view path) = 0;
+  // Every call that can fail returns the Status of the failure, whose kind()
+  // is the FileError it met.
+
+  // Opens a file.
+  virtual Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) = 0;
+  // Deletes a file.
+  virtual Status Delete(std::string_view path) = 0;
   // Modification time of an existing file.
-  virtual std::optional<FileTime> ModificationTime(std::string_view path) = 0;
+  virtual Result<FileTime> ModificationTime(std::string_view path) = 0;
   // The host path that `path` names: existing components in the case they
   // have on disk, missing ones as given. Relative paths stay relative.
-  // nullopt when the path lies on a drive that has no mapping.
-  virtual std::optional<std::string> HostPath(std::string_view path) = 0;
+  // Fails with kUnmappedDrive when the path lies on a drive that has no
+  // mapping.
+  virtual Result<std::string> HostPath(std::string_view path) = 0;
   // The host's current directory.
   virtual std::string CurrentDirectory() = 0;
   // The path under which a file name typed on the command line is opened.
@@ -96,8 +103,6 @@ class FileSystem {
   virtual std::string HostNamePath(std::string_view host_name) {
     return std::string(host_name);
   }
-  // The error of the last call that failed.
-  virtual FileError LastError() const = 0;
 };
 
 }  // namespace quill

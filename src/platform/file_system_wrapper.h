@@ -17,21 +17,18 @@ class FileSystemWrapper : public FileSystem {
   // `target` must outlive the wrapper.
   explicit FileSystemWrapper(FileSystem& target) : target_(target) {}
 
-  std::unique_ptr<File> Open(std::string_view path, OpenMode mode) override {
+  Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) override {
     return target_.Open(path, mode);
   }
-  bool Delete(std::string_view path) override { return target_.Delete(path); }
-  std::optional<FileTime> ModificationTime(std::string_view path) override {
+  Status Delete(std::string_view path) override { return target_.Delete(path); }
+  Result<FileTime> ModificationTime(std::string_view path) override {
     return target_.ModificationTime(path);
   }
-  std::optional<std::string> HostPath(std::string_view path) override {
-    return target_.HostPath(path);
-  }
+  Result<std::string> HostPath(std::string_view path) override { return target_.HostPath(path); }
   std::string CurrentDirectory() override { return target_.CurrentDirectory(); }
   std::string HostNamePath(std::string_view host_name) override {
     return target_.HostNamePath(host_name);
   }
-  FileError LastError() const override { return target_.LastError(); }
 
  protected:
   FileSystem& target() const { return target_; }

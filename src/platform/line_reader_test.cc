@@ -15,7 +15,7 @@ std::vector<std::string> Lines(const std::string& content, LineReaderOptions opt
   TempDir dir;
   WriteHostFile(dir.Join("t.txt"), content);
   DirectFileSystem files;
-  auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
+  std::unique_ptr<File> file = OpenedOrNull(files.Open(dir.Join("t.txt"), OpenMode::kRead));
   LineReader reader(*file, options);
   std::vector<std::string> lines;
   std::string line;
@@ -60,7 +60,7 @@ TEST(LineReaderTest, HoldsNoByte) {
   } cases[] = {{"", true, 0}, {"\x1A", false, 0}, {"A\r\nB", false, 2}};
   for (const auto& c : cases) {
     WriteHostFile(dir.Join("t.txt"), c.content);
-    auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
+    std::unique_ptr<File> file = OpenedOrNull(files.Open(dir.Join("t.txt"), OpenMode::kRead));
     LineReader reader(*file);
     EXPECT_EQ(reader.HoldsNoByte(), c.noByte) << c.content;
     size_t lines = 0;
@@ -90,7 +90,7 @@ TEST(LineReaderTest, PiecesOfLongLines) {
   long_line[131072] = 'Y';
   WriteHostFile(dir.Join("t.txt"), "AB\r\n" + long_line + "\r\nC\r\n");
   DirectFileSystem files;
-  auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
+  std::unique_ptr<File> file = OpenedOrNull(files.Open(dir.Join("t.txt"), OpenMode::kRead));
   LineReader reader(*file);
   std::string piece;
   ASSERT_TRUE(reader.ReadPiece(&piece, 2));
@@ -123,7 +123,7 @@ TEST(LineReaderTest, Utf8TextInCodePage437) {
   TempDir dir;
   WriteHostFile(dir.Join("t.txt"), text);
   DirectFileSystem files;
-  auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
+  std::unique_ptr<File> file = OpenedOrNull(files.Open(dir.Join("t.txt"), OpenMode::kRead));
   LineReader reader(*file, {.separatorBreaksLines = true, .utf8WhenValid = true});
   std::string line;
   ASSERT_TRUE(reader.ReadPiece(&line, 70000));

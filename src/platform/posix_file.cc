@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <ctime>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace quill {
@@ -20,6 +22,11 @@ bool SetRecordLock(int fd, short type, int64_t offset, int64_t length) {
   lock.l_start = static_cast<off_t>(offset);
   lock.l_len = static_cast<off_t>(length);
   return ::fcntl(fd, F_SETLK, &lock) == 0;
+}
+
+// A failed host call: `message`, the errno `error_number` and its kind.
+Status HostFailure(std::string message, int error_number) {
+  return Status::Error(std::move(message), error_number, FileErrorFromErrno(error_number));
 }
 
 }  // namespace
@@ -44,14 +51,11 @@ FileError FileErrorFromErrno(int error_number) {
   }
 }
 
-FileError FileErrorOf(const Status& status) {
-  return status.ok() ? FileError::kNone : FileErrorFromErrno(status.systemError());
-}
-
 Result<FileTime> HostModificationTime(const std::string& host_path) {
   struct stat info;
   if (::stat(host_path.c_str(), &info) != 0) {
-    return Status::Error(host_path + ": cannot be examined", errno);
+    const int error_number = errno;
+    return HostFailure(host_path + ": cannot be examined", error_number);
   }
   struct tm local;
   if (localtime_r(&info.st_mtime, &local) == nullptr) {
@@ -63,7 +67,8 @@ Result<FileTime> HostModificationTime(const std::string& host_path) {
 
 Status DeleteHostFile(const std::string& host_path) {
   if (::unlink(host_path.c_str()) == 0) return Status();
-  return Status::Error(host_path + ": cannot be deleted", errno);
+  const int error_number = errno;
+  return HostFailure(host_path + ": cannot be deleted", error_number);
 }
 
 std::string HostCurrentDirectory() {
@@ -98,13 +103,16 @@ Result<std::unique_ptr<PosixFile>> PosixFile::Open(const std::string& host_path,
   do {
     fd = ::open(host_path.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return Status::Error(host_path + ": cannot be opened", errno);
+  if (fd < 0) {
+    const int error_number = errno;
+    return HostFailure(host_path + ": cannot be opened", error_number);
+  }
   // A directory opens only for reading (with write access the open itself
   // fails), and is no file of ours: refused as the other modes refuse it.
   struct stat info;
   if (mode == OpenMode::kRead && (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
     ::close(fd);
-    return Status::Error(host_path + ": is a directory", EISDIR);
+    return HostFailure(host_path + ": is a directory", EISDIR);
   }
   return std::unique_ptr<PosixFile>(new PosixFile(fd, mode == OpenMode::kAppend));
 }

@@ -33,12 +33,9 @@ class PosixFile : public File {
   bool appending_;  // opened with O_APPEND: every write goes to the end
 };
 
-// The FileError for an errno value (kOther for 0, no system error).
+// The FileError for an errno value (kOther for 0, no system error). The
+// failures below carry it as their kind.
 FileError FileErrorFromErrno(int error_number);
-
-// What FileSystem::LastError() reports after a host call that gave
-// `status`: kNone when it is ok, else the FileError of its errno.
-FileError FileErrorOf(const Status& status);
 
 // Local modification time of the host file `host_path`, or why it could not
 // be had (with the host's errno).

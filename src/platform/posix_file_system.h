@@ -22,12 +22,11 @@ class PosixFileSystem : public FileSystem {
   // program to tell the user which variable to set. Nothing is printed here.
   explicit PosixFileSystem(Environment& environment);
 
-  std::unique_ptr<File> Open(std::string_view path, OpenMode mode) override;
-  bool Delete(std::string_view path) override;
-  std::optional<FileTime> ModificationTime(std::string_view path) override;
-  std::optional<std::string> HostPath(std::string_view path) override;
+  Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) override;
+  Status Delete(std::string_view path) override;
+  Result<FileTime> ModificationTime(std::string_view path) override;
+  Result<std::string> HostPath(std::string_view path) override;
   std::string CurrentDirectory() override;
-  FileError LastError() const override { return last_error_; }
   // Remembers the name: from now on the path that is exactly this name is
   // taken as a host name (see DosPathResolver::ResolveHostName), and opened
   // under the name as typed by every mode that may create the file. A path
@@ -42,7 +41,6 @@ class PosixFileSystem : public FileSystem {
   DosPathResolver resolver_;
   std::set<std::string, std::less<>> host_names_;
   std::string unmapped_drives_;
-  FileError last_error_ = FileError::kNone;
 };
 
 }  // namespace quill

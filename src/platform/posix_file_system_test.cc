@@ -30,37 +30,38 @@ class PosixFileSystemTest : public ::testing::Test {
 };
 
 TEST_F(PosixFileSystemTest, OpensExistingFilesWhateverTheirCaseAndCreatesNewOnesAsGiven) {
-  std::unique_ptr<File> users = files_.Open("c:\\pcb\\USERS", OpenMode::kRead);
-  ASSERT_NE(users, nullptr);
+  Result<std::unique_ptr<File>> users = files_.Open("c:\\pcb\\USERS", OpenMode::kRead);
+  ASSERT_TRUE(users);
   char buffer[5];
-  EXPECT_EQ(users->ReadAt(0, buffer, sizeof buffer), 5);
+  EXPECT_EQ((*users)->ReadAt(0, buffer, sizeof buffer), 5);
   EXPECT_EQ(std::string(buffer, 5), "users");
 
-  std::unique_ptr<File> created = files_.Open("C:/PCB/New.TXT", OpenMode::kWriteTruncate);
-  ASSERT_NE(created, nullptr);
-  EXPECT_TRUE(created->Append("x", 1));
+  Result<std::unique_ptr<File>> created = files_.Open("C:/PCB/New.TXT", OpenMode::kWriteTruncate);
+  ASSERT_TRUE(created);
+  EXPECT_TRUE((*created)->Append("x", 1));
   EXPECT_EQ(ReadHostFile(tree_.Join("c/Pcb/New.TXT")), "x");
 
-  EXPECT_EQ(files_.HostPath("C:\\PCB\\NEW.txt"), tree_.Join("c/Pcb/New.TXT"));
-  EXPECT_TRUE(files_.Delete("C:\\PCB\\NEW.txt"));
+  EXPECT_EQ(*files_.HostPath("C:\\PCB\\NEW.txt"), tree_.Join("c/Pcb/New.TXT"));
+  EXPECT_TRUE(files_.Delete("C:\\PCB\\NEW.txt").ok());
   EXPECT_FALSE(HostFileExists(tree_.Join("c/Pcb/New.TXT")));
-  EXPECT_FALSE(files_.Delete("C:\\PCB\\NEW.txt"));
-  EXPECT_EQ(files_.LastError(), FileError::kNotFound);
+  const Status deleted_again = files_.Delete("C:\\PCB\\NEW.txt");
+  EXPECT_FALSE(deleted_again.ok());
+  EXPECT_EQ(deleted_again.kind(), FileError::kNotFound);
   EXPECT_EQ(files_.UnmappedDrives(), "");
 }
 
 TEST_F(PosixFileSystemTest, UnmappedDriveFailsEveryCallAndIsRememberedOncePerDrive) {
-  EXPECT_EQ(files_.Open("D:\\PCB\\USERS", OpenMode::kRead), nullptr);
-  EXPECT_EQ(files_.LastError(), FileError::kUnmappedDrive);
-  EXPECT_EQ(files_.Open("d:/PCB/NEW", OpenMode::kWriteTruncate), nullptr);
-  EXPECT_FALSE(files_.HostPath("D:\\X").has_value());
-  EXPECT_FALSE(files_.ModificationTime("D:\\X").has_value());
-  EXPECT_FALSE(files_.Delete("D:\\X"));
-  EXPECT_EQ(files_.LastError(), FileError::kUnmappedDrive);
+  EXPECT_EQ(files_.Open("D:\\PCB\\USERS", OpenMode::kRead).status().kind(),
+            FileError::kUnmappedDrive);
+  EXPECT_EQ(files_.Open("d:/PCB/NEW", OpenMode::kWriteTruncate).status().kind(),
+            FileError::kUnmappedDrive);
+  EXPECT_EQ(files_.HostPath("D:\\X").status().kind(), FileError::kUnmappedDrive);
+  EXPECT_EQ(files_.ModificationTime("D:\\X").status().kind(), FileError::kUnmappedDrive);
+  EXPECT_EQ(files_.Delete("D:\\X").kind(), FileError::kUnmappedDrive);
   EXPECT_EQ(files_.UnmappedDrives(), "D");
 
-  EXPECT_EQ(files_.Open("E:\\X", OpenMode::kRead), nullptr);
-  EXPECT_EQ(files_.Open("D:\\Y", OpenMode::kRead), nullptr);
+  EXPECT_FALSE(files_.Open("E:\\X", OpenMode::kRead));
+  EXPECT_FALSE(files_.Open("D:\\Y", OpenMode::kRead));
   EXPECT_EQ(files_.UnmappedDrives(), "DE");
   EXPECT_EQ(UnmappedDriveHint('E'),
             "drive E: is not mapped to a host directory; set QUILLPCB_DRIVE_E");
@@ -74,21 +75,21 @@ TEST_F(PosixFileSystemTest, HostNamesBypassTheDriveMapAndAreCreatedAsTyped) {
   testing::CurrentDirectoryScope cwd(tree_.Join("c/Pcb"));
   PosixFileSystem files(environment_);
   const std::string typed_in = tree_.Join("outside/READ ME.TXT");
-  EXPECT_EQ(files.HostPath(typed_in), tree_.Join("c") + typed_in);
+  EXPECT_EQ(*files.HostPath(typed_in), tree_.Join("c") + typed_in);
   const std::string read_me = files.HostNamePath(typed_in);
   // Found whatever its case for reading.
-  std::unique_ptr<File> file = files.Open(read_me, OpenMode::kRead);
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(file->Length(), 4);
-  EXPECT_EQ(files.HostPath(read_me), tree_.Join("outside/Read Me.txt"));
+  Result<std::unique_ptr<File>> file = files.Open(read_me, OpenMode::kRead);
+  ASSERT_TRUE(file);
+  EXPECT_EQ((*file)->Length(), 4);
+  EXPECT_EQ(*files.HostPath(read_me), tree_.Join("outside/Read Me.txt"));
   // Created under the name as typed, beside a name that differs in case.
   const std::string out = files.HostNamePath(tree_.Join("outside/out.txt"));
   file = files.Open(out, OpenMode::kWriteTruncate);
-  ASSERT_NE(file, nullptr);
-  EXPECT_TRUE(file->Append("new", 3));
+  ASSERT_TRUE(file);
+  EXPECT_TRUE((*file)->Append("new", 3));
   EXPECT_EQ(ReadHostFile(tree_.Join("outside/OUT.TXT")), "older");
   EXPECT_EQ(ReadHostFile(tree_.Join("outside/out.txt")), "new");
-  EXPECT_EQ(files.HostPath(out), tree_.Join("outside/out.txt"));
+  EXPECT_EQ(*files.HostPath(out), tree_.Join("outside/out.txt"));
 }
 
 TEST_F(PosixFileSystemTest, ModificationTimeIsLocalTime) {
@@ -102,15 +103,14 @@ TEST_F(PosixFileSystemTest, ModificationTimeIsLocalTime) {
   struct timespec times[2] = {{mktime(&local), 0}, {mktime(&local), 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, tree_.Join("c/Pcb/Users").c_str(), times, 0), 0);
 
-  std::optional<FileTime> time = files_.ModificationTime("C:\\PCB\\USERS");
-  ASSERT_TRUE(time.has_value());
+  Result<FileTime> time = files_.ModificationTime("C:\\PCB\\USERS");
+  ASSERT_TRUE(time);
   EXPECT_EQ(time->year, 2023);
   EXPECT_EQ(time->month, 7);
   EXPECT_EQ(time->day, 4);
   EXPECT_EQ(time->hour, 21);
   EXPECT_EQ(time->minute, 7);
-  EXPECT_FALSE(files_.ModificationTime("C:\\PCB\\MISSING").has_value());
-  EXPECT_EQ(files_.LastError(), FileError::kNotFound);
+  EXPECT_EQ(files_.ModificationTime("C:\\PCB\\MISSING").status().kind(), FileError::kNotFound);
 }
 
 }  // namespace

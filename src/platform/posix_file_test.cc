@@ -45,7 +45,7 @@ TEST(PosixFileTest, DirectoryOpensInNoMode) {
                         OpenMode::kWriteTruncate, OpenMode::kAppend}) {
     Result<std::unique_ptr<PosixFile>> file = PosixFile::Open(dir.path(), mode);
     EXPECT_FALSE(file) << static_cast<int>(mode);
-    EXPECT_EQ(FileErrorOf(file.status()), FileError::kAccess) << static_cast<int>(mode);
+    EXPECT_EQ(file.status().kind(), FileError::kAccess) << static_cast<int>(mode);
   }
 }
 

@@ -1,7 +1,9 @@
 // How a failure travels between the layers: a Status is ok, or says what
 // failed (a message, and the system's error number where the host gave one);
-// a Result<T> is a value or the Status of why there is none. The layers
-// return them; only the run spine and the programs' main turn a failure into
+// a Result<T> is a value or the Status of why there is none. A failure also
+// has a kind, for the callers that act differently on some failures (a file
+// that is missing, a disk that is full, a wait a signal cut short). The
+// layers return them; only the run spine and the programs' main turn a failure into
 // a screen, a log line or an exit status.
 #ifndef QUILLPCB_PLATFORM_STATUS_H_
 #define QUILLPCB_PLATFORM_STATUS_H_
@@ -13,18 +15,36 @@
 
 namespace quill {
 
+// What kind of failure a Status holds. kNone only for ok.
+enum class FailureKind {
+  kNone,
+  kNotFound,       // the file or a directory on its path is missing
+  kNoSpace,        // the disk or the quota is full
+  kIo,             // the device failed
+  kAccess,         // not permitted (or a directory where a file is wanted)
+  kUnmappedDrive,  // the path lies on a drive without mapping
+  kOther,          // any other failure
+  kInterrupted,    // a signal asked the run to end before it was done
+};
+
 class [[nodiscard]] Status {
  public:
   // Ok.
   Status() = default;
   // A failure: `message` says what failed; `system_error` is the errno the
-  // host reported, 0 for none.
-  static Status Error(std::string message, int system_error = 0) {
+  // host reported, 0 for none; `kind` what kind of failure it is.
+  static Status Error(std::string message, int system_error = 0,
+                      FailureKind kind = FailureKind::kOther) {
     Status status;
     status.failed_ = true;
     status.message_ = std::move(message);
     status.systemError_ = system_error;
+    status.kind_ = kind == FailureKind::kNone ? FailureKind::kOther : kind;
     return status;
+  }
+  // A failure of `kind` with no system error.
+  static Status Error(FailureKind kind, std::string message) {
+    return Error(std::move(message), 0, kind);
   }
 
   bool ok() const { return !failed_; }
@@ -32,9 +52,12 @@ class [[nodiscard]] Status {
   const std::string& message() const { return message_; }
   // The host's errno for the failure; 0 when ok or when there is none.
   int systemError() const { return systemError_; }
+  // The kind of the failure; kNone when ok.
+  FailureKind kind() const { return kind_; }
 
  private:
   bool failed_ = false;
+  FailureKind kind_ = FailureKind::kNone;
   std::string message_;
   int systemError_ = 0;
 };

@@ -1,4 +1,5 @@
-// A Status and a Result carry a failure's message and system error, or a value.
+// A Status and a Result carry a failure's message, system error and kind, or a
+// value.
 #include "platform/status.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,23 @@ TEST(StatusTest, OkOrFailureWithMessageAndSystemError) {
   EXPECT_EQ(failed.message(), "BASE.IDX: cannot be read");
   EXPECT_EQ(failed.systemError(), ENOSPC);
   EXPECT_EQ(Status::Error("no system error").systemError(), 0);
+}
+
+// Every failure has a kind, kOther unless one is given; only ok has none.
+TEST(StatusTest, FailureKind) {
+  EXPECT_EQ(Status().kind(), FailureKind::kNone);
+  EXPECT_EQ(Status::Error("refused", EPERM).kind(), FailureKind::kOther);
+  EXPECT_EQ(Status::Error("refused", 0, FailureKind::kNone).kind(), FailureKind::kOther);
+  const Status full = Status::Error("MSGS: cannot be written", ENOSPC, FailureKind::kNoSpace);
+  EXPECT_EQ(full.kind(), FailureKind::kNoSpace);
+  EXPECT_EQ(full.systemError(), ENOSPC);
+  const Status ended = Status::Error(FailureKind::kInterrupted, "ended while waiting");
+  EXPECT_FALSE(ended.ok());
+  EXPECT_EQ(ended.kind(), FailureKind::kInterrupted);
+  EXPECT_EQ(ended.message(), "ended while waiting");
+  EXPECT_EQ(ended.systemError(), 0);
+  const Result<int> none = Status::Error(FailureKind::kNotFound, "MSGS.IDX: missing");
+  EXPECT_EQ(none.status().kind(), FailureKind::kNotFound);
 }
 
 TEST(ResultTest, ValueOrTheStatusOfWhyNone) {

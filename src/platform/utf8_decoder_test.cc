@@ -59,7 +59,7 @@ TEST(Utf8DecoderTest, WhichFilesAreUtf8) {
   };
   for (const auto& c : cases) {
     WriteHostFile(dir.Join("t.txt"), c.content);
-    auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
+    std::unique_ptr<File> file = OpenedOrNull(files.Open(dir.Join("t.txt"), OpenMode::kRead));
     EXPECT_EQ(IsUtf8BeyondAscii(*file, 0, file->Length()), c.utf8) << c.content.substr(0, 20);
   }
 }

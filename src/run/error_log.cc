@@ -28,17 +28,21 @@ std::string BlockHeader(Run& run) {
 }
 
 // Opens the log for appending, writes `text` and closes it again.
-bool AppendToLog(FileSystem& files, std::string_view text) {
-  std::unique_ptr<File> log = files.Open(kErrorLogName, OpenMode::kAppend);
-  return log != nullptr && log->Append(text.data(), text.size());
+Status AppendToLog(FileSystem& files, std::string_view text) {
+  Result<std::unique_ptr<File>> log = files.Open(kErrorLogName, OpenMode::kAppend);
+  if (!log) return log.status();
+  if (!(*log)->Append(text.data(), text.size())) {
+    return Status::Error(std::string(kErrorLogName) + ": cannot be written");
+  }
+  return Status();
 }
 
 // The line on standard error for a log that could not be written: what the
 // host said about it and what was to be written.
-void ReportUnwritableLog(Run& run, std::string_view what) {
+void ReportUnwritableLog(Run& run, std::string_view what, const Status& failure) {
   WriteProblemLine(run.host.errors,
                    "cannot write the error log " + std::string(kErrorLogName) + " (" +
-                       DescribeFileFailure(run.host.files, kErrorLogName) + ")",
+                       DescribeFileFailure(run.host.files, kErrorLogName, failure) + ")",
                    what);
 }
 
@@ -47,18 +51,20 @@ void ReportUnwritableLog(Run& run, std::string_view what) {
 void LogError(Run& run, std::string_view message) { LogError(run, message, ""); }
 
 void LogError(Run& run, std::string_view message, std::string_view hostDetail) {
-  bool written = true;
+  Status written;
   if (!run.state.errorsLogged) {
     written = AppendToLog(run.host.files, BlockHeader(run));
     // The run has item errors from now on, whether or not the header reached
     // the disk: the closing notice and the exit status must say so.
     run.state.errorsLogged = true;
   }
-  written = AppendToLog(run.host.files, std::string(message) + std::string(kLineBreak)) && written;
-  if (written) {
+  const Status line = AppendToLog(run.host.files, std::string(message) + std::string(kLineBreak));
+  // The first failure is the one reported.
+  if (written.ok()) written = line;
+  if (written.ok()) {
     run.state.loggedProblems.emplace_back(message, hostDetail);
   } else {
-    ReportUnwritableLog(run, message);
+    ReportUnwritableLog(run, message, written);
   }
 }
 
@@ -70,8 +76,8 @@ void WriteLoggedProblems(Run& run) {
 }
 
 void CloseErrorLogBlock(Run& run) {
-  if (!AppendToLog(run.host.files, SeparatorLine())) {
-    ReportUnwritableLog(run, "the closing separator line");
+  if (const Status closed = AppendToLog(run.host.files, SeparatorLine()); !closed.ok()) {
+    ReportUnwritableLog(run, "the closing separator line", closed);
   }
 }
 

@@ -47,7 +47,8 @@ char DriveLetterOf(std::string_view path) {
 }
 
 std::string HostPathText(FileSystem& files, std::string_view path) {
-  return files.HostPath(path).value_or(std::string(path));
+  Result<std::string> host_path = files.HostPath(path);
+  return host_path ? *host_path : std::string(path);
 }
 
 }  // namespace
@@ -66,14 +67,16 @@ std::string SystemErrorText(FileError error) {
       return std::strerror(EACCES);
     case FileError::kUnmappedDrive:
       return "drive not mapped to a host directory";
+    case FileError::kInterrupted:
+      return std::strerror(EINTR);
     case FileError::kOther:
       break;
   }
   return "the system refused it";
 }
 
-std::string DescribeFileFailure(FileSystem& files, std::string_view path) {
-  const FileError error = files.LastError();
+std::string DescribeFileFailure(FileSystem& files, std::string_view path, const Status& failure) {
+  const FileError error = failure.kind();
   if (error == FileError::kUnmappedDrive && DriveLetterOf(path) != 0) {
     return UnmappedDriveHint(DriveLetterOf(path));
   }
@@ -81,14 +84,14 @@ std::string DescribeFileFailure(FileSystem& files, std::string_view path) {
 }
 
 std::string DescribeUnreadableFile(FileSystem& files, std::string_view path) {
-  std::unique_ptr<File> file = files.Open(path, OpenMode::kRead);
-  if (file == nullptr) return DescribeFileFailure(files, path);
+  Result<std::unique_ptr<File>> file = files.Open(path, OpenMode::kRead);
+  if (!file) return DescribeFileFailure(files, path, file.status());
   return HostPathText(files, path) + ": the file is empty";
 }
 
 std::string DescribeUncreatableFile(FileSystem& files, std::string_view path) {
-  std::unique_ptr<File> file = files.Open(path, OpenMode::kReadWriteCreate);
-  if (file == nullptr) return DescribeFileFailure(files, path);
+  Result<std::unique_ptr<File>> file = files.Open(path, OpenMode::kReadWriteCreate);
+  if (!file) return DescribeFileFailure(files, path, file.status());
   return HostPathText(files, path) + ": it could not be created";
 }
 

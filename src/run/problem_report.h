@@ -12,14 +12,14 @@
 
 namespace quill {
 
-// The system's error text for what the file system's last failed call met
+// The system's error text for what a failed file system call met
 // ("No such file or directory", "Permission denied", ...).
 std::string SystemErrorText(FileError error);
 
-// Why `path` could not be opened, from the file system's last error: the host
-// path it names and the system's error text, or, on a drive without mapping,
-// the variable to set. Call it right after the failed call.
-std::string DescribeFileFailure(FileSystem& files, std::string_view path);
+// Why `path` could not be used, from the `failure` of the call on it: the
+// host path it names and the system's error text, or, on a drive without
+// mapping, the variable to set.
+std::string DescribeFileFailure(FileSystem& files, std::string_view path, const Status& failure);
 
 // Opens `path` for reading to tell why it cannot be used as an input: the
 // failure as above, or "<host path>: the file is empty".

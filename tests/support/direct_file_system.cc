@@ -17,32 +17,24 @@ std::string WithSlashes(std::string_view path) {
 
 }  // namespace
 
-std::unique_ptr<File> DirectFileSystem::Open(std::string_view path, OpenMode mode) {
+Result<std::unique_ptr<File>> DirectFileSystem::Open(std::string_view path, OpenMode mode) {
   Result<std::unique_ptr<PosixFile>> file = PosixFile::Open(WithSlashes(path), mode);
-  last_error_ = FileErrorOf(file.status());
-  if (!file) return nullptr;
-  return std::move(*file);
+  if (!file) return file.status();
+  return std::unique_ptr<File>(std::move(*file));
 }
 
-bool DirectFileSystem::Delete(std::string_view path) {
-  const Status deleted = DeleteHostFile(WithSlashes(path));
-  if (!deleted.ok()) last_error_ = FileErrorOf(deleted);
-  return deleted.ok();
+Status DirectFileSystem::Delete(std::string_view path) { return DeleteHostFile(WithSlashes(path)); }
+
+Result<FileTime> DirectFileSystem::ModificationTime(std::string_view path) {
+  return HostModificationTime(WithSlashes(path));
 }
 
-std::optional<FileTime> DirectFileSystem::ModificationTime(std::string_view path) {
-  Result<FileTime> time = HostModificationTime(WithSlashes(path));
-  if (!time) {
-    last_error_ = FileErrorOf(time.status());
-    return std::nullopt;
-  }
-  return *time;
-}
-
-std::optional<std::string> DirectFileSystem::HostPath(std::string_view path) {
-  return WithSlashes(path);
-}
+Result<std::string> DirectFileSystem::HostPath(std::string_view path) { return WithSlashes(path); }
 
 std::string DirectFileSystem::CurrentDirectory() { return HostCurrentDirectory(); }
+
+std::unique_ptr<File> OpenedOrNull(Result<std::unique_ptr<File>> opened) {
+  return opened ? std::move(*opened) : nullptr;
+}
 
 }  // namespace quill

@@ -10,16 +10,16 @@ namespace quill {
 
 class DirectFileSystem : public FileSystem {
  public:
-  std::unique_ptr<File> Open(std::string_view path, OpenMode mode) override;
-  bool Delete(std::string_view path) override;
-  std::optional<FileTime> ModificationTime(std::string_view path) override;
-  std::optional<std::string> HostPath(std::string_view path) override;
+  Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) override;
+  Status Delete(std::string_view path) override;
+  Result<FileTime> ModificationTime(std::string_view path) override;
+  Result<std::string> HostPath(std::string_view path) override;
   std::string CurrentDirectory() override;
-  FileError LastError() const override { return last_error_; }
-
- private:
-  FileError last_error_ = FileError::kNone;
 };
+
+// The file that `opened` holds, nullptr when the open failed: for tests and
+// tools that only need to know whether a file opened.
+std::unique_ptr<File> OpenedOrNull(Result<std::unique_ptr<File>> opened);
 
 }  // namespace quill
 

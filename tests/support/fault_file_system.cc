@@ -1,5 +1,7 @@
 #include "support/fault_file_system.h"
 
+#include <string>
+
 namespace quill {
 namespace {
 
@@ -9,37 +11,45 @@ class FaultInjectionFile : public FileWrapper {
       : FileWrapper(std::move(target)), file_system_(file_system) {}
 
   int64_t ReadAt(int64_t offset, void* buffer, size_t n) override {
-    if (file_system_.CountAndCheck(FileOperation::kRead)) return -1;
+    if (Fails(FileOperation::kRead)) return -1;
     return FileWrapper::ReadAt(offset, buffer, n);
   }
   bool WriteAt(int64_t offset, const void* data, size_t n) override {
-    if (file_system_.CountAndCheck(FileOperation::kWrite)) return false;
+    if (Fails(FileOperation::kWrite)) return false;
     return FileWrapper::WriteAt(offset, data, n);
   }
   bool Append(const void* data, size_t n) override {
-    if (file_system_.CountAndCheck(FileOperation::kWrite)) return false;
+    if (Fails(FileOperation::kWrite)) return false;
     return FileWrapper::Append(data, n);
   }
   int64_t Length() override {
-    if (file_system_.CountAndCheck(FileOperation::kLength)) return -1;
+    if (Fails(FileOperation::kLength)) return -1;
     return FileWrapper::Length();
   }
   bool Truncate(int64_t length) override {
-    if (file_system_.CountAndCheck(FileOperation::kTruncate)) return false;
+    if (Fails(FileOperation::kTruncate)) return false;
     return FileWrapper::Truncate(length);
   }
   bool Sync() override {
-    if (file_system_.CountAndCheck(FileOperation::kSync)) return false;
+    if (Fails(FileOperation::kSync)) return false;
     return FileWrapper::Sync();
   }
   bool TryLockRange(int64_t offset, int64_t length) override {
-    if (file_system_.CountAndCheck(FileOperation::kLock)) return false;
+    if (Fails(FileOperation::kLock)) return false;
     return FileWrapper::TryLockRange(offset, length);
   }
 
  private:
+  bool Fails(FileOperation kind) { return file_system_.CountAndCheck(kind) != FileError::kNone; }
+
   FaultInjectionFileSystem& file_system_;
 };
+
+// The failure of an operation the test made fail.
+Status Injected(FileError error, std::string_view what, std::string_view path) {
+  return Status::Error(std::string(path) + ": " + std::string(what) + " failed (injected)", 0,
+                       error);
+}
 
 }  // namespace
 
@@ -59,42 +69,26 @@ void FaultInjectionFileSystem::ClearFaults() {
   for (Kind& kind : kinds_) kind = Kind{kind.count, 0, false, FileError::kNone};
 }
 
-bool FaultInjectionFileSystem::CountAndCheck(FileOperation operation) {
+FileError FaultInjectionFileSystem::CountAndCheck(FileOperation operation) {
   Kind& kind = kinds_[Index(operation)];
   ++kind.count;
-  if (kind.fail_from == 0 || kind.count < kind.fail_from) return false;
-  if (kind.fail_only_once && kind.count > kind.fail_from) return false;
-  last_error_ = kind.error;
-  return true;
+  if (kind.fail_from == 0 || kind.count < kind.fail_from) return FileError::kNone;
+  if (kind.fail_only_once && kind.count > kind.fail_from) return FileError::kNone;
+  return kind.error == FileError::kNone ? FileError::kOther : kind.error;
 }
 
-std::unique_ptr<File> FaultInjectionFileSystem::Open(std::string_view path, OpenMode mode) {
-  if (CountAndCheck(FileOperation::kOpen)) return nullptr;
-  std::unique_ptr<File> file = target().Open(path, mode);
-  if (file == nullptr) {
-    last_error_ = target().LastError();
-    return nullptr;
-  }
-  return std::make_unique<FaultInjectionFile>(*this, std::move(file));
+Result<std::unique_ptr<File>> FaultInjectionFileSystem::Open(std::string_view path, OpenMode mode) {
+  const FileError fault = CountAndCheck(FileOperation::kOpen);
+  if (fault != FileError::kNone) return Injected(fault, "open", path);
+  Result<std::unique_ptr<File>> file = target().Open(path, mode);
+  if (!file) return file.status();
+  return std::unique_ptr<File>(std::make_unique<FaultInjectionFile>(*this, std::move(*file)));
 }
 
-bool FaultInjectionFileSystem::Delete(std::string_view path) {
-  if (CountAndCheck(FileOperation::kDelete)) return false;
-  if (target().Delete(path)) return true;
-  last_error_ = target().LastError();
-  return false;
-}
-
-std::optional<FileTime> FaultInjectionFileSystem::ModificationTime(std::string_view path) {
-  std::optional<FileTime> time = target().ModificationTime(path);
-  if (!time) last_error_ = target().LastError();
-  return time;
-}
-
-std::optional<std::string> FaultInjectionFileSystem::HostPath(std::string_view path) {
-  std::optional<std::string> host_path = target().HostPath(path);
-  if (!host_path) last_error_ = target().LastError();
-  return host_path;
+Status FaultInjectionFileSystem::Delete(std::string_view path) {
+  const FileError fault = CountAndCheck(FileOperation::kDelete);
+  if (fault != FileError::kNone) return Injected(fault, "delete", path);
+  return target().Delete(path);
 }
 
 }  // namespace quill

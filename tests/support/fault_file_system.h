@@ -37,22 +37,20 @@ class FaultInjectionFileSystem : public FileSystemWrapper {
   void ResetCounts();
 
   // Makes the `nth` operation of `kind` (1-based, in the counting above) fail
-  // with `error`; the operations after it succeed again.
+  // with `error` (the kind of the failed Open's or Delete's Status); the
+  // operations after it succeed again.
   void FailNth(FileOperation kind, int64_t nth, FileError error);
   // Makes the `nth` operation of `kind` and every later one fail.
   void FailFrom(FileOperation kind, int64_t nth, FileError error);
   // Disarms every fault.
   void ClearFaults();
 
-  // Counts one operation of `kind`. True when it is to fail; LastError() then
-  // gives the fault's error. Used by the wrapped files.
-  bool CountAndCheck(FileOperation kind);
+  // Counts one operation of `kind`. The fault's error when it is to fail,
+  // kNone otherwise. Used by the wrapped files.
+  FileError CountAndCheck(FileOperation kind);
 
-  std::unique_ptr<File> Open(std::string_view path, OpenMode mode) override;
-  bool Delete(std::string_view path) override;
-  std::optional<FileTime> ModificationTime(std::string_view path) override;
-  std::optional<std::string> HostPath(std::string_view path) override;
-  FileError LastError() const override { return last_error_; }
+  Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) override;
+  Status Delete(std::string_view path) override;
 
  private:
   struct Kind {
@@ -64,7 +62,6 @@ class FaultInjectionFileSystem : public FileSystemWrapper {
   static size_t Index(FileOperation kind) { return static_cast<size_t>(kind); }
 
   std::array<Kind, kFileOperationKinds> kinds_;
-  FileError last_error_ = FileError::kNone;
 };
 
 }  // namespace quill

@@ -12,7 +12,7 @@ class FaultInjectionFileSystemTest : public ::testing::Test {
  protected:
   // Writes "ab", "cd" and "ef" in three writes; false at the first failure.
   bool WriteThreeParts(FileSystem& files) {
-    std::unique_ptr<File> file = files.Open(path_, OpenMode::kWriteTruncate);
+    std::unique_ptr<File> file = OpenedOrNull(files.Open(path_, OpenMode::kWriteTruncate));
     if (file == nullptr) return false;
     return file->WriteAt(0, "ab", 2) && file->Append("cd", 2) && file->WriteAt(4, "ef", 2) &&
            file->Length() == 6;
@@ -26,7 +26,7 @@ class FaultInjectionFileSystemTest : public ::testing::Test {
 
 TEST_F(FaultInjectionFileSystemTest, CountsOperationsOfFilesAndFileSystem) {
   ASSERT_TRUE(WriteThreeParts(faults_));
-  std::unique_ptr<File> file = faults_.Open(path_, OpenMode::kReadWrite);
+  std::unique_ptr<File> file = OpenedOrNull(faults_.Open(path_, OpenMode::kReadWrite));
   ASSERT_NE(file, nullptr);
   char byte;
   EXPECT_EQ(file->ReadAt(5, &byte, 1), 1);
@@ -35,7 +35,7 @@ TEST_F(FaultInjectionFileSystemTest, CountsOperationsOfFilesAndFileSystem) {
   EXPECT_TRUE(file->TryLockRange(0, 1));
   file->UnlockRange(0, 1);
   file.reset();
-  EXPECT_TRUE(faults_.Delete(path_));
+  EXPECT_TRUE(faults_.Delete(path_).ok());
 
   EXPECT_EQ(faults_.Count(FileOperation::kOpen), 2);
   EXPECT_EQ(faults_.Count(FileOperation::kWrite), 3);
@@ -57,20 +57,18 @@ TEST_F(FaultInjectionFileSystemTest, EachCountedWriteFailsInTurnAndWritesNothing
     FaultInjectionFileSystem faults(direct_);
     faults.FailNth(FileOperation::kWrite, k, FileError::kNoSpace);
     EXPECT_FALSE(WriteThreeParts(faults)) << k;
-    EXPECT_EQ(faults.LastError(), FileError::kNoSpace);
     EXPECT_EQ(ReadHostFile(path_), expected[k - 1]) << k;
   }
 }
 
 TEST_F(FaultInjectionFileSystemTest, FailNthFailsOnceFailFromFailsOnward) {
   WriteHostFile(path_, "abc");
-  std::unique_ptr<File> file = faults_.Open(path_, OpenMode::kRead);
+  std::unique_ptr<File> file = OpenedOrNull(faults_.Open(path_, OpenMode::kRead));
   ASSERT_NE(file, nullptr);
   char buffer[3];
   faults_.FailNth(FileOperation::kRead, 2, FileError::kIo);
   EXPECT_EQ(file->ReadAt(0, buffer, 3), 3);
   EXPECT_EQ(file->ReadAt(0, buffer, 3), -1);
-  EXPECT_EQ(faults_.LastError(), FileError::kIo);
   EXPECT_EQ(file->ReadAt(0, buffer, 3), 3);
 
   faults_.FailFrom(FileOperation::kLength, 1, FileError::kIo);
@@ -82,17 +80,16 @@ TEST_F(FaultInjectionFileSystemTest, FailNthFailsOnceFailFromFailsOnward) {
 
 TEST_F(FaultInjectionFileSystemTest, FailedOpenAndDeleteLeaveTheDiskAlone) {
   faults_.FailNth(FileOperation::kOpen, 1, FileError::kNoSpace);
-  EXPECT_EQ(faults_.Open(path_, OpenMode::kWriteTruncate), nullptr);
-  EXPECT_EQ(faults_.LastError(), FileError::kNoSpace);
+  EXPECT_EQ(faults_.Open(path_, OpenMode::kWriteTruncate).status().kind(), FileError::kNoSpace);
   EXPECT_FALSE(HostFileExists(path_));
 
   WriteHostFile(path_, "keep");
   faults_.FailNth(FileOperation::kDelete, 1, FileError::kIo);
-  EXPECT_FALSE(faults_.Delete(path_));
+  EXPECT_EQ(faults_.Delete(path_).kind(), FileError::kIo);
   EXPECT_EQ(ReadHostFile(path_), "keep");
   // A failure of the wrapped file system comes through with its own error.
-  EXPECT_EQ(faults_.Open(dir_.Join("MISSING"), OpenMode::kRead), nullptr);
-  EXPECT_EQ(faults_.LastError(), FileError::kNotFound);
+  EXPECT_EQ(faults_.Open(dir_.Join("MISSING"), OpenMode::kRead).status().kind(),
+            FileError::kNotFound);
 }
 
 }  // namespace
