@@ -322,10 +322,10 @@ class WriteBackRecorder : public FileSystemWrapper {
   using FileSystemWrapper::FileSystemWrapper;
   std::vector<std::pair<int64_t, int64_t>> hints;
 
-  std::unique_ptr<File> Open(std::string_view path, OpenMode mode) override {
-    std::unique_ptr<File> file = FileSystemWrapper::Open(path, mode);
-    if (file == nullptr) return nullptr;
-    return std::make_unique<Recording>(std::move(file), hints);
+  Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) override {
+    Result<std::unique_ptr<File>> file = FileSystemWrapper::Open(path, mode);
+    if (!file) return file.status();
+    return std::unique_ptr<File>(std::make_unique<Recording>(std::move(*file), hints));
   }
 
  private:

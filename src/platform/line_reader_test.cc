@@ -162,8 +162,9 @@ TEST(LineReaderTest, PiecesAppendedToText) {
   TempDir dir;
   WriteHostFile(dir.Join("t.txt"), "ABCDE\r\nF");
   DirectFileSystem files;
-  auto file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
-  LineReader reader(*file);
+  Result<std::unique_ptr<File>> file = files.Open(dir.Join("t.txt"), OpenMode::kRead);
+  ASSERT_TRUE(file);
+  LineReader reader(**file);
   std::string text = "x";
   ASSERT_TRUE(reader.AppendPiece(&text, 3));
   EXPECT_EQ(text, "xABC");
