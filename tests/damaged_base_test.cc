@@ -16,33 +16,20 @@
 #include "support/current_directory.h"
 #include "support/direct_file_system.h"
 #include "support/file_edit.h"
+#include "support/five_messages.h"
 #include "support/test_host.h"
 
 namespace quill {
 namespace {
 
+using testing::Int32Le;
+using testing::FiveMessages;
 using std::string_literals::operator""s;
 using testing::OverwriteBytes;
 using testing::TruncateFile;
 
 Status NoImport(Run&) { return Status(); }
 constexpr ModeDrivers kDrivers = {NoImport, ExportMessages};
-
-// Five messages "MAIN 1" to "MAIN 5", two blocks each: message k at
-// 128 + 256 * (k - 1), the base 1408 bytes, the index 320.
-BbsSpec FiveMessages() {
-  ConferenceSpec conference{.name = "MAIN"};
-  for (int k = 1; k <= 5; ++k)
-    conference.messages.push_back({.lines = {"MAIN " + std::to_string(k)}});
-  return {.conferences = {conference}, .users = {{.name = "THE SYSOP"}}};
-}
-
-std::string Int32Le(int32_t value) {
-  auto bits = static_cast<uint32_t>(value);
-  std::string bytes;
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
-  return bytes;
-}
 
 int64_t MessageAt(int k) { return 128 + 256 * (k - 1); }
 

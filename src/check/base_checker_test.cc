@@ -12,6 +12,7 @@
 namespace quill {
 namespace {
 
+using testing::Int32Le;
 using namespace std::string_literals;
 using testing::OverwriteBytes;
 using testing::RemoveFile;
@@ -24,13 +25,6 @@ const std::string kMbf2("\x00\x00\x00\x82", 4);
 const std::string kMbf3("\x00\x00\x40\x82", 4);
 const std::string kMbf4("\x00\x00\x00\x83", 4);
 const std::string kMbf5("\x00\x00\x20\x83", 4);
-
-std::string Int32Le(int32_t value) {
-  auto bits = static_cast<uint32_t>(value);
-  std::string bytes;
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
-  return bytes;
-}
 
 std::string Padded(const std::string& text, size_t width) {
   return (text + std::string(width, ' ')).substr(0, width);

@@ -12,29 +12,18 @@
 #include "support/host_doubles.h"
 #include "sample/bbs_tree.h"
 #include "support/file_edit.h"
+#include "support/five_messages.h"
 #include "sample/host_files.h"
 
 namespace quill {
 namespace {
 
+using testing::Int32Le;
+using testing::FiveMessages;
 using std::string_literals::operator""s;
 using testing::OverwriteBytes;
 
-std::string Int32Le(int32_t value) {
-  auto bits = static_cast<uint32_t>(value);
-  std::string bytes;
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
-  return bytes;
-}
-
 // Five messages of two blocks each: the base 1408 bytes, the index 320.
-BbsSpec FiveMessages() {
-  ConferenceSpec conference{.name = "MAIN"};
-  for (int k = 1; k <= 5; ++k)
-    conference.messages.push_back({.lines = {"MAIN " + std::to_string(k)}});
-  return {.conferences = {conference}};
-}
-
 class BaseRepairTest : public ::testing::Test {
  protected:
   BaseRepairTest() : base_(bbs_.MessageBaseFile(0)), index_(bbs_.MessageIndexFile(0)) {

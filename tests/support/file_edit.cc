@@ -41,4 +41,11 @@ void RemoveFile(const std::string& path) {
   if (!fs::remove(path)) throw std::runtime_error("no file " + path);
 }
 
+std::string Int32Le(int32_t value) {
+  auto bits = static_cast<uint32_t>(value);
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+  return bytes;
+}
+
 }  // namespace quill::testing

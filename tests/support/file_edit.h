@@ -1,5 +1,6 @@
 // Byte-level edits of host files, for tests that damage a BBS file in one
-// place: overwrite a few bytes, cut a file short, rename it.
+// place: overwrite a few bytes, cut a file short, rename it; and the bytes
+// of a long to write there.
 #ifndef QUILLPCB_TESTS_SUPPORT_FILE_EDIT_H_
 #define QUILLPCB_TESTS_SUPPORT_FILE_EDIT_H_
 
@@ -20,6 +21,8 @@ std::string ReadBytes(const std::string& path, int64_t offset, int64_t n);
 int64_t FileLength(const std::string& path);
 void RenameFile(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& path);
+// The four bytes of `value` as a little-endian long, for hand-built records.
+std::string Int32Le(int32_t value);
 
 }  // namespace quill::testing
 
