@@ -20,6 +20,7 @@
 #include "sample/bbs_tree.h"
 #include "support/built_program.h"
 #include "support/file_edit.h"
+#include "support/held_lock_field.h"
 #include "sample/host_files.h"
 
 namespace quill {
@@ -157,14 +158,8 @@ TEST_F(KilledImportTest, KilledAmongItsAppends) {
 // The import waits while another writer holds the base's lock; killed then,
 // it leaves nothing to repair.
 TEST_F(KilledImportTest, KilledWhileWaitingForTheLock) {
-  const int fd = open(Base().c_str(), O_RDWR);
-  ASSERT_GE(fd, 0);
-  struct flock lock = {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = 16;
-  lock.l_len = 6;
-  ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+  testing::HeldLockField lock(Base());
+  ASSERT_TRUE(lock.held());
   const int import = StartImport();
   ASSERT_GT(import, 0);
   // The import has the base open once it is at its first append, where it
@@ -183,7 +178,7 @@ TEST_F(KilledImportTest, KilledWhileWaitingForTheLock) {
   EXPECT_TRUE(opened);
   kill(import, SIGKILL);
   testing::WaitProgram(import);
-  close(fd);
+  lock.Release();
   EXPECT_EQ(ReadHostFile(Base()), baseBefore_);
   AgeTheBase();
   EXPECT_EQ(Repair(), "");

@@ -24,6 +24,7 @@
 #include "sample/host_files.h"
 #include "support/built_program.h"
 #include "support/direct_file_system.h"
+#include "support/held_lock_field.h"
 
 namespace quill {
 namespace {
@@ -150,34 +151,6 @@ TEST_F(LiveImportTest, BbsAppendingWhileQuillpcbImports) {
   ExpectCheckClean();
 }
 
-// The lock field of a base held as another writer holds it: while held, the
-// import can append nothing. Held through its own descriptor, which no other
-// open or close of the base in this process may share (closing any
-// descriptor of a file drops the process's record locks on it).
-class HeldLockField {
- public:
-  explicit HeldLockField(const std::string& base) : fd_(open(base.c_str(), O_RDWR)) {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 16;
-    lock.l_len = 6;
-    held_ = fd_ >= 0 && fcntl(fd_, F_SETLKW, &lock) == 0;
-  }
-  ~HeldLockField() { Release(); }
-  void Release() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-  HeldLockField(const HeldLockField&) = delete;
-  HeldLockField& operator=(const HeldLockField&) = delete;
-  bool held() const { return held_; }
-
- private:
-  int fd_;
-  bool held_ = false;
-};
-
 // Waits until process `pid` catches SIGINT, SIGTERM and SIGHUP; false when it
 // ended first.
 bool WaitForSignalHandlers(int pid) {
@@ -237,7 +210,7 @@ TEST_F(LiveImportTest, SignalsLeaveWholeMessages) {
     WriteHostFile(Base() + ".idx", index_before_);
     int status = -2;
     {
-      HeldLockField lock(Base());
+      testing::HeldLockField lock(Base());
       ASSERT_TRUE(lock.held());
       const int import = StartImport();
       ASSERT_GT(import, 0);

@@ -9,6 +9,7 @@
 #include "check/base_checker.h"
 #include "gtest/gtest.h"
 #include "support/direct_file_system.h"
+#include "support/held_lock_field.h"
 #include "support/host_doubles.h"
 #include "sample/bbs_tree.h"
 #include "support/file_edit.h"
@@ -108,16 +109,10 @@ TEST_F(BaseRepairTest, BaseLockedByAnotherWriterIsLeftAlone) {
   LeaveAnInterruptedAppend();
   const std::string base = ReadHostFile(base_);
   BaseChangedSecondsAgo(3600);
-  const int fd = open(base_.c_str(), O_RDWR);
-  ASSERT_GE(fd, 0);
-  struct flock lock = {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = 16;
-  lock.l_len = 6;
-  ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+  testing::HeldLockField lock(base_);
+  ASSERT_TRUE(lock.held());
   EXPECT_EQ(Repair(), 0);
-  close(fd);
+  lock.Release();
   EXPECT_EQ(lines_, std::vector<std::string>{
                         "left alone: another program holds the base's lock: a writer is at work"});
   EXPECT_EQ(ReadHostFile(base_), base);
