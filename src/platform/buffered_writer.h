@@ -23,7 +23,7 @@ enum class TextForm { kBbs, kHostUtf8 };
 
 class BufferedWriter {
  public:
-  static constexpr size_t kChunkSize = 64 * 1024;
+  static constexpr size_t kChunkSize = 256 * 1024;
 
   // Appends to `file`, which must outlive the writer.
   explicit BufferedWriter(File& file, TextForm form = TextForm::kBbs);

@@ -22,17 +22,20 @@ TEST(BufferedWriterTest, LinesEndWithCrLfAndReachTheFileOnFlush) {
 }
 
 TEST(BufferedWriterTest, WritesInWholeChunks) {
+  // Lines of 1,002 bytes with their CR LF, enough for three chunks and part of a fourth.
+  const size_t lines = (3 * BufferedWriter::kChunkSize + BufferedWriter::kChunkSize / 2) / 1002;
+  const size_t total = lines * 1002;
   MemoryFile file;
   {
     BufferedWriter writer(file);
     std::string line(1000, 'x');
-    for (int i = 0; i < 200; ++i) writer.WriteLine(line);
+    for (size_t i = 0; i < lines; ++i) writer.WriteLine(line);
   }  // the destructor flushes the rest
-  EXPECT_EQ(file.bytes().size(), 200u * 1002u);
+  EXPECT_EQ(file.bytes().size(), total);
   ASSERT_EQ(file.append_sizes().size(), 4u);
   EXPECT_EQ(file.append_sizes()[0], BufferedWriter::kChunkSize);
   EXPECT_EQ(file.append_sizes()[2], BufferedWriter::kChunkSize);
-  EXPECT_EQ(file.append_sizes()[3], 200u * 1002u - 3 * BufferedWriter::kChunkSize);
+  EXPECT_EQ(file.append_sizes()[3], total - 3 * BufferedWriter::kChunkSize);
 }
 
 TEST(BufferedWriterTest, AFailedWriteIsReportedAndNothingFollowsIt) {

@@ -93,7 +93,8 @@ Result<std::unique_ptr<PosixFile>> PosixFile::Open(const std::string& host_path,
       flags |= O_RDWR | O_CREAT;
       break;
     case OpenMode::kWriteTruncate:
-      flags |= O_WRONLY | O_CREAT | O_TRUNC;
+      // Cut below, and only a file that holds bytes.
+      flags |= O_WRONLY | O_CREAT;
       break;
     case OpenMode::kAppend:
       flags |= O_WRONLY | O_CREAT | O_APPEND;
@@ -113,6 +114,17 @@ Result<std::unique_ptr<PosixFile>> PosixFile::Open(const std::string& host_path,
   if (mode == OpenMode::kRead && (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
     ::close(fd);
     return HostFailure(host_path + ": is a directory", EISDIR);
+  }
+  // A file is cut to length 0 only when it holds bytes: ext4 writes a file
+  // that was cut to length 0 back to the disk as it is closed (its guard for
+  // files rewritten in place), and the output file the run created empty a
+  // moment before needs no such flush of everything written into it.
+  if (mode == OpenMode::kWriteTruncate &&
+      (::fstat(fd, &info) != 0 || (S_ISREG(info.st_mode) && info.st_size > 0 &&
+                                   ::ftruncate(fd, 0) != 0))) {
+    const int error_number = errno;
+    ::close(fd);
+    return HostFailure(host_path + ": cannot be cut to length 0", error_number);
   }
   return std::unique_ptr<PosixFile>(new PosixFile(fd, mode == OpenMode::kAppend));
 }

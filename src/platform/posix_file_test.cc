@@ -69,5 +69,31 @@ TEST(PosixFileTest, AppendFollowsTheEndMovedByAnotherWriter) {
   }
 }
 
+// Opening to write anew leaves a new or empty file empty and cuts one that
+// holds bytes, whatever its length; a device is opened as it is.
+TEST(PosixFileTest, WriteTruncateCutsOnlyWhatHoldsBytes) {
+  TempDir dir;
+  const std::string path = dir.Join("OUT.TXT");
+  for (const std::string& before : {std::string(), std::string("x"), std::string(300000, 'y')}) {
+    ::unlink(path.c_str());
+    if (!before.empty()) {
+      Result<std::unique_ptr<PosixFile>> old = PosixFile::Open(path, OpenMode::kReadWriteCreate);
+      ASSERT_TRUE(old);
+      ASSERT_TRUE((*old)->WriteAt(0, before.data(), before.size()));
+    }
+    Result<std::unique_ptr<PosixFile>> file = PosixFile::Open(path, OpenMode::kWriteTruncate);
+    ASSERT_TRUE(file) << before.size();
+    EXPECT_EQ((*file)->Length(), 0) << before.size();
+    EXPECT_TRUE((*file)->Append("new", 3));
+    file->reset();
+    struct stat info;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 3) << before.size();
+  }
+  Result<std::unique_ptr<PosixFile>> device = PosixFile::Open("/dev/null", OpenMode::kWriteTruncate);
+  ASSERT_TRUE(device);
+  EXPECT_TRUE((*device)->Append("gone", 4));
+}
+
 }  // namespace
 }  // namespace quill
