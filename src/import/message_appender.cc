@@ -18,8 +18,10 @@ namespace quill {
 namespace {
 
 constexpr int64_t kIndexRecordLength = IndexRecord::kEncodedLength;
-// The base goes to the disk in stretches of this many bytes as it grows.
-constexpr int64_t kWriteBackStretch = 512 * 1024;
+// The base goes to the disk in stretches of this many bytes as it grows:
+// large enough that the disk takes few, large writes (a stretch of 512 KB
+// cost a tenth more time in interrupts and write-back calls).
+constexpr int64_t kWriteBackStretch = 4 * 1024 * 1024;
 constexpr int64_t kHeaderPage = 4096;
 
 // The failure of an append that stopped before its first write.

@@ -343,23 +343,25 @@ class WriteBackRecorder : public FileSystemWrapper {
 };
 
 // The base starts on its way to the disk only where an append completes a
-// stretch of 512 KB, from its second page on: the first holds the base
+// stretch of 4 MB, from its second page on: the first holds the base
 // header, which every append rewrites.
 TEST_F(MessageAppenderTest, WriteBackStartsBehindEachCompletedStretch) {
-  // Message 9 of one block ends 128 bytes before the first 512 KB.
-  const int64_t ninth = 512 * 1024 - 256;
+  constexpr int64_t kStretch = 4 * 1024 * 1024;
+  // Message 9 of one block ends 128 bytes before the first 4 MB; its index
+  // record (the ninth, at 512) holds its offset 0x3FFF00.
+  const int64_t ninth = kStretch - 256;
   WriteHostFile(base_, BaseHeader("\x00\x00\x10\x84"s, "\x00\x00\x00\x81"s, "\x00\x00\x10\x84"s,
                                   "PRSV", "      ", std::string(106, '\0')) +
                            std::string(static_cast<size_t>(ninth) - 128, 'm') +
                            std::string(9, 'm') + "\x01" + std::string(118, 'm'));
-  WriteHostFile(base_ + ".idx", std::string(512, 'i') + "\x00\xFF\x07\x00"s + std::string(60, 'i'));
+  WriteHostFile(base_ + ".idx", std::string(512, 'i') + "\x00\xFF\x3F\x00"s + std::string(60, 'i'));
   WriteBackRecorder files(direct_);
   Host host = HostWith(files);
   const std::string text = std::string(127, 'x') + kSep;  // two blocks with the header
   Result<AppendResult> first = Append(host, text);
   ASSERT_TRUE(first) << first.status().message();
   ASSERT_EQ(first->outcome, AppendOutcome::kAppended);
-  EXPECT_EQ(files.hints, (std::vector<std::pair<int64_t, int64_t>>{{4096, 512 * 1024 - 4096}}));
+  EXPECT_EQ(files.hints, (std::vector<std::pair<int64_t, int64_t>>{{4096, kStretch - 4096}}));
   // The next message lies within the second stretch: nothing more is final.
   Result<AppendResult> second = Append(host, text);
   ASSERT_TRUE(second) << second.status().message();
