@@ -1,7 +1,9 @@
 #include "export/message_formatter.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include "msgbase/extended_header.h"
 #include "msgbase/line_separator.h"
@@ -80,9 +82,8 @@ void BuildReadLine(const MessageHeader& header, std::string& line) {
 // Lays `text` into `line` from the 1-based `column` on, one character for
 // one, dropping what would fall beyond the line's end.
 void Lay(std::array<char, kBoxWidth>& line, size_t column, std::string_view text) {
-  for (size_t i = 0; i < text.size() && column - 1 + i < kBoxWidth; ++i) {
-    line[column - 1 + i] = text[i];
-  }
+  const size_t room = kBoxWidth - (column - 1);
+  std::memcpy(line.data() + column - 1, text.data(), std::min(text.size(), room));
 }
 
 std::array<char, kBoxWidth> FrameLine(char left, char fill, char right) {

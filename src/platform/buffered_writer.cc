@@ -39,7 +39,21 @@ void BufferedWriter::WriteBytes(std::string_view bytes) {
   }
 }
 
+bool BufferedWriter::PutBbsLine(const char* line, size_t length) {
+  // A line of the BBS's form that fits the chunk goes in with its CR LF at
+  // once: a message is mostly short lines, and its header box all.
+  if (form_ != TextForm::kBbs || failed_ || length + 2 > kChunkSize - used_) return false;
+  char* to = buffer_.get() + used_;
+  std::memcpy(to, line, length);
+  to[length] = '\r';
+  to[length + 1] = '\n';
+  used_ += length + 2;
+  if (used_ == kChunkSize) Flush();
+  return true;
+}
+
 void BufferedWriter::WriteLine(std::string_view line) {
+  if (PutBbsLine(line.data(), line.size())) return;
   Write(line);
   WriteBytes(form_ == TextForm::kBbs ? std::string_view("\r\n", 2) : std::string_view("\n", 1));
 }
@@ -53,18 +67,7 @@ void BufferedWriter::WriteLines(std::string_view text, char separator) {
                     : static_cast<const char*>(std::memchr(line, separator, end - line));
     const char* lineEnd = found != nullptr ? found : end;
     const auto length = static_cast<size_t>(lineEnd - line);
-    // A line of the BBS's form that fits the chunk goes in with its CR LF
-    // at once: a message's text is mostly short lines.
-    if (form_ == TextForm::kBbs && !failed_ && length + 2 <= kChunkSize - used_) {
-      char* to = buffer_.get() + used_;
-      std::memcpy(to, line, length);
-      to[length] = '\r';
-      to[length + 1] = '\n';
-      used_ += length + 2;
-      if (used_ == kChunkSize) Flush();
-    } else {
-      WriteLine(std::string_view(line, length));
-    }
+    if (!PutBbsLine(line, length)) WriteLine(std::string_view(line, length));
     if (found == nullptr) return;
     line = found + 1;
   }

@@ -49,6 +49,9 @@ class BufferedWriter {
 
  private:
   void WriteBytes(std::string_view bytes);
+  // Puts a line with its CR LF into the chunk when the form is the BBS's and
+  // it fits; false (nothing written) otherwise.
+  bool PutBbsLine(const char* line, size_t length);
 
   File& file_;
   TextForm form_;
