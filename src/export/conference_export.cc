@@ -313,14 +313,18 @@ Status ExportConference(ExportJob& job, int16_t conference, int64_t position) {
   Pass pass;
   pass.basePath = info.messageBasePath;
   pass.indexPath = info.messageBasePath + ".idx";
+  Result<std::unique_ptr<File>> base = files.Open(pass.basePath, OpenMode::kRead);
+  Result<std::unique_ptr<File>> index = files.Open(pass.indexPath, OpenMode::kRead);
+  // A conference never posted to has neither base nor index: it holds no
+  // message, which is no problem.
+  if (base.status().kind() == FileError::kNotFound &&
+      index.status().kind() == FileError::kNotFound) {
+    return Status();
+  }
   // A base or index that cannot be read is reported and passed over, never
   // created: the conference's messages are missing from the output.
-  if (Result<std::unique_ptr<File>> base = files.Open(pass.basePath, OpenMode::kRead)) {
-    pass.base = std::move(*base);
-  }
-  if (Result<std::unique_ptr<File>> index = files.Open(pass.indexPath, OpenMode::kRead)) {
-    pass.index = std::move(*index);
-  }
+  if (base) pass.base = std::move(*base);
+  if (index) pass.index = std::move(*index);
   for (const auto& [file, path] :
        {std::pair{pass.base.get(), pass.basePath}, std::pair{pass.index.get(), pass.indexPath}}) {
     std::array<uint8_t, 1> probe;

@@ -443,7 +443,10 @@ TEST_F(ExportTest, PointerUpdates) {
       {"-SETL -M1", 150, 80},
       {"-SETL10 -M1", 141, 71},
       {"-SETL500 -M1", 0, 0},
-      {"-SETL0 -M1", 151, 81},
+      // Never above the highest message number: the next message stays new.
+      {"-SETL0 -M1", 150, 80},
+      {"-SETL-5 -M1", 150, 80},
+      {"-SET99999 -M1", 150, 80},
       {"-SETX", 5, 5},
       {"-SET -MS -L", 150, 80},  // backward: still the highest written
   };
@@ -531,8 +534,10 @@ TEST_F(ExportTest, DamagedMessages) {
 }
 
 TEST_F(ExportTest, ConferenceWithoutReadableBaseOrIndexIsLoggedAndNothingIsCreated) {
+  ConferenceSpec never_posted = Conference("NEVER", 0);
+  never_posted.writeMessageBase = false;
   Build({.conferences = {Conference("C0", 1), Conference("NOINDEX", 1), Conference("NOBASE", 1),
-                         Conference("DIRBASE", 1), Conference("C4", 1)},
+                         Conference("DIRBASE", 1), Conference("C4", 1), never_posted},
          .users = {{.name = "THE SYSOP"}}});
   testing::RemoveFile(bbs_->MessageIndexFile(1));
   testing::RemoveFile(bbs_->MessageBaseFile(2));
@@ -549,7 +554,16 @@ TEST_F(ExportTest, ConferenceWithoutReadableBaseOrIndexIsLoggedAndNothingIsCreat
                                   "Conference number 3: " + base_of(3) + " could not be read."}));
   EXPECT_FALSE(HostFileExists(bbs_->MessageIndexFile(1)));
   EXPECT_FALSE(HostFileExists(bbs_->MessageBaseFile(2)));
-  EXPECT_EQ(StatusRow(), Padded80("Done!  Processed:  5 Conference(s) - 2 Message(s)"));
+  EXPECT_EQ(StatusRow(), Padded80("Done!  Processed:  6 Conference(s) - 2 Message(s)"));
+  // A conference never posted to (neither base nor index) holds no message:
+  // it is passed over without a word, and nothing is created for it.
+  std::filesystem::remove(dir_.Join("quillpcb.log"));
+  EXPECT_EQ(Export("-C0;5 -NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), NoHeaders({"C0 1"}));
+  EXPECT_FALSE(HostFileExists(dir_.Join("quillpcb.log")));
+  EXPECT_EQ(test_.errors.str().find("Conference number 5"), std::string::npos);
+  EXPECT_FALSE(HostFileExists(bbs_->MessageBaseFile(5)));
+  EXPECT_FALSE(HostFileExists(bbs_->MessageIndexFile(5)));
 }
 
 class ExportAbortTest : public ExportTest {
