@@ -17,8 +17,11 @@ std::optional<std::string> FindBbsFile(Run& run, int16_t conferenceCount, std::s
     if (!identity) return false;
     if (identity == target) return true;
     // A name that differs only in case: the BBS, which ignores case, would
-    // find either file under it.
-    std::optional<FilePlace> other = place ? LocateFile(files, candidate) : std::nullopt;
+    // find either file under it. (Only a candidate whose last name could be
+    // such a twin is looked up further.)
+    const std::string_view last = candidate.substr(candidate.find_last_of("\\/:") + 1);
+    if (!place || !EqualFoldingAsciiCase(last, place->name)) return false;
+    std::optional<FilePlace> other = LocateFile(files, candidate);
     return other && other->directory == place->directory &&
            EqualFoldingAsciiCase(other->name, place->name);
   };
