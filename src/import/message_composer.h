@@ -62,9 +62,9 @@ class MessageComposer {
                   int taglineLines);
 
   // Opens the next input file; PartNumber() becomes 0. False when it cannot
-  // be opened or holds no byte (the file is then skipped as missing or
-  // empty). A file that is valid UTF-8 and holds characters beyond ASCII is
-  // read in its code page 437 form.
+  // be opened or holds no byte of text, not even after a byte order mark (the
+  // file is then skipped as missing or empty). A file that is valid UTF-8 and
+  // holds characters beyond ASCII is read in its code page 437 form.
   bool StartFile(std::string_view inputPath);
 
   // Puts the next part of the input file into `text` (its earlier content
