@@ -200,7 +200,7 @@ TEST_F(IndexFileTest, EveryFormOfScanAgreesWithTheRecordCheck) {
   std::vector<IndexRecord> records(300, Record("NOBODY", "NOBODY"));
   // Spread over windows of 78 records, some at their boundaries.
   for (size_t i = 0; i < names.size(); ++i) {
-    records[i * 23 + 55] = Record(names[i].first, names[i].second);
+    records[i * 19 + 40] = Record(names[i].first, names[i].second);
   }
   records.back() = Record("SMITH", "JOHN DOE");
   File& index = Index(Encoded(records) + "\x01\x02");  // a cut-off record at the end
