@@ -42,8 +42,10 @@ bool ConferenceInFile(FileSystem& files, const BbsConfig& config, int32_t number
          (int64_t{number} + 1) * MainRecordLength(**file);
 }
 
-// The input files: the one file named, or the usable files of an "@" list;
-// a failure is the refusal.
+// The input files: the one file named, or every file an "@" list names
+// (blank lines left out); a failure is the refusal. A listed file that is
+// missing or empty stays in the list, so that the import logs it at its turn;
+// a list that names no usable file at all is refused.
 Result<std::vector<std::string>> ListInputFiles(Run& run) {
   FileSystem& files = run.host.files;
   const std::string& inputSpec = run.settings.inputSpec;
@@ -60,17 +62,20 @@ Result<std::vector<std::string>> ListInputFiles(Run& run) {
     return Status::Error("CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")");
   }
   std::vector<std::string> inputFiles;
+  bool anyUsable = false;
   LineReader reader(*list);
   std::string line;
   while (reader.ReadLine(&line)) {
     // A DOS file name has no trailing blanks.
     line.erase(line.find_last_not_of(" \t") + 1);
-    if (FileExistsNotEmpty(files, line)) inputFiles.push_back(line);
+    if (line.empty()) continue;
+    anyUsable = anyUsable || FileExistsNotEmpty(files, line);
+    inputFiles.push_back(line);
   }
   if (reader.failed()) {
     return Status::Error("CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")");
   }
-  if (inputFiles.empty()) {
+  if (!anyUsable) {
     return Status::Error("INVALID MESSAGE FILE(S) SELECTED (" + listFile + ")");
   }
   return inputFiles;
@@ -177,6 +182,12 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
   plan.taglineLines = CountLineSeparators(plan.taglineText);
   if (plan.taglineText.size() > MaxTaglineLength()) {
     return Status::Error("TAGLINE TOO LONG FOR A MESSAGE");
+  }
+  if (!plan.taglineText.empty() &&
+      !TaglineLeavesRoom(run.config.maxMessageLines, plan.taglineLines)) {
+    return Status::Error("TAGLINE OF " + std::to_string(plan.taglineLines) +
+                         " LINES LEAVES NO ROOM IN A MESSAGE OF " +
+                         std::to_string(run.config.maxMessageLines) + " LINES");
   }
 
   plan.conference = ReadConference(files, run.config, number);

@@ -13,10 +13,16 @@ constexpr int kMaxExtendedHeaders = 4;
 // What every part needs beside its tagline: "(continued)" and one character
 // of input with its separator.
 constexpr size_t kMinimumPartText = kContinuedText.size() + 2;
+// The lines of "(continued)" and its empty line.
+constexpr int kContinuedLines = 2;
 
 }  // namespace
 
 size_t MaxTaglineLength() { return MaxTextLength(kMaxExtendedHeaders) - kMinimumPartText; }
+
+bool TaglineLeavesRoom(int maxMessageLines, int taglineLines) {
+  return maxMessageLines - taglineLines >= kContinuedLines + 1;
+}
 
 MessageComposer::MessageComposer(FileSystem& files, int maxMessageLines, std::string taglineText,
                                  int taglineLines)
@@ -68,6 +74,9 @@ ComposeStatus MessageComposer::ComposeMessageText(std::string* text, int extende
   size_t textRoom = MaxTextLength(static_cast<size_t>(extendedHeaders));
   if (reader_ == nullptr) return ComposeStatus::kInputFailed;
   if (taglineText_.size() + kMinimumPartText > textRoom) return ComposeStatus::kNoRoom;
+  if (!taglineText_.empty() && !TaglineLeavesRoom(maxMessageLines_, taglineLines_)) {
+    return ComposeStatus::kNoRoom;
+  }
   if (continuing_ && partNumber_ == kMaxPartNumber) return ComposeStatus::kTooManyParts;
   // Bytes of lines this part can hold before its tagline.
   const size_t textBudget = textRoom - taglineText_.size();
@@ -78,7 +87,7 @@ ComposeStatus MessageComposer::ComposeMessageText(std::string* text, int extende
   int inputLines = 0;
   if (continuing_) {
     *text = kContinuedText;
-    lines = 2;
+    lines = kContinuedLines;
   }
   bool remains = false;
   while (FetchLine(textBudget)) {

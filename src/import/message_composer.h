@@ -37,13 +37,18 @@ inline constexpr std::string_view kContinuedText = "(continued)\xE3\xE3";
 // extended headers the part carries.
 size_t MaxTaglineLength();
 
+// True when a tagline of `taglineLines` lines leaves room within the line
+// limit `maxMessageLines` for every part: the two lines of "(continued)" and
+// one line of text beside the tagline.
+bool TaglineLeavesRoom(int maxMessageLines, int taglineLines);
+
 enum class ComposeStatus {
   kInputRemains,   // the part is full; more parts follow
   kInputFinished,  // the input file is used up
   kInputFailed,    // the input file could not be read to its end
   kTooManyParts,   // the text goes on beyond the last part a part number can count
-  kNoRoom,         // the tagline is longer than MaxTaglineLength() and leaves no
-                   // room for input
+  kNoRoom,         // the tagline is longer than MaxTaglineLength(), or leaves no
+                   // room within the line limit (TaglineLeavesRoom): no input fits
 };
 
 // The last part number: PartNumber is a 16-bit quantity.
@@ -57,9 +62,9 @@ class MessageComposer {
                   int taglineLines);
 
   // Opens the next input file; PartNumber() becomes 0. False when it cannot
-  // be opened or holds no byte (the file is then skipped as missing or
-  // empty). A file that is valid UTF-8 and holds characters beyond ASCII is
-  // read in its code page 437 form.
+  // be opened or holds no byte of text, not even after a byte order mark (the
+  // file is then skipped as missing or empty). A file that is valid UTF-8 and
+  // holds characters beyond ASCII is read in its code page 437 form.
   bool StartFile(std::string_view inputPath);
 
   // Puts the next part of the input file into `text` (its earlier content

@@ -121,12 +121,26 @@ TEST_F(MessageComposerTest, LineLongerThanAWholePartIsSplitNeverCut) {
   EXPECT_EQ(std::count(rejoined.begin(), rejoined.end(), kSep), 4);
 }
 
-TEST_F(MessageComposerTest, EveryPartTakesALineWhenTheLineBudgetLeavesNone) {
+// Every part, tagline included, stays within the line limit: a tagline that
+// leaves fewer than three lines ("(continued)", its empty line and one line
+// of text) is refused, one that leaves three makes parts of one line.
+TEST_F(MessageComposerTest, TaglineCountsAgainstTheLineLimit) {
   const std::string tagline = "----"s + kSep + "T"s + kSep;
-  std::vector<Part> parts = ComposeAll(Lines(1, 3), 2, tagline);
+  EXPECT_FALSE(TaglineLeavesRoom(4, 2));
+  EXPECT_TRUE(TaglineLeavesRoom(5, 2));
+  EXPECT_FALSE(TaglineLeavesRoom(60, 70));
+  std::vector<Part> parts = ComposeAll(Lines(1, 5), 5, tagline);
   ASSERT_EQ(parts.size(), 3u);
-  EXPECT_EQ(parts[0].text, Stored(1, 1) + tagline);
-  EXPECT_EQ(parts[2].text, "(continued)"s + kSep + kSep + Stored(3, 3) + tagline);
+  EXPECT_EQ(parts[0].text, Stored(1, 3) + tagline);
+  EXPECT_EQ(parts[1].text, "(continued)"s + kSep + kSep + Stored(4, 4) + tagline);
+  EXPECT_EQ(parts[2].text, "(continued)"s + kSep + kSep + Stored(5, 5) + tagline);
+  for (const Part& part : parts) EXPECT_EQ(std::count(part.text.begin(), part.text.end(), kSep), 5);
+
+  WriteHostFile(dir_.Join("INPUT.TXT"), Lines(1, 5));
+  MessageComposer composer(files_, 4, tagline, 2);
+  ASSERT_TRUE(composer.StartFile("INPUT.TXT"));
+  std::string text;
+  EXPECT_EQ(composer.ComposeMessageText(&text, 0), ComposeStatus::kNoRoom);
 }
 
 TEST_F(MessageComposerTest, LongestTaglineStillLeavesOneCharacterPerPart) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace quill {
 namespace {
@@ -14,6 +15,9 @@ constexpr char kSeparator = '\xE3';
 // What decoding one chunk can add beyond its own length: the bytes of a
 // sequence kept back by the chunk before.
 constexpr size_t kDecodeReserve = 4;
+// The UTF-8 byte order mark, which some editors put at the start of a text:
+// it marks the encoding and is no text.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The position of the first byte beyond ASCII in bytes[from, end), or
 // `end`: many bytes at a time, since an ASCII text is searched whole.
@@ -88,11 +92,15 @@ bool LineReader::Fill() {
       return false;
     }
     const size_t before = end_;
+    const bool atStart = offset_ == 0;
     offset_ += got;
     end_ += static_cast<size_t>(got);
     // ReadAt fills what it is asked for unless the file ends first.
     if (static_cast<size_t>(got) < wanted) eof_ = true;
-    if (detecting_) Detect(before);
+    if (atStart && std::string_view(buffer_.get(), end_).starts_with(kByteOrderMark)) {
+      start_ = kByteOrderMark.size();
+    }
+    if (detecting_) Detect(std::max(before, start_));
     return got > 0;
   }
   const size_t wanted = std::min(room - kDecodeReserve, kReadChunk);
@@ -115,7 +123,7 @@ bool LineReader::Fill() {
 
 bool LineReader::HoldsNoByte() {
   if (offset_ == 0) Fill();
-  return offset_ == 0;
+  return failed_ || (start_ == end_ && eof_);
 }
 
 bool LineReader::AtEnd() {

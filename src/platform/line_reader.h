@@ -2,7 +2,8 @@
 // text the program reads: a line ends at CR LF, at a lone LF or at a lone CR,
 // and the line break is not part of the line. A last line without a line
 // break is a line too; an end-of-file mark (0x1A) at the very end of the
-// file is not.
+// file is not. A UTF-8 byte order mark (EF BB BF) at the start of the file
+// is no text either: it is passed over.
 //
 // A text that is to become message text can be read with the BBS's line
 // separator 0xE3 as a line break as well: the BBS shows that byte (the code
@@ -55,7 +56,8 @@ class LineReader {
   bool AppendPiece(std::string* text, size_t maxLength);
   // True when the last piece read did not reach the end of its line.
   bool lineContinues() const { return lineContinues_; }
-  // True when the file holds no byte at all, or cannot be read.
+  // Before the first line is read: true when the file holds no byte of text
+  // (none at all, or only a byte order mark), or cannot be read.
   bool HoldsNoByte();
   bool failed() const { return failed_; }
   // Characters of a UTF-8 text that code page 437 lacks, stored as "?".

@@ -48,8 +48,24 @@ TEST(LineReaderTest, SeparatorAsLineBreak) {
   EXPECT_EQ(Lines("A\xE3\x1A", breaks), (V{"A", ""}));
 }
 
-// An empty file holds no byte; a lone end-of-file mark is a byte, though no
-// line. Asking does not take the first line away.
+// A UTF-8 byte order mark at the start of a file is no text, in either
+// reading; anywhere else it is bytes like any other.
+TEST(LineReaderTest, ByteOrderMarkAtTheStartIsNoText) {
+  const LineReaderOptions utf8{.utf8WhenValid = true};
+  const std::string mark = "\xEF\xBB\xBF";
+  EXPECT_EQ(Lines(mark + "ONE.TXT\r\nTWO.TXT\r\n"), (V{"ONE.TXT", "TWO.TXT"}));
+  EXPECT_EQ(Lines(mark + "HELLO\r\n", utf8), (V{"HELLO"}));
+  EXPECT_EQ(Lines(mark + "CAF\xC3\xA9\n", utf8), (V{"CAF\x82"}));
+  EXPECT_EQ(Lines(mark + "CAF\x82\n", utf8), (V{"CAF\x82"}));  // code page 437 after it
+  EXPECT_EQ(Lines(mark, utf8), V{});
+  EXPECT_EQ(Lines(mark + "\r\n"), (V{""}));
+  EXPECT_EQ(Lines("A\r\n" + mark + "B\r\n"), (V{"A", mark + "B"}));
+  EXPECT_EQ(Lines("\xEF\xBBX\r\n"), (V{"\xEF\xBBX"}));
+}
+
+// An empty file holds no byte, and one of only a byte order mark no byte of
+// text; a lone end-of-file mark is a byte, though no line. Asking does not
+// take the first line away.
 TEST(LineReaderTest, HoldsNoByte) {
   TempDir dir;
   DirectFileSystem files;
@@ -57,7 +73,11 @@ TEST(LineReaderTest, HoldsNoByte) {
     std::string content;
     bool noByte;
     size_t lines;
-  } cases[] = {{"", true, 0}, {"\x1A", false, 0}, {"A\r\nB", false, 2}};
+  } cases[] = {{"", true, 0},
+               {"\xEF\xBB\xBF", true, 0},
+               {"\x1A", false, 0},
+               {"A\r\nB", false, 2},
+               {"\xEF\xBB\xBF" "A", false, 1}};
   for (const auto& c : cases) {
     WriteHostFile(dir.Join("t.txt"), c.content);
     std::unique_ptr<File> file = OpenedOrNull(files.Open(dir.Join("t.txt"), OpenMode::kRead));
