@@ -545,6 +545,23 @@ TEST_F(ImportDriverTest, TaglineFromTheCommandLineOrATagFile) {
   EXPECT_EQ(log.find(replaced), log.rfind(replaced)) << log;
 }
 
+// A "foreign" board (PCBOARD.DAT line 208) ends message lines with CR: the
+// text's lines, the tag file's and the extended headers end with CR, and
+// 0xE3 is a letter in them.
+TEST_F(ImportDriverTest, ForeignBoardEndsLinesWithCarriageReturn) {
+  BbsSpec spec = StandardBbs();
+  spec.foreignBoard = true;
+  Build(spec);
+  ImportFile("A.TXT", "ONE\r\nT\xE3O\n");
+  run_.settings.tagline = "@" + Input("TAG.TXT", "TAG \xE3\r\nEND");
+  run_.settings.subject = "A SUBJECT OF MORE THAN TWENTY-FIVE";
+  ASSERT_EQ(Import(), kReturned);
+  ASSERT_EQ(NewMessages().size(), 1u);
+  EXPECT_EQ(NewMessages()[0].text, "ONE\rT\xE3O\rTAG \xE3\rEND\r");
+  ASSERT_EQ(NewMessages()[0].extendedHeaders.size(), 1u);
+  EXPECT_EQ(NewMessages()[0].extendedHeaders[0].separator, '\r');
+}
+
 TEST_F(ImportDriverTest, TagFileProblemsAreRefused) {
   ImportFile("A.TXT", "A\r\n");
   run_.settings.tagline = "@" + dir_.Join("IN/NOTAG.TXT");

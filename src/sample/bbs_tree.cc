@@ -239,6 +239,7 @@ BbsConfig BbsTree::config() const {
   config.maxMessageLines = spec_.maxMessageLines == 0 ? int16_t{32000} : spec_.maxMessageLines;
   config.workDir = BbsPath("PCB\\WORK\\");
   config.usersInfoFile = BbsPath("PCB\\USERS.INF");
+  config.lineSeparator = LineSeparator();
   config.homeDir = config.workDir;
   return config;
 }

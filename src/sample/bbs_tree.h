@@ -233,8 +233,9 @@ class BbsTree {
   // The host directory below which the tree lies (drive C: in DOS form).
   const std::string& root() const { return root_; }
 
-  // BbsConfig as start-up leaves it: the paths from PCBOARD.DAT (both
-  // directories ending in "\"), and the work directory as home directory.
+  // BbsConfig as start-up leaves it: the paths and the line separator from
+  // PCBOARD.DAT (both directories ending in "\"), and the work directory as
+  // home directory.
   BbsConfig config() const;
   // PCBDAT naming PCBOARD.DAT, and the drive mapping in DOS form.
   std::map<std::string, std::string> environment() const;
