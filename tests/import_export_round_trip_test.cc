@@ -91,8 +91,7 @@ TEST(ImportExportRoundTripTest, ExportWithoutHeadersGivesBackTheImportedLines) {
     for (const std::string& line : one) stored += line + separator;
     EXPECT_EQ(ReadHostFile(bbs.MessageBaseFile(0)).substr(256, stored.size()), stored);
 
-    std::vector<std::vector<std::string>> texts =
-        ExportedTexts(ReadHostFile(dir.Join("out.txt")));
+    std::vector<std::vector<std::string>> texts = ExportedTexts(ReadHostFile(dir.Join("out.txt")));
     // TWO.TXT is longer than the BBS's 99 lines: a second part continues it.
     const std::vector<std::string> continued = {"(continued)", ""};
     std::vector<std::string> twoFirst(two.begin(), two.begin() + 99);

@@ -5,8 +5,8 @@
 #define QUILLPCB_BBS_BBS_CONFIG_H_
 
 #include <cstdint>
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "msgbase/line_separator.h"

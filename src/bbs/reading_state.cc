@@ -300,8 +300,7 @@ Status WriteLastRead(Host& host, const BbsConfig& config, int32_t r, int32_t con
           ? UpdateAreaBytes(
                 host, config, r, conferenceCount, c,
                 [c](const AreaLayout& area) { return area.Pointer(c); }, pointer.size(), store)
-          : UpdateUsersFileBytes(host, config, r,
-                                 int64_t{UserRecord::kLastReadLowOffset} + 4 * c,
+          : UpdateUsersFileBytes(host, config, r, int64_t{UserRecord::kLastReadLowOffset} + 4 * c,
                                  pointer.size(), store);
   if (!written.ok() || !moved) return written;
   return SetUserFlags(host, config, r, UserRecord::kFlagChanged);

@@ -82,8 +82,7 @@ class BaseCheckerTest : public ::testing::Test {
   std::vector<std::string> Check(char separator = '\xE3') {
     std::vector<std::string> problems;
     result_ = CheckMessageBase(
-        files_, base_, [&](const std::string& problem) { problems.push_back(problem); },
-        separator);
+        files_, base_, [&](const std::string& problem) { problems.push_back(problem); }, separator);
     EXPECT_EQ(result_.problems, static_cast<int64_t>(problems.size()));
     return problems;
   }
@@ -107,14 +106,14 @@ TEST_F(BaseCheckerTest, SoundBaseIsClean) {
 TEST_F(BaseCheckerTest, TextWhoseLinesEndWithTheOtherBoardsSeparator) {
   WriteSoundBase();  // message 2: a SUBJECT header, then "FIRST LINE" 0xE3
   EXPECT_EQ(Check('\r'), (std::vector<std::string>{
-                              "message 2: its lines end with 0xE3, but this board ends message "
-                              "lines with 0x0D (PCBOARD.DAT line 208)"}));
+                             "message 2: its lines end with 0xE3, but this board ends message "
+                             "lines with 0x0D (PCBOARD.DAT line 208)"}));
   const int64_t line_end = 256 + 128 + 72 + 10;
   OverwriteBytes(base_, line_end, "\r");
   EXPECT_TRUE(Check('\r').empty());
   EXPECT_EQ(Check('\xE3'), (std::vector<std::string>{
-                                "message 2: its lines end with 0x0D, but this board ends message "
-                                "lines with 0xE3 (PCBOARD.DAT line 208)"}));
+                               "message 2: its lines end with 0x0D, but this board ends message "
+                               "lines with 0xE3 (PCBOARD.DAT line 208)"}));
   // On a board that ends lines with CR, 0xE3 may stand in a line as a letter.
   OverwriteBytes(base_, line_end - 4, "\xE3");
   EXPECT_TRUE(Check('\r').empty());

@@ -218,7 +218,8 @@ TEST(TextFilterTest, SearchesHeaderLinesPastTheLabelAndTheText) {
   EXPECT_FALSE(MatchesTextFilter("HELLO", lines, body(""), 0, kSep));
   EXPECT_FALSE(MatchesTextFilter("SUBJ", lines, body(""), 0, kSep));
   EXPECT_TRUE(MatchesTextFilter("HELLO", lines, body(text), 4, kSep));
-  EXPECT_FALSE(MatchesTextFilter("HELLO", lines, body(text.substr(0, 10) + text.substr(21)), 0, kSep));
+  EXPECT_FALSE(
+      MatchesTextFilter("HELLO", lines, body(text.substr(0, 10) + text.substr(21)), 0, kSep));
   EXPECT_FALSE(MatchesTextFilter("XXXX", lines, body(text), 4, kSep));  // before the text start
   EXPECT_TRUE(MatchesTextFilter("JOHN", lines, body(""), 0, kSep));
   lines.to.clear();
@@ -235,9 +236,10 @@ TEST(TextFilterTest, NoTextRunsOverTheBoardsLineSeparator) {
   auto body = [](const std::string& text) {
     return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   };
-  EXPECT_FALSE(MatchesTextFilter("A\xE3" "B", lines, body("XA\xE3" "BX\xE3"), 0, '\xE3'));
-  EXPECT_FALSE(MatchesTextFilter("\xE3", lines, body("XA\xE3" "BX\xE3"), 0, '\xE3'));
-  EXPECT_TRUE(MatchesTextFilter("A\xE3" "B", lines, body("XA\xE3" "BX\r"), 0, '\r'));
+  const std::string pi = "A\xE3\x42";  // "A", pi, "B"
+  EXPECT_FALSE(MatchesTextFilter(pi, lines, body("X" + pi + "X\xE3"), 0, '\xE3'));
+  EXPECT_FALSE(MatchesTextFilter("\xE3", lines, body("X" + pi + "X\xE3"), 0, '\xE3'));
+  EXPECT_TRUE(MatchesTextFilter(pi, lines, body("X" + pi + "X\r"), 0, '\r'));
   EXPECT_FALSE(MatchesTextFilter("A\rB", lines, body("XA\rBX\r"), 0, '\r'));
 }
 

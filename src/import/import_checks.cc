@@ -116,8 +116,8 @@ Result<std::string> BuildTaglineText(Run& run) {
   if (file == nullptr) {
     return Status::Error("CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")");
   }
-  LineReader reader(
-      *file, {.separatorBreaksLines = true, .utf8WhenValid = true, .separator = separator});
+  LineReader reader(*file,
+                    {.separatorBreaksLines = true, .utf8WhenValid = true, .separator = separator});
   std::string text;
   std::string line;
   while (text.size() <= MaxTaglineLength() && reader.ReadLine(&line)) {

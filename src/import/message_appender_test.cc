@@ -63,8 +63,9 @@ class MessageAppenderTest : public ::testing::Test {
     std::string padded = text;
     std::optional<uint8_t> blocks = PadMessageText(padded, ExtendedHeaderCount(values_));
     EXPECT_TRUE(blocks.has_value());
-    MessagePart part{values_, 0, 0, blocks.value_or(0), BuildPartExtendedHeaders(values_, 0, "", '\xE3'),
-                     padded};
+    MessagePart part{
+        values_, 0, 0, blocks.value_or(0), BuildPartExtendedHeaders(values_, 0, "", '\xE3'),
+        padded};
     return AppendMessagePart(host, base_, part);
   }
   Result<AppendResult> Append(const std::string& text) {

@@ -3,19 +3,20 @@
 //
 // Each part holds input lines, each followed by the board's line separator
 // (0xE3, or CR on a "foreign" board), then the tagline; a continuation part
-// starts with "(continued)" and an empty line. A part ends before the line that would take it past the line budget
-// (the BBS's maxMessageLines minus the tagline's lines) or past the 255
-// blocks a message can hold (counting its header, its extended headers and
-// the tagline). Every part takes at least one line, or a piece of one: a
-// line too long for any part is split into pieces, each stored as a line of
-// its own, so nothing of the input is lost and the composer always ends.
+// starts with "(continued)" and an empty line. A part ends before the line
+// that would take it past the line budget (the BBS's maxMessageLines minus
+// the tagline's lines) or past the 255 blocks a message can hold (counting
+// its header, its extended headers and the tagline). Every part takes at
+// least one line, or a piece of one: a line too long for any part is split
+// into pieces, each stored as a line of its own, so nothing of the input is
+// lost and the composer always ends.
 //
 // The input is read with the board's separator as a line break
 // (line_reader.h): the BBS shows that byte as one, so it counts against the
 // line budget like any other. An input file that is UTF-8 text beyond ASCII
 // is stored in its code page 437 form; a character whose byte would be the
-// separator (pi on an ordinary board) is stored as "?". However long its lines, the composer holds no more than one
-// part's text at a time.
+// separator (pi on an ordinary board) is stored as "?". However long its
+// lines, the composer holds no more than one part's text at a time.
 #ifndef QUILLPCB_IMPORT_MESSAGE_COMPOSER_H_
 #define QUILLPCB_IMPORT_MESSAGE_COMPOSER_H_
 
@@ -56,8 +57,8 @@ class MessageComposer {
   // `maxMessageLines` is the BBS's line limit of a message; `taglineText`
   // holds the tagline with its separators and `taglineLines` their count;
   // `separator` is the board's line separator.
-  MessageComposer(FileSystem& files, int maxMessageLines, std::string taglineText,
-                  int taglineLines, char separator);
+  MessageComposer(FileSystem& files, int maxMessageLines, std::string taglineText, int taglineLines,
+                  char separator);
 
   // Opens the next input file; PartNumber() becomes 0. False when it cannot
   // be opened or holds no byte (the file is then skipped as missing or

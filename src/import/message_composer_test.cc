@@ -220,9 +220,9 @@ TEST_F(MessageComposerTest, Utf8TextIsStoredInCodePage437) {
 // line count follow CR.
 TEST_F(MessageComposerTest, ForeignBoardEndsLinesWithCarriageReturn) {
   const std::string tagline = "----\rTHANKS\r";
-  std::vector<Part> parts = ComposeAll("A\xE3" "B\r\n\r\nL3\rL4\n", 5, tagline, 0, '\r');
+  std::vector<Part> parts = ComposeAll("A\xE3\x42\r\n\r\nL3\rL4\n", 5, tagline, 0, '\r');
   ASSERT_EQ(parts.size(), 2u);
-  EXPECT_EQ(parts[0].text, "A\xE3" "B\r\rL3\r" + tagline);
+  EXPECT_EQ(parts[0].text, "A\xE3\x42\r\rL3\r" + tagline);
   EXPECT_EQ(parts[1].text, "(continued)\r\rL4\r" + tagline);
   parts = ComposeAll("pi \xCF\x80\n", 5, "", 0, '\r');
   ASSERT_EQ(parts.size(), 1u);

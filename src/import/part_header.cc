@@ -23,8 +23,8 @@ std::vector<ExtendedHeader> BuildPartExtendedHeaders(const MessageValues& values
                                                      char separator) {
   std::vector<ExtendedHeader> headers;
   if (values.subjectHeaders > 0) {
-    headers.push_back(BuildExtendedHeader(kExtendedSubject,
-                                          PartSubject(values.subject, partNumber), separator));
+    headers.push_back(
+        BuildExtendedHeader(kExtendedSubject, PartSubject(values.subject, partNumber), separator));
   }
   if (values.attach) {
     headers.push_back(BuildExtendedHeader(kExtendedAttach, attachDescription, separator));
@@ -35,8 +35,7 @@ std::vector<ExtendedHeader> BuildPartExtendedHeaders(const MessageValues& values
         BuildExtendedHeader(kExtendedTo, toName.substr(0, kToHeaderLength), separator));
   }
   if (values.toHeaders > 1 && toName.size() > kToHeaderLength) {
-    headers.push_back(
-        BuildExtendedHeader(kExtendedTo2, toName.substr(kToHeaderLength), separator));
+    headers.push_back(BuildExtendedHeader(kExtendedTo2, toName.substr(kToHeaderLength), separator));
   }
   return headers;
 }

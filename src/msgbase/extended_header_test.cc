@@ -24,7 +24,8 @@ TEST(ExtendedHeaderTest, EncodesASubjectHeader) {
       + kSixtyCharacters  // description
       + "N"s              // headerStatus
       + "\xE3"s;          // separator
-  EXPECT_EQ(EncodedBytes(BuildExtendedHeader(kExtendedSubject, kSixtyCharacters, '\xE3')), expected);
+  EXPECT_EQ(EncodedBytes(BuildExtendedHeader(kExtendedSubject, kSixtyCharacters, '\xE3')),
+            expected);
 }
 
 TEST(ExtendedHeaderTest, PadsTheKindAndCutsTheValue) {
@@ -44,11 +45,8 @@ TEST(ExtendedHeaderTest, PadsTheKindAndCutsTheValue) {
       std::string(57, ' ') + "N\xE3"s;
   EXPECT_EQ(EncodedBytes(BuildExtendedHeader(kExtendedTo2, "ABC", '\xE3')), short_value);
   // A board that ends message lines with CR ends the header with CR too.
-  const std::string foreign =
-      "\xFF\x40"s
-      "TO2    :"s
-      "ABC"s +
-      std::string(57, ' ') + "N\r"s;
+  std::string foreign = short_value;
+  foreign.back() = '\r';
   EXPECT_EQ(EncodedBytes(BuildExtendedHeader(kExtendedTo2, "ABC", '\r')), foreign);
 }
 

@@ -330,8 +330,8 @@ void BbsTree::WriteConfig() const {
                                    {180, paths.usersInfoFile},
                                    {kForeignBoardLine, spec_.foreignBoard ? "-1" : "0"}};
   for (const auto& [number, text] : spec_.configLines) lines[number] = text;
-  const int lineCount =
-      spec_.foreignBoard ? std::max(spec_.configLineCount, kForeignBoardLine) : spec_.configLineCount;
+  const int lineCount = spec_.foreignBoard ? std::max(spec_.configLineCount, kForeignBoardLine)
+                                           : spec_.configLineCount;
   std::string content;
   for (int n = 1; n <= lineCount; ++n) {
     auto it = lines.find(n);
@@ -410,8 +410,8 @@ std::string BbsTree::UserRecordBytes(const UserSpec& user, int32_t usersInfoReco
     Put(record, 74, Field(profile.phone, 13, ' '));
     Put(record, 87, DateField(profile.lastDateOn));
     Put(record, 93, Field(profile.lastTimeOn, 5, ' '));
-    record[98] = 'N';  // expert mode off
-    record[99] = 'Z';  // Zmodem
+    record[98] = 'N';                                 // expert mode off
+    record[99] = 'Z';                                 // Zmodem
     Put(record, 101, DateField(profile.lastDateOn));  // last file directory scan
     record[107] = static_cast<char>(profile.securityLevel);
     Put(record, 108, Word16Bytes(profile.timesOn));
@@ -511,7 +511,8 @@ void BbsTree::WriteUsersInfoFile() const {
   std::vector<const UserSpec*> owners(static_cast<size_t>(record_count) + 1, nullptr);
   for (size_t i = 0; i < spec_.users.size(); ++i) {
     const int32_t record = spec_.users[i].usersInfoRecord.value_or(static_cast<int32_t>(i) + 1);
-    if (record >= 1 && record <= record_count) owners[static_cast<size_t>(record)] = &spec_.users[i];
+    if (record >= 1 && record <= record_count)
+      owners[static_cast<size_t>(record)] = &spec_.users[i];
   }
   for (int32_t record = 1; record <= record_count; ++record) {
     info += UsersInfoRecordBytes(owners[static_cast<size_t>(record)],

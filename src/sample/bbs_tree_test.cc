@@ -138,17 +138,17 @@ TEST(BbsTreeTest, UserRecordAsTheBbsWritesIt) {
                 "206-555-0119 206-555-0119 "
                 "970201"
                 "08:02"
-                "NZ\x04"  // expert mode off, Zmodem, flags: has mail
-                "970201"  // last file scan
-                "\x1E"    // security 30
-                "\x2C\x01\x17\x03\x00\x29\x00"s  // 300 calls, 23 lines a page, 3 up, 41 down
-                + Zeros(8) +                         // bytes downloaded today: 0
-                "HI" + Blanks(28) + Blanks(30) +     // comments
-                Zeros(2) + "000000\x1E\x06"s);      // minutes today, never expires, 30, conf 6
+                "NZ\x04"                          // expert mode off, Zmodem, flags: has mail
+                "970201"                          // last file scan
+                "\x1E"                            // security 30
+                "\x2C\x01\x17\x03\x00\x29\x00"s   // 300 calls, 23 lines a page, 3 up, 41 down
+                + Zeros(8) +                      // bytes downloaded today: 0
+                "HI" + Blanks(28) + Blanks(30) +  // comments
+                Zeros(2) + "000000\x1E\x06"s);    // minutes today, never expires, 30, conf 6
   EXPECT_EQ(john.substr(208, 17),
-            "\x00\x00\x00\xA0\xA2\x79\x6B\x9B"s    // 123456789 bytes down
-            "\x00\x00\x00\x00\x00\x00\x20\x96"s    // 2.5 MB up
-            + Zeros(1));                           // not marked for deletion
+            "\x00\x00\x00\xA0\xA2\x79\x6B\x9B"s             // 123456789 bytes down
+            "\x00\x00\x00\x00\x00\x00\x20\x96"s             // 2.5 MB up
+                + Zeros(1));                                // not marked for deletion
   EXPECT_EQ(john.substr(389, 11), Zeros(9) + "\x06\x00"s);  // last conference, a word
 }
 
@@ -164,7 +164,7 @@ TEST(BbsTreeTest, FillerOnRequest) {
   EXPECT_EQ(john[100], '\x01');  // the flags byte is the spec's
   EXPECT_EQ(john.substr(0, 25), "JOHN DOE" + Blanks(17));
   const std::string info = ReadHostFile(bbs.UsersInfoFile());
-  EXPECT_EQ(info.substr(16, 2), "\x50\x51"s);     // the first application header
+  EXPECT_EQ(info.substr(16, 2), "\x50\x51"s);      // the first application header
   EXPECT_NE(info.substr(84 + 76, 8), "JOHN DOE");  // record 2's name field
 }
 
@@ -201,10 +201,10 @@ TEST(BbsTreeTest, UsersInfoHeaderAndConferenceArea) {
   // Two application headers: name, version, bytes per user, bytes per
   // conference, keyword, and where their bytes lie in the record: after the
   // 60 fixed bytes and the 290 of the area (350, 0x15E), 4 bytes and 2.
-  EXPECT_EQ(info.substr(16, 68),
-            "QMAIL"s + Zeros(10) + "\x9A\x01\x04\x00\x00\x00"s + "QMAIL"s + Zeros(4) +
-                "\x5E\x01\x00\x00"s + "TIMEBANK"s + Zeros(7) + "\xC8\x00\x02\x00\x00\x00"s +
-                "BANK"s + Zeros(5) + "\x62\x01\x00\x00"s);
+  EXPECT_EQ(info.substr(16, 68), "QMAIL"s + Zeros(10) + "\x9A\x01\x04\x00\x00\x00"s + "QMAIL"s +
+                                     Zeros(4) + "\x5E\x01\x00\x00"s + "TIMEBANK"s + Zeros(7) +
+                                     "\xC8\x00\x02\x00\x00\x00"s + "BANK"s + Zeros(5) +
+                                     "\x62\x01\x00\x00"s);
   // Record 2 starts with the user's name and message counts.
   EXPECT_EQ(info.substr(16 + 68 + 356, 60),
             "JOHN DOE"s + Blanks(17) + "\xBE\x00\x00\x00\x0E\x00\x00\x00"s + Zeros(27));

@@ -164,9 +164,9 @@ TEST_F(SampleBbsTest, FilesAsTheBbsWritesThem) {
     EXPECT_EQ(ReadBytes(bbs_->MessageBaseFile(c), 16, 112), std::string(112, ' ')) << c;
   }
   // An unread message without reply or password: blank fields.
-  EXPECT_EQ(ReadBytes(bbs_->MessageBaseFile(kSampleNews), bbs_->MessagePosition(kSampleNews, 1) + 52,
-                      6),
-            "      ");
+  EXPECT_EQ(
+      ReadBytes(bbs_->MessageBaseFile(kSampleNews), bbs_->MessagePosition(kSampleNews, 1) + 52, 6),
+      "      ");
   EXPECT_EQ(ReadBytes(bbs_->MessageBaseFile(kSampleNews),
                       bbs_->MessagePosition(kSampleNews, 1) + 108, 12),
             std::string(12, ' '));
@@ -193,7 +193,8 @@ TEST_F(SampleBbsTest, FilesAsTheBbsWritesThem) {
   EXPECT_EQ(info.substr(16 + 30, 4), "\x46\x00\x00\x00"s);
   EXPECT_EQ(info.substr(84 + 2 * 76, 25), "JOHN DOE" + std::string(17, ' '));
 
-  EXPECT_EQ(ReadHostFile(drive_.Join("Pcb/Index/Pcbndx.j")), "\x03\x00JOHN DOE"s + std::string(17, ' '));
+  EXPECT_EQ(ReadHostFile(drive_.Join("Pcb/Index/Pcbndx.j")),
+            "\x03\x00JOHN DOE"s + std::string(17, ' '));
 }
 
 }  // namespace
