@@ -236,11 +236,13 @@ Status ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
 
   BuildHeaderLines(header, pass.conference, pass.displayName, pass.high, job.style, job.lines);
   size_t text_offset = ApplyExtendedHeaders(body, job.lines);
-  if (!job.textFilter.empty() && !MatchesTextFilter(job.textFilter, job.lines, body, text_offset)) {
+  const char separator = run.config.lineSeparator;
+  if (!job.textFilter.empty() &&
+      !MatchesTextFilter(job.textFilter, job.lines, body, text_offset, separator)) {
     return Status();
   }
   if (pass.kind == kExplicitList && ExportedBefore(job, record)) return Status();
-  WriteExportedMessage(*job.output, job.lines, body, text_offset, job.style);
+  WriteExportedMessage(*job.output, job.lines, body, text_offset, job.style, separator);
   ++run.state.messagesProcessed;
   job.pendingMessageEnds.push_back(job.output->bytesGiven());
   SettleMessageCount(job);

@@ -726,8 +726,9 @@ TEST_F(ExportTest, OutputWriteFailureStopsTheExportWithoutItsPointer) {
   FaultInjectionFileSystem faulty(test_.direct_files);
   testing::TestHost test(&faulty);
   test.environment.variables = test_.environment.variables;
-  // Writes: C0's output, C0's pointer, C1's output.
-  faulty.FailNth(FileOperation::kWrite, 3, FileError::kNoSpace);
+  // Writes: C0's output, C0's pointer and the changed flag of John's record,
+  // C1's output.
+  faulty.FailNth(FileOperation::kWrite, 4, FileError::kNoSpace);
   std::string options = "-SET -Z\"zip\" -NOH -U\"JOHN DOE\"";
   EXPECT_EQ(RunMain(test.host, "O " + options + " " + OutputName(), kDrivers),
             kExitItemErrorsLogged);

@@ -110,12 +110,14 @@ int64_t FindFirstDatedRecord(File& index, int32_t day) {
 }
 
 bool MatchesTextFilter(std::string_view textFilter, const HeaderLines& lines,
-                       std::span<const uint8_t> body, size_t textOffset) {
+                       std::span<const uint8_t> body, size_t textOffset, char separator) {
   for (const std::string* line : {&lines.to, &lines.from, &lines.subject}) {
     if (line->size() > 5 && ContainsFoldingCase(std::string_view(*line).substr(5), textFilter)) {
       return true;
     }
   }
+  // Without the separator, every occurrence lies within one line.
+  if (textFilter.find(separator) != std::string_view::npos) return false;
   std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
   return ContainsFoldingCase(text.substr(std::min(textOffset, text.size())), textFilter);
 }

@@ -66,10 +66,12 @@ bool MatchesNameFilters(const NameFilters& filters, const IndexRecord& record);
 int64_t FindFirstDatedRecord(File& index, int32_t day);
 
 // True when `textFilter` (upper case) occurs in the to, from or subject line
-// (each from its 6th character on, past the label), or in the body from
-// `textOffset` on. A separator between two words is a byte like any other.
+// (each from its 6th character on, past the label), or within a line of the
+// body from `textOffset` on: a text never runs over the board's line
+// `separator`, so a filter that holds that byte (pi typed on an ordinary
+// board) is found in no text.
 bool MatchesTextFilter(std::string_view textFilter, const HeaderLines& lines,
-                       std::span<const uint8_t> body, size_t textOffset);
+                       std::span<const uint8_t> body, size_t textOffset, char separator);
 
 }  // namespace quill
 

@@ -228,6 +228,8 @@ TEST_F(IndexFileTest, EmptyIndexHasNoHits) {
   EXPECT_TRUE(Hits(index, Filters("", "JO", "")).empty());
 }
 
+constexpr char kSep = '\xE3';
+
 TEST(TextFilterTest, SearchesHeaderLinesPastTheLabelAndTheText) {
   HeaderLines lines;
   lines.to = "  To: ALL";
@@ -237,17 +239,34 @@ TEST(TextFilterTest, SearchesHeaderLinesPastTheLabelAndTheText) {
     return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   };
   const std::string text = "XXXXFIRST HeLLo LINE\xE3SPLIT HEL\xE3LO";
-  EXPECT_TRUE(MatchesTextFilter("HELLO", lines, body(""), 0));
+  EXPECT_TRUE(MatchesTextFilter("HELLO", lines, body(""), 0, kSep));
   lines.subject = "Subj: NOTHING";
-  EXPECT_FALSE(MatchesTextFilter("HELLO", lines, body(""), 0));
-  EXPECT_FALSE(MatchesTextFilter("SUBJ", lines, body(""), 0));
-  EXPECT_TRUE(MatchesTextFilter("HELLO", lines, body(text), 4));
-  EXPECT_FALSE(MatchesTextFilter("HELLO", lines, body(text.substr(0, 10) + text.substr(21)), 0));
-  EXPECT_FALSE(MatchesTextFilter("XXXX", lines, body(text), 4));  // before the text start
-  EXPECT_TRUE(MatchesTextFilter("JOHN", lines, body(""), 0));
+  EXPECT_FALSE(MatchesTextFilter("HELLO", lines, body(""), 0, kSep));
+  EXPECT_FALSE(MatchesTextFilter("SUBJ", lines, body(""), 0, kSep));
+  EXPECT_TRUE(MatchesTextFilter("HELLO", lines, body(text), 4, kSep));
+  EXPECT_FALSE(
+      MatchesTextFilter("HELLO", lines, body(text.substr(0, 10) + text.substr(21)), 0, kSep));
+  EXPECT_FALSE(MatchesTextFilter("XXXX", lines, body(text), 4, kSep));  // before the text start
+  EXPECT_TRUE(MatchesTextFilter("JOHN", lines, body(""), 0, kSep));
   lines.to.clear();
   lines.from.clear();
-  EXPECT_FALSE(MatchesTextFilter("JOHN", lines, body(""), 0));
+  EXPECT_FALSE(MatchesTextFilter("JOHN", lines, body(""), 0, kSep));
+}
+
+// A text never runs over a line break: a filter holding the board's
+// separator (pi typed on an ordinary board, as the command line turns it into
+// 0xE3) finds nothing in the text; on a board that ends lines with CR, 0xE3 is
+// a letter and is found.
+TEST(TextFilterTest, NoTextRunsOverTheBoardsLineSeparator) {
+  HeaderLines lines;
+  auto body = [](const std::string& text) {
+    return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  };
+  const std::string pi = "A\xE3\x42";  // "A", pi, "B"
+  EXPECT_FALSE(MatchesTextFilter(pi, lines, body("X" + pi + "X\xE3"), 0, '\xE3'));
+  EXPECT_FALSE(MatchesTextFilter("\xE3", lines, body("X" + pi + "X\xE3"), 0, '\xE3'));
+  EXPECT_TRUE(MatchesTextFilter(pi, lines, body("X" + pi + "X\r"), 0, '\r'));
+  EXPECT_FALSE(MatchesTextFilter("A\rB", lines, body("XA\rBX\r"), 0, '\r'));
 }
 
 }  // namespace

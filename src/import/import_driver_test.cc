@@ -202,7 +202,7 @@ TEST_F(ImportDriverTest, FirstMessageIntoAMissingBase) {
       "\x00\x00\x00\x81"s       // active 1
       + std::string(4, '\0') +  // preserved
       "      "s +               // lock field: six blanks
-      std::string(106, '\0');   // reserved
+      std::string(106, ' ');    // the rest: blank, as the BBS leaves it
   const std::string message =
       " "s                 // status
       "\x00\x00\x00\x81"s  // messageNumber 1
@@ -511,15 +511,17 @@ TEST_F(ImportDriverTest, FilesNamedLikeAWorkFileAreTheSysops) {
 }
 
 // A UTF-8 text reaches the BBS in code page 437; what the code page lacks is
-// counted in one log line, and the message is written all the same.
+// counted in one log line, and the message is written all the same. Pi, whose
+// byte is the line separator, would split its line: it is stored as "?" and
+// counted too.
 TEST_F(ImportDriverTest, Utf8TextIsConvertedAndItsLossLogged) {
-  ImportFile("CAFE.TXT", "Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC 5\n");
+  ImportFile("CAFE.TXT", "Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC 5\npi \xCF\x80 Japan\n");
   ASSERT_EQ(Import(), kReturned);
   ASSERT_EQ(NewMessages().size(), 1u);
-  EXPECT_EQ(NewMessages()[0].text, "Caf\x82 ? ? 5"s + kSep);
+  EXPECT_EQ(NewMessages()[0].text, "Caf\x82 ? ? 5"s + kSep + "pi ? Japan" + kSep);
   EXPECT_NE(Log().find("File " + dir_.Join("IN/CAFE.TXT") +
-                       " is UTF-8 text: 2 character(s) that code page 437 lacks were stored as "
-                       "\"?\".\r\n"),
+                       " is UTF-8 text: 3 character(s) that code page 437 lacks or that the BBS "
+                       "takes as a line break were stored as \"?\".\r\n"),
             std::string::npos)
       << Log();
 }
@@ -558,11 +560,13 @@ TEST_F(ImportDriverTest, TaglineFromTheCommandLineOrATagFile) {
   struct Case {
     std::string tagFile;  // content, or "" for the quoted tagline
     std::string tail;
+    std::string quoted = "THANKS";
   };
   // A tag file's lines end as a text file's do, the last one too.
   const std::string lines = "FIRST"s + kSep + "SECOND" + kSep + "LAST" + kSep;
   const Case cases[] = {
       {"", "----"s + kSep + "THANKS" + kSep},
+      {"", "----"s + kSep + "? THANKS" + kSep, kSep + " THANKS"s},  // pi typed there
       {"FIRST\r\nSECOND\r\nLAST", lines},
       {"FIRST\nSECOND\nLAST\n", lines},
       {"FIRST\rSECOND\rLAST\r", lines},
@@ -572,7 +576,8 @@ TEST_F(ImportDriverTest, TaglineFromTheCommandLineOrATagFile) {
   };
   ImportFile("A.TXT", "A\r\n");
   for (const Case& c : cases) {
-    run_.settings.tagline = c.tagFile.empty() ? "\"THANKS\"" : "@" + Input("TAG.TXT", c.tagFile);
+    run_.settings.tagline =
+        c.tagFile.empty() ? "\"" + c.quoted + "\"" : "@" + Input("TAG.TXT", c.tagFile);
     ASSERT_EQ(Import(), kReturned);
     EXPECT_EQ(Messages(0).back().text, "A"s + kSep + c.tail) << c.tagFile;
   }
@@ -626,6 +631,23 @@ TEST_F(ImportDriverTest, TaglineCountsAgainstTheLineLimit) {
   std::erase(stored, '\n');
   std::replace(stored.begin(), stored.end(), '\r', kSep);
   EXPECT_EQ(rejoined, stored);
+}
+
+// A "foreign" board (PCBOARD.DAT line 208) ends message lines with CR: the
+// text's lines, the tag file's and the extended headers end with CR, and
+// 0xE3 is a letter in them.
+TEST_F(ImportDriverTest, ForeignBoardEndsLinesWithCarriageReturn) {
+  BbsSpec spec = StandardBbs();
+  spec.foreignBoard = true;
+  Build(spec);
+  ImportFile("A.TXT", "ONE\r\nT\xE3O\n");
+  run_.settings.tagline = "@" + Input("TAG.TXT", "TAG \xE3\r\nEND");
+  run_.settings.subject = "A SUBJECT OF MORE THAN TWENTY-FIVE";
+  ASSERT_EQ(Import(), kReturned);
+  ASSERT_EQ(NewMessages().size(), 1u);
+  EXPECT_EQ(NewMessages()[0].text, "ONE\rT\xE3O\rTAG \xE3\rEND\r");
+  ASSERT_EQ(NewMessages()[0].extendedHeaders.size(), 1u);
+  EXPECT_EQ(NewMessages()[0].extendedHeaders[0].separator, '\r');
 }
 
 TEST_F(ImportDriverTest, TagFileProblemsAreRefused) {
@@ -955,7 +977,7 @@ TEST_F(ImportDriverTest, TwoProcessesImportingAtOnce) {
             std::string(reinterpret_cast<const char*>(
                             EncodeMbfInteger(static_cast<int32_t>(2 + added.size()))->data()),
                         4));
-  EXPECT_EQ(base.substr(16, 6), std::string(6, '\0'));
+  EXPECT_EQ(base.substr(16, 6), "      ");  // the lock field as it was: blank
 }
 
 }  // namespace
