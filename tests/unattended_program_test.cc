@@ -312,5 +312,15 @@ TEST_F(UnattendedProgramTest, JsonLinesCarryTheNumbersWritten) {
                             "refused":"INVALID MESSAGE PARAMETER"})"));
 }
 
+TEST(UnattendedHelpTest, HelpDescribesTheOptionsForScripts) {
+  const testing::ProgramOutcome help =
+      testing::RunProgram(testing::BuiltProgramPath("quillpcb") + " --help", {});
+  EXPECT_EQ(help.exitStatus, 0);
+  for (const char* option : {"<file | @listfile | - | @->", "\n  --dry-run ", "\n  --quiet ",
+                             "\n  --once ", "\n  --json "}) {
+    EXPECT_NE(help.output.find(option), std::string::npos) << option;
+  }
+}
+
 }  // namespace
 }  // namespace quill

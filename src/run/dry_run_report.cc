@@ -52,7 +52,7 @@ void DryRunReport::ShowEnd(const Run& run, int status, std::string_view) {
   if (settings.mode == "I") {
     line += Count(counts().messagesPosted, "message") + " would be posted";
     if (counts().textsRepeated > 0) {
-      line += ", " + Count(counts().textsRepeated, "text") + " posted before would not";
+      line += ", " + Count(counts().textsRepeated, "text") + " not (posted before)";
     }
   } else if (settings.mode == "O") {
     line += Count(counts().messagesExported, "message") + " of " +

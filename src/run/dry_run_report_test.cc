@@ -27,7 +27,7 @@ TEST(DryRunReportTest, SaysWhatWouldBeDoneAndThatNothingWasWritten) {
             "would post standard input as message 15 of conference 0, part 1 of 1: 1 line, to "
             "ALL, from JÄRG, subject \"WEATHER\", attachment WX.000\n"
             "would not post news.txt: already messages 12 to 14 of conference 2\n"
-            "dry run: 1 message would be posted, 1 text posted before would not; nothing was "
+            "dry run: 1 message would be posted, 1 text not (posted before); nothing was "
             "written\n");
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bbs/bbs_config.h"
+#include "console/progress.h"
 #include "platform/file_probes.h"
 #include "platform/text_colors.h"
 #include "run/error_log.h"
@@ -166,6 +167,14 @@ int RunMain(Host& host, const CommandLine& commandLine, const ModeDrivers& drive
     }
   }
   WriteLoggedProblems(run);
+  // Without screens, the Aborted line goes where a script sees it.
+  if (status == kExitAborted && script.screensOff()) {
+    const RunState& state = run.state;
+    std::string aborted =
+        ProcessedLine("Aborted!", state.conferencesProcessed, state.messagesProcessed);
+    aborted.erase(aborted.find_last_not_of(' ') + 1);
+    WriteProblemLine(host.errors, aborted, "");
+  }
   scripted.report().RunEnded(run, status, refusal);
   run.host.console.SetColor(kLightGrey, kBlack);
   return status;
