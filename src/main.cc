@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   quill::TerminalKeyboard keyboard(STDIN_FILENO);
   quill::SystemClock clock;
   quill::PosixShell shell;
-  quill::Host host{files,       *console, keyboard,  signals, clock,
+  quill::Host host{files,       *console, keyboard,  signals,   clock,
                    environment, shell,    std::cerr, &std::cout};
   const quill::ModeDrivers drivers{&quill::ImportMessages, &quill::ExportMessages};
   const int status = quill::RunMain(host, quill::CommandLineFromArgv(argc, argv), drivers);

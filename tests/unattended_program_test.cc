@@ -1,6 +1,9 @@
 // quillpcb as scripts and cron run it: the text or the list through a pipe,
 // a dry run that changes nothing, a quiet run, posting once, JSON lines.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -138,15 +141,17 @@ TEST_F(UnattendedProgramTest, ATextAndAListThroughAPipe) {
   EXPECT_EQ(lines, expected);
 
   // A list through the pipe; a UTF-8 text is stored in code page 437.
-  WriteWork("a.txt", "Gr\xC3\xBC\xC3\x9F"
-                     "e\n");
+  WriteWork("a.txt",
+            "Gr\xC3\xBC\xC3\x9F"
+            "e\n");
   WriteWork("b.txt", "second\n");
   Outcome listed = Quillpcb({"I", "-C0", "@-"}, "printf 'a.txt\\nb.txt\\n'");
   EXPECT_EQ(listed.status, 0) << listed.err;
   messages = Messages(kSampleMainBoard);
   ASSERT_GE(messages.size(), 2u);
-  EXPECT_EQ(messages[messages.size() - 2].text, "Gr\x81\xE1"
-                                                "e\xE3");
+  EXPECT_EQ(messages[messages.size() - 2].text,
+            "Gr\x81\xE1"
+            "e\xE3");
   EXPECT_EQ(messages[messages.size() - 2].subject, "Text: a.txt");
   EXPECT_EQ(messages.back().text, "second\xE3");
 
@@ -156,6 +161,78 @@ TEST_F(UnattendedProgramTest, ATextAndAListThroughAPipe) {
   EXPECT_EQ(empty.err,
             "quillpcb: UNABLE TO LOCATE MESSAGE INPUT FILE OR FILE EMPTY: standard input: the file "
             "is empty\n");
+}
+
+// Under AddressSanitizer the resident set holds the sanitizer's own memory:
+// the bound holds in the ordinary build only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryMeasurable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMemoryMeasurable = false;
+#else
+constexpr bool kMemoryMeasurable = true;
+#endif
+#else
+constexpr bool kMemoryMeasurable = true;
+#endif
+
+TEST_F(UnattendedProgramTest, ALongStreamIsPostedInBoundedMemory) {
+  constexpr int64_t kStreamBytes = 48 * 1024 * 1024;
+  constexpr long kMemoryBoundKiB = 24 * 1024;  // half the stream
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  // Everything the child needs is made before the fork.
+  const std::string program = testing::BuiltProgramPath("quillpcb");
+  const std::string work = Work();
+  const std::map<std::string, std::string> environment = bbs_->environment();
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string entry = *variable;
+    if (!environment.contains(entry.substr(0, entry.find('=')))) variables.push_back(entry);
+  }
+  for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  const char* argv[] = {program.c_str(), "I", "-C0", "--quiet", "-", nullptr};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[0], STDIN_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    if (chdir(work.c_str()) != 0) _exit(127);
+    execve(program.c_str(), const_cast<char* const*>(argv), envp.data());
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  close(fds[0]);
+  const std::string line = "a line of the long stream, as a feed would send it\n";
+  std::string chunk;
+  while (chunk.size() < 64 * 1024) chunk += line;
+  int64_t written = 0;
+  for (; written < kStreamBytes; written += static_cast<int64_t>(chunk.size())) {
+    ASSERT_EQ(write(fds[1], chunk.data(), chunk.size()), static_cast<ssize_t>(chunk.size()));
+  }
+  close(fds[1]);
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  RecordProperty("peak memory KiB", static_cast<int>(usage.ru_maxrss));
+  if (kMemoryMeasurable) {
+    EXPECT_LT(usage.ru_maxrss, kMemoryBoundKiB);
+  }
+  // Every byte is stored: the parts' lines add up to the stream.
+  int64_t stored = 0;
+  for (const Stored& message : Messages(kSampleMainBoard)) {
+    if (!message.subject.starts_with("Text: STANDARD INPUT")) continue;
+    const std::string_view text = message.text;
+    stored +=
+        static_cast<int64_t>(text.starts_with("(continued)") ? text.size() - 13 : text.size());
+  }
+  EXPECT_EQ(stored, written);  // each line's LF became one 0xE3
 }
 
 TEST_F(UnattendedProgramTest, ADryRunChangesNoByteAndNamesTheNumbers) {
@@ -282,7 +359,7 @@ TEST_F(UnattendedProgramTest, JsonLinesCarryTheNumbersWritten) {
     EXPECT_EQ(lines[i]["parts"], 1);
     EXPECT_EQ(lines[i]["lines"], 1);
     EXPECT_EQ(lines[i]["to"], "ALL");
-    EXPECT_EQ(stored.from, "J\x99RG");      // code page 437 on the BBS
+    EXPECT_EQ(stored.from, "J\x99RG");           // code page 437 on the BBS
     EXPECT_EQ(lines[i]["from"], "J\xC3\x96RG");  // UTF-8 in the JSON
     EXPECT_EQ(lines[i]["subject"], "Text: " + std::string(i == 0 ? "one.txt" : "two.txt"));
   }

@@ -24,8 +24,8 @@ std::optional<int32_t> NewReadPointer(std::string_view setPointers, int32_t high
 // logged, unless its reason is `problemLogged`, the reason last logged, which
 // it then becomes. Returns the pointer written; nullopt when none was.
 std::optional<int32_t> UpdateReadPointer(Run& run, int32_t userRecordNumber, int32_t conference,
-                       int32_t conferenceCount, int32_t highMessageNumber, int32_t highestExported,
-                       std::string& problemLogged);
+                                         int32_t conferenceCount, int32_t highMessageNumber,
+                                         int32_t highestExported, std::string& problemLogged);
 
 }  // namespace quill
 

@@ -15,8 +15,8 @@
 #include "import/posted_before.h"
 #include "import/replaced_characters.h"
 #include "import/short_name.h"
-#include "platform/ascii_case.h"
 #include "msgbase/line_separator.h"
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/standard_input_files.h"
 #include "run/abort.h"
@@ -56,7 +56,8 @@ std::string TextName(const std::string& path, const RunSettings& settings) {
 // cannot be described.
 std::string AttachPrefix(FileSystem& files, const RunSettings& settings,
                          const ConferenceInfo& conference) {
-  AttachmentPlan plan = MakeAttachmentDescription(files, settings.attachFile, conference.attachmentDir);
+  AttachmentPlan plan =
+      MakeAttachmentDescription(files, settings.attachFile, conference.attachmentDir);
   if (plan.problem != AttachmentProblem::kNone) return {};
   return plan.description.substr(0, plan.description.rfind(' ') + 1);
 }
@@ -246,10 +247,10 @@ FileOutcome Importer::PostPart(TextFile& file, int16_t partNumber, std::string& 
   }
   ++messagesWritten_;
   ++file.partsWritten;
-  ReportOf(run_).PartPosted({conference.number, result->messageNumber, partNumber, lines,
-                             values.toName, values.fromName, PartSubject(values.subject, partNumber),
-                             values.attach ? std::string(ShortFileName(attachment.storedPath)) : "",
-                             path});
+  ReportOf(run_).PartPosted(
+      {conference.number, result->messageNumber, partNumber, lines, values.toName, values.fromName,
+       PartSubject(values.subject, partNumber),
+       values.attach ? std::string(ShortFileName(attachment.storedPath)) : "", path});
   if (file.firstPartNumber == 0) {
     file.firstPartNumber = result->messageNumber;
     if (plan_.addressee > 0) MarkAddresseeOf(path);

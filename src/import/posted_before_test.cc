@@ -30,6 +30,7 @@ class RecordedReport : public RunReport {
  protected:
   void ShowPosted(const PostedMessage& message) override { posted.push_back(message); }
   void ShowRepeated(const RepeatedText& text) override { repeated.push_back(text); }
+  bool ShowsPosted() const override { return true; }
 };
 
 // Conference 0 holds one message and allows 5 lines a message: a text of

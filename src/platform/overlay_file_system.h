@@ -66,8 +66,8 @@ class OverlayFileSystem : public FileSystemWrapper {
   Entry* Find(const std::string& key);
   // A node for the host's file at `key`, as it stands now; nullptr with
   // `failure` set when it cannot be read.
-  std::shared_ptr<Node> NodeOfHostFile(std::string_view path, const std::string& key,
-                                       OpenMode mode, Status* failure);
+  std::shared_ptr<Node> NodeOfHostFile(std::string_view path, const std::string& key, OpenMode mode,
+                                       Status* failure);
 
   Clock& clock_;
   // The file of each changed path; an entry whose node is null was deleted.

@@ -93,7 +93,7 @@ TEST_F(OverlayFileSystemTest, WritesAreReadBackAndNeverReachTheHost) {
   {
     std::unique_ptr<File> log = Open("C:\\PCB\\NOTE", OpenMode::kAppend);
     ASSERT_NE(log, nullptr);
-    EXPECT_TRUE(log->WriteAt(0, "!", 1));  // opened for appending: at the end
+    EXPECT_TRUE(log->WriteAt(0, "!", 1));       // opened for appending: at the end
     EXPECT_EQ(log->ReadAt(0, nullptr, 0), -1);  // and not for reading
   }
   EXPECT_EQ(Read("C:\\PCB\\NOTE"), "note!");

@@ -82,8 +82,8 @@ Status PosixFileSystem::CheckWritable(std::string_view path) {
   if (errno != ENOENT) return failure(errno);
   const size_t slash = host_path.find_last_of('/');
   const std::string directory = slash == std::string::npos ? std::string(".")
-                                : slash == 0                ? std::string("/")
-                                                            : host_path.substr(0, slash);
+                                : slash == 0               ? std::string("/")
+                                                           : host_path.substr(0, slash);
   if (::stat(directory.c_str(), &info) != 0) return failure(errno);
   if (!S_ISDIR(info.st_mode)) return failure(ENOTDIR);
   return ::access(directory.c_str(), W_OK | X_OK) == 0 ? Status() : failure(errno);

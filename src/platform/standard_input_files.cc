@@ -41,6 +41,7 @@ class StandardInputFiles::Stream {
       if (!ReadMore(offset)) return -1;
     }
     const int64_t until = std::min(wanted, end_);
+    if (until <= offset) return 0;  // at or beyond the end
     auto* out = static_cast<char*>(buffer);
     for (int64_t at = offset; at < until;) {
       if (at < static_cast<int64_t>(head_.size())) {
@@ -63,6 +64,7 @@ class StandardInputFiles::Stream {
         chunkStart = chunkEnd;
         if (at >= until) break;
       }
+      if (at < until) return -1;  // not kept (cannot happen: the chunks reach the end)
     }
     return until - offset;
   }
@@ -99,8 +101,8 @@ class StandardInputFiles::Stream {
     }
     end_ += got;
     chunks_.push_back(std::move(chunk));
-    while (!chunks_.empty() && end_ - chunksStart_ - static_cast<int64_t>(chunks_.front().size()) >=
-                                   kKeptBytes) {
+    while (!chunks_.empty() &&
+           end_ - chunksStart_ - static_cast<int64_t>(chunks_.front().size()) >= kKeptBytes) {
       const int64_t frontEnd = chunksStart_ + static_cast<int64_t>(chunks_.front().size());
       if (frontEnd > needed) break;
       chunksStart_ = frontEnd;
@@ -170,8 +172,8 @@ Result<FileTime> StandardInputFiles::ModificationTime(std::string_view path) {
   if (localtime_r(&moment, &local) == nullptr) {
     return Status::Error(std::string(kStandardInputName) + ": modification time out of range");
   }
-  return FileTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min, static_cast<int64_t>(moment)};
+  return FileTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour,        local.tm_min,     static_cast<int64_t>(moment)};
 }
 
 Result<std::string> StandardInputFiles::HostPath(std::string_view path) {

@@ -127,7 +127,8 @@ TEST_F(StandardInputFilesTest, ALongStreamIsReadOnceInBoundedMemory) {
   int64_t offset = 0;
   bool same = true;
   for (int64_t got; (got = input->ReadAt(offset, chunk.data(), chunk.size())) > 0; offset += got) {
-    for (int64_t i = 0; i < got && same; ++i) same = chunk[static_cast<size_t>(i)] == PatternByte(offset + i);
+    for (int64_t i = 0; i < got && same; ++i)
+      same = chunk[static_cast<size_t>(i)] == PatternByte(offset + i);
   }
   EXPECT_TRUE(same);
   EXPECT_EQ(offset, kLength);

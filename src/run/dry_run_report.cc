@@ -20,12 +20,12 @@ void DryRunReport::Line(std::string_view text) {
 }
 
 void DryRunReport::ShowPosted(const PostedMessage& message) {
-  std::string line = "would post " + ShownFileName(message.file) +
-                     " as message " + std::to_string(message.number) + " of conference " +
-                     std::to_string(message.conference) + ", part " +
-                     std::to_string(message.part) + " of " + std::to_string(message.parts) +
-                     ": " + Count(message.lines, "line") + ", to " + message.to + ", from " +
-                     message.from + ", subject \"" + message.subject + "\"";
+  std::string line = "would post " + ShownFileName(message.file) + " as message " +
+                     std::to_string(message.number) + " of conference " +
+                     std::to_string(message.conference) + ", part " + std::to_string(message.part) +
+                     " of " + std::to_string(message.parts) + ": " + Count(message.lines, "line") +
+                     ", to " + message.to + ", from " + message.from + ", subject \"" +
+                     message.subject + "\"";
   if (!message.attachment.empty()) line += ", attachment " + message.attachment;
   Line(line);
 }
@@ -64,8 +64,8 @@ void DryRunReport::ShowEnd(const Run& run, int status, std::string_view) {
   } else {
     return;
   }
-  if (!problems().empty()) line += ", " + Count(static_cast<int32_t>(problems().size()), "problem") +
-                                    " on standard error";
+  if (!problems().empty())
+    line += ", " + Count(static_cast<int32_t>(problems().size()), "problem") + " on standard error";
   if (status == kExitAborted) line += ", when aborted";
   Line(line + "; nothing was written");
 }

@@ -33,6 +33,7 @@ class DryRunReport : public RunReport {
   void ShowRepeated(const RepeatedText& text) override;
   void ShowVisited(const VisitedConference& conference) override;
   void ShowEnd(const Run& run, int status, std::string_view refusal) override;
+  bool ShowsPosted() const override { return true; }
 
  private:
   // Writes one line of code page 437 text.

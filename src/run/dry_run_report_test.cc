@@ -18,8 +18,8 @@ TEST(DryRunReportTest, SaysWhatWouldBeDoneAndThatNothingWasWritten) {
   testing::TestHost host;
   quill::Run run(host.host);
   run.settings.mode = "I";
-  report.PartPosted({0, 15, 0, 1, "ALL", "J\x8ERG", "WEATHER", "WX.000",
-                     std::string(kStandardInputPath)});
+  report.PartPosted(
+      {0, 15, 0, 1, "ALL", "J\x8ERG", "WEATHER", "WX.000", std::string(kStandardInputPath)});
   report.TextDone();
   report.TextPostedBefore({2, 12, 3, "ALL", "SYSOP", "NEWS", "news.txt"});
   report.RunEnded(run, kExitCompleted, "");

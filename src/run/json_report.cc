@@ -19,10 +19,14 @@ void WriteLine(std::ostream& output, const ordered_json& object) {
 
 void JsonReport::ShowPosted(const PostedMessage& message) {
   ordered_json object = {
-      {"conference", message.conference},     {"number", message.number},
-      {"part", message.part},                 {"parts", message.parts},
-      {"lines", message.lines},               {"to", Cp437ToUtf8(message.to)},
-      {"from", Cp437ToUtf8(message.from)},    {"subject", Cp437ToUtf8(message.subject)},
+      {"conference", message.conference},
+      {"number", message.number},
+      {"part", message.part},
+      {"parts", message.parts},
+      {"lines", message.lines},
+      {"to", Cp437ToUtf8(message.to)},
+      {"from", Cp437ToUtf8(message.from)},
+      {"subject", Cp437ToUtf8(message.subject)},
   };
   if (!message.attachment.empty()) object["attachment"] = Cp437ToUtf8(message.attachment);
   object["file"] = FileNameInUtf8(ReportedFileName(message.file));
@@ -40,8 +44,7 @@ void JsonReport::ShowRepeated(const RepeatedText& text) {
 }
 
 void JsonReport::ShowVisited(const VisitedConference& conference) {
-  ordered_json object = {{"conference", conference.conference},
-                         {"messages", conference.messages}};
+  ordered_json object = {{"conference", conference.conference}, {"messages", conference.messages}};
   if (conference.pointer) object["pointer"] = *conference.pointer;
   WriteLine(output_, object);
 }

@@ -39,6 +39,7 @@ class JsonReport : public RunReport {
   void ShowRepeated(const RepeatedText& text) override;
   void ShowVisited(const VisitedConference& conference) override;
   void ShowEnd(const Run& run, int status, std::string_view refusal) override;
+  bool ShowsPosted() const override { return true; }
 
  private:
   std::ostream& output_;

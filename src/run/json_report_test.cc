@@ -70,7 +70,8 @@ TEST(JsonReportTest, ConferencesOfAnExportAndARefusal) {
   EXPECT_EQ(lines[1], json::parse(R"({"conference":3,"messages":0})"));
   EXPECT_EQ(lines[2], json::parse(R"({"status":0,"conferences":2,"messages":17,
       "output":"out.txt","dry_run":true})"));
-  EXPECT_EQ(lines[3], json::parse(R"({"status":2,"dry_run":true,"refused":"ERROR IN PARAMETERS"})"));
+  EXPECT_EQ(lines[3],
+            json::parse(R"({"status":2,"dry_run":true,"refused":"ERROR IN PARAMETERS"})"));
 }
 
 }  // namespace

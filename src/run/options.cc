@@ -100,15 +100,16 @@ class OptionTokens {
   // with `dash`, a lone "-" is one too. A one-character name is given without
   // the filler it carried while the options were parsed.
   void File(std::string& field, std::string* typed_field = nullptr, bool dash = false) {
-    TakeFirst([dash](std::string_view token) {
-                return (token[0] != '-' && token[0] != kTokenFiller) ||
-                       (dash && token == std::string{'-', kTokenFiller});
-              },
-              [&](const Token& token) {
-                const size_t length = token.upper.size() - (token.padded ? 1 : 0);
-                field = token.upper.substr(0, length);
-                if (typed_field != nullptr) *typed_field = token.typed.substr(0, length);
-              });
+    TakeFirst(
+        [dash](std::string_view token) {
+          return (token[0] != '-' && token[0] != kTokenFiller) ||
+                 (dash && token == std::string{'-', kTokenFiller});
+        },
+        [&](const Token& token) {
+          const size_t length = token.upper.size() - (token.padded ? 1 : 0);
+          field = token.upper.substr(0, length);
+          if (typed_field != nullptr) *typed_field = token.typed.substr(0, length);
+        });
   }
 
  private:

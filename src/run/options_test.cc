@@ -1,7 +1,6 @@
 #include "run/options.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -323,7 +322,7 @@ TEST_F(OptionsTest, OptionsForScriptsAreTakenOutAnywhere) {
   ASSERT_EQ(line.arguments.size(), 4u);
   EXPECT_EQ(line.arguments[2].typed, "-SHELLO WORLD");
 
-  const char* mixed_argv[] = {"quillpcb", "I",    "--JSON",  "-C1",
+  const char* mixed_argv[] = {"quillpcb", "I",        "--JSON", "-C1",
                               "--quiet",  "FILE.TXT", "--Once", "--dry-runs"};
   line = CommandLineFromArgv(8, mixed_argv);
   options = TakeScriptOptions(line);

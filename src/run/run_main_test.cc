@@ -283,8 +283,9 @@ TEST_F(RunMainTest, OptionsForScriptsMakeTheRunsHost) {
   EXPECT_FALSE(HostFileExists(dir_.Join("quillpcb.log")));
   EXPECT_EQ(Screen().find_first_not_of(" \n"), std::string::npos) << Screen();
   EXPECT_EQ(host_.errors.str(), "quillpcb: Conference number 5 is not defined yet.\n");
-  EXPECT_EQ(output.str(), "dry run: 0 messages would be posted, 1 problem on standard error; "
-                          "nothing was written\n");
+  EXPECT_EQ(output.str(),
+            "dry run: 0 messages would be posted, 1 problem on standard error; "
+            "nothing was written\n");
 
   output.str("");
   EXPECT_EQ(Main("O -C1 --json OUT.TXT --once"), kExitItemErrorsLogged);
@@ -293,7 +294,8 @@ TEST_F(RunMainTest, OptionsForScriptsMakeTheRunsHost) {
   EXPECT_EQ(output.str(),
             "{\"status\":1,\"conferences\":0,\"messages\":0,\"output\":\"OUT.TXT\","
             "\"problems\":[\"Conference number 5 is not defined yet.\"]}\n");
-  EXPECT_NE(ReadHostFile(dir_.Join("quillpcb.log")).find("Syntax used: QUILLPCB O -C1 --JSON OUT.TXT --ONCE\r\n"),
+  EXPECT_NE(ReadHostFile(dir_.Join("quillpcb.log"))
+                .find("Syntax used: QUILLPCB O -C1 --JSON OUT.TXT --ONCE\r\n"),
             std::string::npos);
   EXPECT_EQ(Screen().find_first_not_of(" \n"), std::string::npos) << Screen();
 }

@@ -8,8 +8,9 @@
 namespace quill {
 
 void RunReport::PartPosted(PostedMessage message) {
-  if (message.part == 0) message.part = 1;
   ++counts_.messagesPosted;
+  if (!ShowsPosted()) return;
+  if (message.part == 0) message.part = 1;
   text_.push_back(std::move(message));
 }
 

@@ -80,6 +80,9 @@ class RunReport {
   virtual void ShowRepeated(const RepeatedText& /*text*/) {}
   virtual void ShowVisited(const VisitedConference& /*conference*/) {}
   virtual void ShowEnd(const Run& /*run*/, int /*status*/, std::string_view /*refusal*/) {}
+  // True for a form that shows each message posted: only then are the parts
+  // of a text kept until it is done.
+  virtual bool ShowsPosted() const { return false; }
 
   const ReportCounts& counts() const { return counts_; }
   const std::vector<std::string>& problems() const { return problems_; }

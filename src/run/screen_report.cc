@@ -5,9 +5,8 @@
 namespace quill {
 
 std::string RepeatedTextLine(const RepeatedText& text) {
-  return ShownFileName(text.file) + ": already " +
-         MessageNumbers(text.number, text.parts) + " of conference " +
-         std::to_string(text.conference) + ", not posted again";
+  return ShownFileName(text.file) + ": already " + MessageNumbers(text.number, text.parts) +
+         " of conference " + std::to_string(text.conference) + ", not posted again";
 }
 
 void ScreenReport::ShowRepeated(const RepeatedText& text) {
