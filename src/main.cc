@@ -13,6 +13,7 @@
 #include "platform/posix_shell.h"
 #include "platform/posix_signals.h"
 #include "platform/process_environment.h"
+#include "platform/standard_input_files.h"
 #include "platform/stdout_console.h"
 #include "platform/system_clock.h"
 #include "platform/terminal_keyboard.h"
@@ -20,13 +21,16 @@
 
 int main(int argc, char** argv) {
   quill::ProcessEnvironment environment;
-  quill::PosixFileSystem files(environment);
+  quill::PosixSignals signals;
+  quill::PosixFileSystem host_files(environment);
+  // "-" and "@-" read the text or the list from standard input.
+  quill::StandardInputFiles files(host_files, STDIN_FILENO, signals);
   std::unique_ptr<quill::Console> console = quill::MakeStdoutConsole();
   quill::TerminalKeyboard keyboard(STDIN_FILENO);
-  quill::PosixSignals signals;
   quill::SystemClock clock;
   quill::PosixShell shell;
-  quill::Host host{files, *console, keyboard, signals, clock, environment, shell, std::cerr};
+  quill::Host host{files,       *console, keyboard,  signals,   clock,
+                   environment, shell,    std::cerr, &std::cout};
   const quill::ModeDrivers drivers{&quill::ImportMessages, &quill::ExportMessages};
   const int status = quill::RunMain(host, quill::CommandLineFromArgv(argc, argv), drivers);
   // The run is complete: a signal from now on must not end the program
@@ -34,7 +38,7 @@ int main(int argc, char** argv) {
   signals.HoldUntilExit();
   // The file system only remembers the drives without mapping; saying which
   // variable to set is the program's part.
-  for (char drive : files.UnmappedDrives()) {
+  for (char drive : host_files.UnmappedDrives()) {
     std::cerr << "quillpcb: " << quill::UnmappedDriveHint(drive) << "\n";
   }
   return status;

@@ -375,8 +375,9 @@ Status ExportConference(ExportJob& job, int16_t conference, int64_t position) {
     return Status();
   }
   if (!run.settings.setPointers.empty()) {
-    UpdateReadPointer(run, job.userRecordNumber, conference, job.conferenceCount, pass.high,
-                      pass.highestExported, job.pointerProblemLogged);
+    job.pointerWritten =
+        UpdateReadPointer(run, job.userRecordNumber, conference, job.conferenceCount, pass.high,
+                          pass.highestExported, job.pointerProblemLogged);
   }
   return Status();
 }

@@ -30,6 +30,7 @@ struct ExportJob {
   int16_t conferenceCount = 0;
   int32_t userRecordNumber = 0;
   std::string pointerProblemLogged;  // the last reason a pointer was not set, logged once
+  std::optional<int32_t> pointerWritten;  // the pointer -SET wrote for the conference last visited
   std::vector<bool> scanFlags;       // flag c is set when the user scans conference c
   NameFilters nameFilters;
   std::string textFilter;  // upper case; empty when -TS is not given

@@ -21,6 +21,7 @@
 #include "platform/status.h"
 #include "run/abort.h"
 #include "run/error_log.h"
+#include "run/run_report.h"
 
 namespace quill {
 namespace {
@@ -120,7 +121,11 @@ Status VisitConferences(ExportJob& job, std::unique_ptr<File> output_file) {
     CheckAbort(run);
     int16_t conference = job.conferences[static_cast<size_t>(position - 1)];
     ShowConferenceNumber(console, run.progress, conference);
+    const int32_t messagesBefore = run.state.messagesProcessed;
+    job.pointerWritten.reset();
     visited = ExportConference(job, conference, position);
+    ReportOf(run).ConferenceVisited(
+        {conference, run.state.messagesProcessed - messagesBefore, job.pointerWritten});
     if (!visited.ok()) break;
     DrawProgressBar(console, run.progress, static_cast<float>(position),
                     static_cast<float>(job.conferenceTotal));

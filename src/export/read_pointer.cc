@@ -29,18 +29,20 @@ std::optional<int32_t> NewReadPointer(std::string_view setPointers, int32_t high
   return std::nullopt;
 }
 
-void UpdateReadPointer(Run& run, int32_t userRecordNumber, int32_t conference,
-                       int32_t conferenceCount, int32_t highMessageNumber, int32_t highestExported,
-                       std::string& problemLogged) {
+std::optional<int32_t> UpdateReadPointer(Run& run, int32_t userRecordNumber, int32_t conference,
+                                         int32_t conferenceCount, int32_t highMessageNumber,
+                                         int32_t highestExported, std::string& problemLogged) {
   std::optional<int32_t> pointer =
       NewReadPointer(run.settings.setPointers, highMessageNumber, highestExported);
-  if (!pointer) return;
+  if (!pointer) return std::nullopt;
   const Status written =
       WriteLastRead(run.host, run.config, userRecordNumber, conferenceCount, conference, *pointer);
-  if (written.ok() || written.message() == problemLogged) return;
+  if (written.ok()) return pointer;
+  if (written.message() == problemLogged) return std::nullopt;
   LogError(run, "Last message read pointer of " + run.settings.userName + " for conference " +
                     std::to_string(conference) + " not set: " + written.message() + ".");
   problemLogged = written.message();
+  return std::nullopt;
 }
 
 }  // namespace quill

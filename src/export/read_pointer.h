@@ -22,10 +22,10 @@ std::optional<int32_t> NewReadPointer(std::string_view setPointers, int32_t high
 // run's -SET asks for one, after the conference's messages are exported. The
 // pointer is set even when it moves back. A pointer that cannot be written is
 // logged, unless its reason is `problemLogged`, the reason last logged, which
-// it then becomes.
-void UpdateReadPointer(Run& run, int32_t userRecordNumber, int32_t conference,
-                       int32_t conferenceCount, int32_t highMessageNumber, int32_t highestExported,
-                       std::string& problemLogged);
+// it then becomes. Returns the pointer written; nullopt when none was.
+std::optional<int32_t> UpdateReadPointer(Run& run, int32_t userRecordNumber, int32_t conference,
+                                         int32_t conferenceCount, int32_t highMessageNumber,
+                                         int32_t highestExported, std::string& problemLogged);
 
 }  // namespace quill
 

@@ -1,6 +1,8 @@
 #include "import/import_driver.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "bbs/reading_state.h"
 #include "console/progress.h"
@@ -10,13 +12,17 @@
 #include "import/message_appender.h"
 #include "import/message_composer.h"
 #include "import/part_header.h"
+#include "import/posted_before.h"
 #include "import/replaced_characters.h"
 #include "import/short_name.h"
+#include "msgbase/line_separator.h"
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
+#include "platform/standard_input_files.h"
 #include "run/abort.h"
 #include "run/error_log.h"
 #include "run/problem_report.h"
+#include "run/run_report.h"
 
 namespace quill {
 namespace {
@@ -32,6 +38,44 @@ std::string NoRoomFailure(const std::string& path) {
 enum class FileOutcome {
   kDone,     // the file was imported, or logged and skipped
   kStopped,  // the import cannot go on; the reason is logged
+};
+
+// The name a text gives the default subject: its short name, in code page
+// 437 and upper case when it was typed on the command line; "STANDARD INPUT"
+// for the text read from standard input.
+std::string TextName(const std::string& path, const RunSettings& settings) {
+  if (path == kStandardInputPath) return "STANDARD INPUT";
+  // A name typed on the command line is UTF-8; the BBS stores it in code
+  // page 437 and, like everything else typed there, in upper case.
+  if (path == settings.inputSpec) return UpperAscii(Utf8ToCp437(ShortFileName(path)));
+  return std::string(ShortFileName(path));
+}
+
+// The ATTACH description of the run without its stored name (the file's own
+// name and size), by which --once compares attachments; "" when the file
+// cannot be described.
+std::string AttachPrefix(FileSystem& files, const RunSettings& settings,
+                         const ConferenceInfo& conference) {
+  AttachmentPlan plan =
+      MakeAttachmentDescription(files, settings.attachFile, conference.attachmentDir);
+  if (plan.problem != AttachmentProblem::kNone) return {};
+  return plan.description.substr(0, plan.description.rfind(' ') + 1);
+}
+
+// One input file being imported: its header values and the parts written.
+struct TextFile {
+  const std::string& path;
+  MessageValues values;
+  int extendedHeaders = 0;
+  int32_t firstPartNumber = 0;
+  int32_t partsWritten = 0;
+};
+
+// A composed part kept back while --once compares the text with those
+// posted before.
+struct HeldPart {
+  int16_t partNumber = 0;
+  std::string text;
 };
 
 class Importer {
@@ -52,6 +96,11 @@ class Importer {
 
  private:
   FileOutcome ImportFile(const std::string& path);
+  // Appends one composed part of `file` (padded here); kStopped when the
+  // import cannot go on.
+  FileOutcome PostPart(TextFile& file, int16_t partNumber, std::string& text);
+  // Appends the parts held back for --once.
+  FileOutcome PostHeldParts(TextFile& file, std::vector<HeldPart>& held);
   // Logs why `path` could not be finished; the import stops.
   FileOutcome Stop(const std::string& message);
   // Ends the run after a signal: the Aborted line, exit status 3.
@@ -76,7 +125,9 @@ class Importer {
 bool Importer::ImportAll() {
   const size_t total = plan_.inputFiles.size();
   for (size_t i = 0; i < total; ++i) {
-    if (ImportFile(plan_.inputFiles[i]) == FileOutcome::kStopped) return false;
+    const FileOutcome outcome = ImportFile(plan_.inputFiles[i]);
+    ReportOf(run_).TextDone();
+    if (outcome == FileOutcome::kStopped) return false;
     DrawProgressBar(run_.host.console, run_.progress, static_cast<float>(i + 1),
                     static_cast<float>(total));
   }
@@ -84,12 +135,9 @@ bool Importer::ImportAll() {
 }
 
 FileOutcome Importer::ImportFile(const std::string& path) {
-  MessageValues values = plan_.runValues;
-  // A name typed on the command line is UTF-8; the BBS stores it in code
-  // page 437 and, like everything else typed there, in upper case.
-  const std::string name = path == run_.settings.inputSpec
-                               ? UpperAscii(Utf8ToCp437(ShortFileName(path)))
-                               : std::string(ShortFileName(path));
+  TextFile file{path, plan_.runValues};
+  MessageValues& values = file.values;
+  const std::string name = TextName(path, run_.settings);
   values.subject = plan_.subjectSetting.empty() ? "Text: " + name : plan_.subjectSetting;
   if (values.subject.size() > kHeaderFieldLength) {
     values.subjectHeaders = 1;
@@ -104,62 +152,112 @@ FileOutcome Importer::ImportFile(const std::string& path) {
     return FileOutcome::kDone;
   }
 
-  const int extendedHeaders = ExtendedHeaderCount(values);
-  const ConferenceInfo& conference = plan_.conference;
-  int32_t firstPartNumber = 0;
-  int32_t partsWritten = 0;
+  file.extendedHeaders = ExtendedHeaderCount(values);
+  // --once: the parts are held back while they are those of a text posted
+  // before, and posted as soon as one is not.
+  std::optional<PostedBeforeSearch> search;
+  if (run_.settings.script.once) {
+    search.emplace(files_, basePath_, values,
+                   values.attach ? AttachPrefix(files_, run_.settings, plan_.conference) : "",
+                   run_.config.lineSeparator);
+  }
+  std::vector<HeldPart> held;
   ComposeStatus status = ComposeStatus::kInputRemains;
   while (status == ComposeStatus::kInputRemains) {
     if (run_.host.signals.InterruptRequested()) Abort();
-    status = composer_.ComposeMessageText(&text_, extendedHeaders);
+    status = composer_.ComposeMessageText(&text_, file.extendedHeaders);
     if (status == ComposeStatus::kInputFailed) {
+      // A read of standard input ends so when Ctrl-C cuts it short.
+      if (run_.host.signals.InterruptRequested()) Abort();
       LogError(run_, "Text file " + path + " could not be read to its end; " +
-                         std::to_string(partsWritten) + " message(s) of it were imported.");
+                         std::to_string(file.partsWritten) + " message(s) of it were imported.");
       return FileOutcome::kDone;
     }
     if (status == ComposeStatus::kTooManyParts) {
       LogError(run_, "Text file " + path + " is too long: its first " +
-                         std::to_string(partsWritten) + " message(s) were imported, the rest not.");
+                         std::to_string(file.partsWritten) +
+                         " message(s) were imported, the rest not.");
       return FileOutcome::kDone;
     }
     if (status == ComposeStatus::kNoRoom) return Stop(NoRoomFailure(path));
-
-    AttachmentPlan attachment;
-    if (values.attach) {
-      attachment =
-          MakeAttachmentDescription(files_, run_.settings.attachFile, conference.attachmentDir);
-      if (attachment.problem != AttachmentProblem::kNone ||
-          !CopyAttachment(files_, run_.settings.attachFile, attachment.storedPath)) {
-        return Stop("Attached file " + run_.settings.attachFile + " could not be stored in " +
-                    conference.attachmentDir + "; import ended at " + path + ".");
+    if (search) {
+      if (search->Offer(composer_.PartNumber(), text_)) {
+        held.push_back({composer_.PartNumber(), text_});
+        continue;
       }
+      search.reset();
+      if (PostHeldParts(file, held) == FileOutcome::kStopped) return FileOutcome::kStopped;
     }
-    const int16_t partNumber = composer_.PartNumber();
-    std::optional<uint8_t> blockCount = PadMessageText(text_, extendedHeaders);
-    if (!blockCount) return Stop(NoRoomFailure(path));
-    MessagePart part{values,
-                     partNumber,
-                     firstPartNumber,
-                     *blockCount,
-                     BuildPartExtendedHeaders(values, partNumber, attachment.description,
-                                              run_.config.lineSeparator),
-                     text_};
-    Result<AppendResult> result = AppendMessagePart(run_.host, basePath_, part);
-    if (!result || result->outcome != AppendOutcome::kAppended) {
-      // The stored copy goes with the message that was not appended; one that
-      // cannot be deleted is only a stray file.
-      if (values.attach) (void)files_.Delete(attachment.storedPath);
-      if (result && result->outcome == AppendOutcome::kInterrupted) Abort();
-      return Stop(AppendFailure(result, path));
-    }
-    ++messagesWritten_;
-    ++partsWritten;
-    if (firstPartNumber == 0) {
-      firstPartNumber = result->messageNumber;
-      if (plan_.addressee > 0) MarkAddresseeOf(path);
+    if (PostPart(file, composer_.PartNumber(), text_) == FileOutcome::kStopped) {
+      return FileOutcome::kStopped;
     }
   }
+  if (search) {
+    if (std::optional<int32_t> first = search->Finish()) {
+      ReportOf(run_).TextPostedBefore({plan_.conference.number, *first,
+                                       static_cast<int32_t>(held.size()), values.toName,
+                                       values.fromName, values.subject, path});
+      return FileOutcome::kDone;
+    }
+    if (PostHeldParts(file, held) == FileOutcome::kStopped) return FileOutcome::kStopped;
+  }
   LogReplacedCharacters(run_, path, composer_.ReplacedCharacters());
+  return FileOutcome::kDone;
+}
+
+FileOutcome Importer::PostHeldParts(TextFile& file, std::vector<HeldPart>& held) {
+  for (HeldPart& part : held) {
+    if (run_.host.signals.InterruptRequested()) Abort();
+    if (PostPart(file, part.partNumber, part.text) == FileOutcome::kStopped) {
+      return FileOutcome::kStopped;
+    }
+  }
+  held.clear();
+  return FileOutcome::kDone;
+}
+
+FileOutcome Importer::PostPart(TextFile& file, int16_t partNumber, std::string& text) {
+  const MessageValues& values = file.values;
+  const std::string& path = file.path;
+  const ConferenceInfo& conference = plan_.conference;
+  AttachmentPlan attachment;
+  if (values.attach) {
+    attachment =
+        MakeAttachmentDescription(files_, run_.settings.attachFile, conference.attachmentDir);
+    if (attachment.problem != AttachmentProblem::kNone ||
+        !CopyAttachment(files_, run_.settings.attachFile, attachment.storedPath)) {
+      return Stop("Attached file " + run_.settings.attachFile + " could not be stored in " +
+                  conference.attachmentDir + "; import ended at " + path + ".");
+    }
+  }
+  const int lines = CountLineSeparators(text, run_.config.lineSeparator);
+  std::optional<uint8_t> blockCount = PadMessageText(text, file.extendedHeaders);
+  if (!blockCount) return Stop(NoRoomFailure(path));
+  MessagePart part{values,
+                   partNumber,
+                   file.firstPartNumber,
+                   *blockCount,
+                   BuildPartExtendedHeaders(values, partNumber, attachment.description,
+                                            run_.config.lineSeparator),
+                   text};
+  Result<AppendResult> result = AppendMessagePart(run_.host, basePath_, part);
+  if (!result || result->outcome != AppendOutcome::kAppended) {
+    // The stored copy goes with the message that was not appended; one that
+    // cannot be deleted is only a stray file.
+    if (values.attach) (void)files_.Delete(attachment.storedPath);
+    if (result && result->outcome == AppendOutcome::kInterrupted) Abort();
+    return Stop(AppendFailure(result, path));
+  }
+  ++messagesWritten_;
+  ++file.partsWritten;
+  ReportOf(run_).PartPosted(
+      {conference.number, result->messageNumber, partNumber, lines, values.toName, values.fromName,
+       PartSubject(values.subject, partNumber),
+       values.attach ? std::string(ShortFileName(attachment.storedPath)) : "", path});
+  if (file.firstPartNumber == 0) {
+    file.firstPartNumber = result->messageNumber;
+    if (plan_.addressee > 0) MarkAddresseeOf(path);
+  }
   return FileOutcome::kDone;
 }
 

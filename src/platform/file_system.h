@@ -103,6 +103,12 @@ class FileSystem {
   virtual std::string HostNamePath(std::string_view host_name) {
     return std::string(host_name);
   }
+  // Whether an open of `path` for writing would succeed now, without opening
+  // or creating anything: an existing file must be one that may be written,
+  // a missing one must be creatable (its directory exists and may be
+  // written). Ok, or the failure such an open would meet. By default ok, for
+  // file systems that refuse no write.
+  virtual Status CheckWritable(std::string_view /*path*/) { return Status(); }
 };
 
 }  // namespace quill

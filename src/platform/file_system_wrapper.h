@@ -29,6 +29,7 @@ class FileSystemWrapper : public FileSystem {
   std::string HostNamePath(std::string_view host_name) override {
     return target_.HostNamePath(host_name);
   }
+  Status CheckWritable(std::string_view path) override { return target_.CheckWritable(path); }
 
  protected:
   FileSystem& target() const { return target_; }

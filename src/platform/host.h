@@ -22,6 +22,9 @@ struct Host {
   Environment& environment;
   Shell& shell;
   std::ostream& errors;  // standard error: hints that are not part of the screen
+  // Standard output as a stream, for the lines a script reads (--json,
+  // --dry-run) while the screens are off; null for std::cout.
+  std::ostream* output = nullptr;
 };
 
 }  // namespace quill

@@ -1,5 +1,9 @@
 #include "platform/posix_file_system.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <utility>
 
 #include "platform/posix_file.h"
@@ -55,5 +59,34 @@ Result<FileTime> PosixFileSystem::ModificationTime(std::string_view path) {
 }
 
 std::string PosixFileSystem::CurrentDirectory() { return HostCurrentDirectory(); }
+
+Status PosixFileSystem::CheckWritable(std::string_view path) {
+  // The file an open that creates would name (see Open).
+  std::string host_path;
+  if (host_names_.contains(path)) {
+    host_path = std::string(path);
+  } else {
+    Result<std::string> resolved = HostPath(path);
+    if (!resolved) return resolved.status();
+    host_path = std::move(*resolved);
+  }
+  auto failure = [&](int error_number) {
+    return Status::Error(host_path + ": cannot be opened", error_number,
+                         FileErrorFromErrno(error_number));
+  };
+  struct stat info;
+  if (::stat(host_path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return failure(EISDIR);
+    return ::access(host_path.c_str(), W_OK) == 0 ? Status() : failure(errno);
+  }
+  if (errno != ENOENT) return failure(errno);
+  const size_t slash = host_path.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? std::string(".")
+                                : slash == 0               ? std::string("/")
+                                                           : host_path.substr(0, slash);
+  if (::stat(directory.c_str(), &info) != 0) return failure(errno);
+  if (!S_ISDIR(info.st_mode)) return failure(ENOTDIR);
+  return ::access(directory.c_str(), W_OK | X_OK) == 0 ? Status() : failure(errno);
+}
 
 }  // namespace quill

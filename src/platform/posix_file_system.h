@@ -32,6 +32,9 @@ class PosixFileSystem : public FileSystem {
   // under the name as typed by every mode that may create the file. A path
   // equal to a name the user typed names the file the user meant.
   std::string HostNamePath(std::string_view host_name) override;
+  // Looks at the file, or at the directory that would hold it, as the open
+  // would meet it: its type and the permissions (access(2)) of this process.
+  Status CheckWritable(std::string_view path) override;
 
   // The letters of the drives without mapping that paths have named, in the
   // order they were first met.

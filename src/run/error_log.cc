@@ -5,6 +5,7 @@
 #include <string>
 
 #include "run/problem_report.h"
+#include "run/run_report.h"
 
 namespace quill {
 namespace {
@@ -66,6 +67,7 @@ void LogError(Run& run, std::string_view message, std::string_view hostDetail) {
   } else {
     ReportUnwritableLog(run, message, written);
   }
+  ReportOf(run).ProblemLogged(message);
 }
 
 void WriteLoggedProblems(Run& run) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/file_probes.h"
+#include "platform/standard_input_files.h"
 #include "run/problem_report.h"
 #include "run/show_help.h"
 
@@ -95,16 +98,20 @@ class OptionTokens {
     return TakeFirst([&](std::string_view token) { return token == name; }, [](const Token&) {});
   }
 
-  // The file argument: the first token that is neither an option nor taken.
-  // A one-character name is given without the filler it carried while the
-  // options were parsed.
-  void File(std::string& field, std::string* typed_field = nullptr) {
-    TakeFirst([](std::string_view token) { return token[0] != '-' && token[0] != kTokenFiller; },
-              [&](const Token& token) {
-                const size_t length = token.upper.size() - (token.padded ? 1 : 0);
-                field = token.upper.substr(0, length);
-                if (typed_field != nullptr) *typed_field = token.typed.substr(0, length);
-              });
+  // The file argument: the first token that is neither an option nor taken;
+  // with `dash`, a lone "-" is one too. A one-character name is given without
+  // the filler it carried while the options were parsed.
+  void File(std::string& field, std::string* typed_field = nullptr, bool dash = false) {
+    TakeFirst(
+        [dash](std::string_view token) {
+          return (token[0] != '-' && token[0] != kTokenFiller) ||
+                 (dash && token == std::string{'-', kTokenFiller});
+        },
+        [&](const Token& token) {
+          const size_t length = token.upper.size() - (token.padded ? 1 : 0);
+          field = token.upper.substr(0, length);
+          if (typed_field != nullptr) *typed_field = token.typed.substr(0, length);
+        });
   }
 
  private:
@@ -173,10 +180,15 @@ void ParseImportOptions(Run& run, OptionTokens& tokens) {
   s.useFileDate = tokens.FlagPrefix("-D");
   tokens.Rest("-C", 2, s.conferenceSpec);
   tokens.Rest("-X", 2, s.pcboardDatPath);
-  tokens.File(s.inputSpec, &typed);
+  tokens.File(s.inputSpec, &typed, true);
 
   if (s.inputSpec.empty()) ShowInputHelp(run, "INPUT FILE(S) PARAMETER MISSING");
-  s.inputSpec = OpenableSpec(run, typed, s.inputSpec.starts_with('@') ? "@" : "");
+  // "-" is the text on standard input, "@-" the list.
+  if (typed == "-" || typed == "@-") {
+    s.inputSpec = typed.substr(0, typed.size() - 1) + std::string(kStandardInputPath);
+  } else {
+    s.inputSpec = OpenableSpec(run, typed, s.inputSpec.starts_with('@') ? "@" : "");
+  }
   std::string_view file = s.inputSpec;
   if (file.starts_with('@')) file.remove_prefix(1);
   if (!FileExistsNotEmpty(run.host.files, file)) {
@@ -224,7 +236,10 @@ void ParseExportOptions(Run& run, OptionTokens& tokens) {
 }  // namespace
 
 void ParseOptions(Run& run) {
+  // The options for scripts were taken from the command line before.
+  const ScriptOptions script = run.settings.script;
   run.settings = RunSettings{};
+  run.settings.script = script;
   run.settings.mode = run.tokens.tokens.front();
   OptionTokens tokens(run.tokens);
   if (run.settings.mode == "I") {
@@ -232,6 +247,73 @@ void ParseOptions(Run& run) {
   } else {
     ParseExportOptions(run, tokens);
   }
+}
+
+namespace {
+
+// Sets the option for scripts that `word` names; false when it names none.
+bool TakeScriptOption(std::string_view word, ScriptOptions& options) {
+  const std::pair<std::string_view, bool ScriptOptions::*> kNames[] = {
+      {"--dry-run", &ScriptOptions::dryRun},
+      {"--quiet", &ScriptOptions::quiet},
+      {"--once", &ScriptOptions::once},
+      {"--json", &ScriptOptions::json},
+  };
+  for (const auto& [name, flag] : kNames) {
+    if (EqualFoldingAsciiCase(word, name)) {
+      options.*flag = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+ScriptOptions TakeScriptOptions(CommandLine& commandLine) {
+  ScriptOptions options;
+  if (commandLine.arguments.empty()) {
+    // A command line given as text alone: its words, blanks inside double
+    // quotes kept.
+    std::string kept;
+    const std::string& text = commandLine.text;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size();) {
+      if (text[i] == ' ') {
+        kept += text[i++];
+        continue;
+      }
+      const size_t start = i;
+      for (; i < text.size() && (quoted || text[i] != ' '); ++i) {
+        if (text[i] == '"') quoted = !quoted;
+      }
+      const std::string_view word = std::string_view(text).substr(start, i - start);
+      if (!TakeScriptOption(word, options)) kept += word;
+    }
+    commandLine.text = std::move(kept);
+    return options;
+  }
+  std::vector<CommandArgument> kept;
+  for (const CommandArgument& argument : commandLine.arguments) {
+    if (!TakeScriptOption(argument.typed, options)) kept.push_back(argument);
+  }
+  if (kept.size() == commandLine.arguments.size()) return options;
+  // Typed before the mode, an option for scripts kept the arguments from
+  // being taken in the mode's way: without it, they are.
+  if (TakeScriptOption(commandLine.arguments.front().typed, options)) {
+    std::vector<std::string> words;
+    for (const CommandArgument& argument : kept) words.push_back(argument.rebuilt);
+    std::vector<CommandArgument> rebuilt = RebuildArguments(words);
+    for (size_t i = 0; i < rebuilt.size(); ++i) rebuilt[i].typed = kept[i].typed;
+    kept = std::move(rebuilt);
+  }
+  commandLine.arguments = std::move(kept);
+  commandLine.text.clear();
+  for (const CommandArgument& argument : commandLine.arguments) {
+    if (!commandLine.text.empty()) commandLine.text += ' ';
+    commandLine.text += argument.rebuilt;
+  }
+  return options;
 }
 
 }  // namespace quill

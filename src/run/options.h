@@ -25,6 +25,12 @@ inline constexpr std::string_view kOptionMarker = "\xB0\xB0\xB0\xB0";
 // help screen.
 void ParseOptions(Run& run);
 
+// Takes the options for scripts (--dry-run, --quiet, --once, --json, in
+// either case) out of `commandLine`: arguments of their own, anywhere on it,
+// also before the mode. The rest is the command line as if they had not been
+// typed; ParseOptions keeps the options in run.settings.script.
+ScriptOptions TakeScriptOptions(CommandLine& commandLine);
+
 }  // namespace quill
 
 #endif  // QUILLPCB_RUN_OPTIONS_H_

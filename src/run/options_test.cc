@@ -1,11 +1,13 @@
 #include "run/options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "platform/standard_input_files.h"
 #include "run/run_end.h"
 #include "run/tokenizer.h"
 #include "sample/host_files.h"
@@ -279,6 +281,79 @@ TEST_F(OptionsTest, FileNamesAreTheArgumentsByteForByte) {
   run_.arguments = line.arguments;
   EXPECT_EQ(Parse(line.text).outputFileTyped, japan);
   EXPECT_TRUE(HostFileExists(dir_.Join(japan)));
+}
+
+// "-" names standard input as the text, "@-" as the list; a run whose
+// standard input is `text`.
+TEST_F(OptionsTest, StandardInputAsTheTextOrTheList) {
+  auto parse = [&](const std::string& typed, const std::string& text,
+                   std::string* detail = nullptr) -> std::string {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    EXPECT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fds[1]);
+    StandardInputFiles files(host_.direct_files, fds[0], host_.signals);
+    testing::TestHost host(&files);
+    quill::Run run(host.host);
+    EXPECT_TRUE(TokenizeCommandLine(typed, run.tokens));
+    std::string spec = "<refused>";
+    try {
+      ParseOptions(run);
+      spec = run.settings.inputSpec;
+    } catch (const RunEnded&) {
+      if (detail != nullptr) *detail = run.state.refusalDetail;
+    }
+    close(fds[0]);
+    return spec;
+  };
+  const std::string standard_input(kStandardInputPath);
+  EXPECT_EQ(parse("I -C1 -", "text\n"), standard_input);
+  EXPECT_EQ(parse("I -C1 - -SNEWS", "text\n"), standard_input);
+  EXPECT_EQ(parse("I -C1 @-", "FILE.TXT\n"), "@" + standard_input);
+  // The first file argument wins, as with names.
+  EXPECT_EQ(parse("I -C1 FILE.TXT -", "text\n"), "FILE.TXT");
+  EXPECT_EQ(parse("I -C1 - FILE.TXT", "text\n"), standard_input);
+  // An empty standard input is an empty text.
+  std::string detail;
+  EXPECT_EQ(parse("I -C1 -", "", &detail), "<refused>");
+  EXPECT_EQ(detail, "standard input: the file is empty");
+  EXPECT_EQ(parse("I -C1 @-", "", &detail), "<refused>");
+}
+
+TEST_F(OptionsTest, OptionsForScriptsAreTakenOutAnywhere) {
+  // Before the mode: the rest is taken in the mode's way all the same.
+  const char* before_argv[] = {"quillpcb", "--dry-run", "I", "-C1", "-SHELLO WORLD", "FILE.TXT"};
+  CommandLine line = CommandLineFromArgv(6, before_argv);
+  ScriptOptions options = TakeScriptOptions(line);
+  EXPECT_TRUE(options.dryRun);
+  EXPECT_FALSE(options.quiet || options.once || options.json);
+  EXPECT_EQ(line.text, "I -C1 -S\"HELLO WORLD\" FILE.TXT");
+  ASSERT_EQ(line.arguments.size(), 4u);
+  EXPECT_EQ(line.arguments[2].typed, "-SHELLO WORLD");
+
+  const char* mixed_argv[] = {"quillpcb", "I",        "--JSON", "-C1",
+                              "--quiet",  "FILE.TXT", "--Once", "--dry-runs"};
+  line = CommandLineFromArgv(8, mixed_argv);
+  options = TakeScriptOptions(line);
+  EXPECT_TRUE(options.json && options.quiet && options.once);
+  EXPECT_FALSE(options.dryRun);
+  EXPECT_EQ(line.text, "I -C1 FILE.TXT --dry-runs");
+  run_.arguments = line.arguments;
+  EXPECT_EQ(Parse(line.text).inputSpec, "FILE.TXT");
+
+  // Given as text alone: a word inside double quotes is a value.
+  CommandLine text{"I -C1 -S\"A --quiet\" --once FILE.TXT", {}};
+  options = TakeScriptOptions(text);
+  EXPECT_TRUE(options.once);
+  EXPECT_FALSE(options.quiet);
+  EXPECT_EQ(Parse(text.text).subject, "A --QUIET");
+
+  const char* plain_argv[] = {"quillpcb", "O", "-C1", "OUT.TXT"};
+  line = CommandLineFromArgv(4, plain_argv);
+  const std::string before = line.text;
+  options = TakeScriptOptions(line);
+  EXPECT_FALSE(options.screensOff() || options.once);
+  EXPECT_EQ(line.text, before);
 }
 
 }  // namespace

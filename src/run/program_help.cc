@@ -6,7 +6,7 @@ namespace quill {
 namespace {
 
 constexpr std::string_view kHelp[] = {
-    "Usage: quillpcb I -C<conference> [options] <file | @listfile>",
+    "Usage: quillpcb I -C<conference> [options] <file | @listfile | - | @->",
     "       quillpcb O -C<conferences> -M<messages> [options] <outputfile>",
     "       quillpcb --help | -h | --version",
     "",
@@ -14,6 +14,14 @@ constexpr std::string_view kHelp[] = {
     "PCBoard BBS (mode I), or exports messages to a text file (mode O).",
     "\"quillpcb I\" and \"quillpcb O\" show the options of each mode.",
     "",
+    "  -            mode I: the text on standard input (\"@-\": the list)",
+    "  --dry-run    check and compute everything, write nothing: one line per",
+    "               message that would be posted or conference exported",
+    "  --quiet      no screens; problems still on standard error and in the log",
+    "  --once       mode I: do not post a text again that one of the last 500",
+    "               messages of the conference holds (sender, addressee,",
+    "               subject and text the same); say which message it is",
+    "  --json       one JSON object per line on standard output, no screens",
     "  --utf8       mode O: write the output file in UTF-8 with LF line ends",
     "  -X<path>     the BBS's PCBOARD.DAT (wins over PCBDAT)",
     "  -h, --help   show this help and exit",

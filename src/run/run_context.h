@@ -16,6 +16,8 @@
 
 namespace quill {
 
+class RunReport;
+
 // The command-line tokens, token 1 (index 0) the mode. At most kMaxTokens.
 // `typed` holds the same tokens in the letter case the user typed them, for
 // the values that reach the host in that case (the output file, -Z).
@@ -24,6 +26,17 @@ struct CommandTokens {
   std::vector<std::string> tokens;
   std::vector<std::string> typed;
   int count() const { return static_cast<int>(tokens.size()); }
+};
+
+// The options for scripts, typed as arguments of their own anywhere on the
+// command line (TakeScriptOptions, options.h).
+struct ScriptOptions {
+  bool dryRun = false;  // --dry-run: everything in memory, nothing written
+  bool quiet = false;   // --quiet: no screens
+  bool once = false;    // --once: a text posted before is not posted again
+  bool json = false;    // --json: one JSON object per line on standard output
+  // True when the screens are off: standard output belongs to the script.
+  bool screensOff() const { return dryRun || quiet || json; }
 };
 
 // Every option of one run; filled by ParseOptions, read-only afterwards.
@@ -69,6 +82,7 @@ struct RunSettings {
   std::string outputFile;
   std::string outputFileTyped;  // as typed: the name the host creates
   bool utf8Output = false;      // --utf8: the output as UTF-8 with LF line ends
+  ScriptOptions script;
 };
 
 // Run-wide values that several parts of the program read and write.
@@ -103,6 +117,8 @@ struct Run {
   RunState state;
   BbsConfig config;
   ProgressLine progress;
+  // What the drivers tell scripts (run_report.h); null: nothing is told.
+  RunReport* report = nullptr;
 };
 
 }  // namespace quill

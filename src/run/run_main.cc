@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bbs/bbs_config.h"
+#include "console/progress.h"
 #include "platform/file_probes.h"
 #include "platform/text_colors.h"
 #include "run/error_log.h"
@@ -12,6 +13,8 @@
 #include "run/problem_report.h"
 #include "run/program_help.h"
 #include "run/run_end.h"
+#include "run/run_report.h"
+#include "run/script_host.h"
 #include "run/show_help.h"
 #include "run/tokenizer.h"
 
@@ -89,8 +92,11 @@ void Dispatch(Run& run, const ModeDrivers& drivers) {
   }
 }
 
-int RunToEnd(Run& run, std::string_view rebuiltArgumentText, const ModeDrivers& drivers) {
-  run.argumentText = PrepareArgumentText(rebuiltArgumentText);
+// `fullText` is the command line as typed, for the error log's syntax line;
+// `rebuiltArgumentText` the same without the options for scripts.
+int RunToEnd(Run& run, std::string_view fullText, std::string_view rebuiltArgumentText,
+             const ModeDrivers& drivers) {
+  run.argumentText = PrepareArgumentText(fullText);
   const bool tokens_fit = TokenizeCommandLine(TypedArgumentText(rebuiltArgumentText), run.tokens);
   LocateConfig(run.host.environment, run.host.files, run.config);
   CheckMode(run, tokens_fit);
@@ -139,13 +145,22 @@ int RunMain(Host& host, const CommandLine& commandLine, const ModeDrivers& drive
     case InformationRequest::kNone:
       break;
   }
-  Run run(host);
-  run.arguments = commandLine.arguments;
+  CommandLine runLine = commandLine;
+  const ScriptOptions script = TakeScriptOptions(runLine);
+  // The run's host as the options for scripts make it: a dry run's file
+  // system keeps every write in memory; screens off, the report shows.
+  ScriptHost scripted(host, script);
+  Run run(scripted.host());
+  run.report = &scripted.report();
+  run.arguments = runLine.arguments;
+  run.settings.script = script;
   int status;
+  std::string refusal;
   try {
-    status = RunToEnd(run, commandLine.text, drivers);
+    status = RunToEnd(run, commandLine.text, runLine.text, drivers);
   } catch (const RunEnded& ended) {
     status = ended.status;
+    refusal = ended.message;
     WriteLoggedProblems(run);
     // A refusal is on the screen already; repeated below it on the same
     // terminal, it would only scroll the screen's top off.
@@ -154,7 +169,16 @@ int RunMain(Host& host, const CommandLine& commandLine, const ModeDrivers& drive
     }
   }
   WriteLoggedProblems(run);
-  host.console.SetColor(kLightGrey, kBlack);
+  // Without screens, the Aborted line goes where a script sees it.
+  if (status == kExitAborted && script.screensOff()) {
+    const RunState& state = run.state;
+    std::string aborted =
+        ProcessedLine("Aborted!", state.conferencesProcessed, state.messagesProcessed);
+    aborted.erase(aborted.find_last_not_of(' ') + 1);
+    WriteProblemLine(host.errors, aborted, "");
+  }
+  scripted.report().RunEnded(run, status, refusal);
+  run.host.console.SetColor(kLightGrey, kBlack);
   return status;
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
+#include "run/abort.h"
 #include "run/error_log.h"
 #include "run/run_end.h"
 #include "run/show_help.h"
@@ -271,6 +273,59 @@ TEST_F(RunMainTest, RefusalIsNotRepeatedOnTheScreensTerminal) {
   recorded.then = LogThenEndOnScreen;
   EXPECT_EQ(Main("O -C5 OUT.TXT"), kExitFatalMessage);
   EXPECT_EQ(host_.errors.str(), "quillpcb: Conference number 5 is not defined yet.\n");
+}
+
+void WriteThenLog(quill::Run& run) {
+  Result<std::unique_ptr<File>> file = run.host.files.Open("WRITTEN.TXT", OpenMode::kWriteTruncate);
+  ASSERT_TRUE(file);
+  EXPECT_TRUE((*file)->Append("x", 1));
+  LogError(run, "Conference number 5 is not defined yet.");
+}
+
+// The options for scripts, wherever typed: a dry run writes nothing (the
+// log neither) and shows no screen; the syntax line keeps them.
+TEST_F(RunMainTest, OptionsForScriptsMakeTheRunsHost) {
+  WriteBbs();
+  std::ostringstream output;
+  host_.host.output = &output;
+  recorded.then = WriteThenLog;
+  EXPECT_EQ(Main("--dry-run I -C1 FILE.TXT"), kExitItemErrorsLogged);
+  EXPECT_TRUE(recorded.settings.script.dryRun);
+  EXPECT_EQ(recorded.settings.inputSpec, "FILE.TXT");
+  EXPECT_FALSE(HostFileExists(dir_.Join("WRITTEN.TXT")));
+  EXPECT_FALSE(HostFileExists(dir_.Join("quillpcb.log")));
+  EXPECT_EQ(Screen().find_first_not_of(" \n"), std::string::npos) << Screen();
+  EXPECT_EQ(host_.errors.str(), "quillpcb: Conference number 5 is not defined yet.\n");
+  EXPECT_EQ(output.str(),
+            "dry run: 0 messages would be posted, 1 problem on standard error; "
+            "nothing was written\n");
+
+  output.str("");
+  EXPECT_EQ(Main("O -C1 --json OUT.TXT --once"), kExitItemErrorsLogged);
+  EXPECT_TRUE(recorded.settings.script.json && recorded.settings.script.once);
+  EXPECT_TRUE(HostFileExists(dir_.Join("WRITTEN.TXT")));
+  EXPECT_EQ(output.str(),
+            "{\"status\":1,\"conferences\":0,\"messages\":0,\"output\":\"OUT.TXT\","
+            "\"problems\":[\"Conference number 5 is not defined yet.\"]}\n");
+  EXPECT_NE(ReadHostFile(dir_.Join("quillpcb.log"))
+                .find("Syntax used: QUILLPCB O -C1 --JSON OUT.TXT --ONCE\r\n"),
+            std::string::npos);
+  EXPECT_EQ(Screen().find_first_not_of(" \n"), std::string::npos) << Screen();
+}
+
+void Abort(quill::Run& run) { AbortRun(run); }
+
+TEST_F(RunMainTest, AQuietRunThatIsAbortedSaysSoOnStandardError) {
+  WriteBbs();
+  recorded.then = Abort;
+  EXPECT_EQ(Main("I -C1 --quiet FILE.TXT"), kExitAborted);
+  EXPECT_EQ(Screen().find_first_not_of(" \n"), std::string::npos) << Screen();
+  EXPECT_EQ(host_.errors.str(), "quillpcb: Aborted!  Processed:  0 Conference(s) - 0 Message(s)\n");
+  // With the screens on, the Aborted line is on the screen only.
+  host_.errors.str("");
+  EXPECT_EQ(Main("I -C1 FILE.TXT"), kExitAborted);
+  EXPECT_NE(Screen().find("Aborted!"), std::string::npos);
+  EXPECT_EQ(host_.errors.str(), "");
 }
 
 }  // namespace
