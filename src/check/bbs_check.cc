@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bbs/bbs_config.h"
+#include "bbs/bbs_files.h"
 #include "bbs/conference.h"
 #include "bbs/number_list.h"
 #include "check/base_checker.h"
@@ -61,6 +62,21 @@ std::string SelectedConferences(const BbsCheckSettings& settings) {
     }
   }
   return selected;
+}
+
+// Why the conference's message base or index is another file of the BBS
+// (a users file, a conference file, another conference's base...); nullopt
+// when both are its own. Such a conference is neither repaired nor checked.
+std::optional<std::string> OtherBbsFileProblem(const BbsFileSet& bbsFiles,
+                                               const ConferenceInfo& info) {
+  for (const bool index : {false, true}) {
+    const std::string path = index ? info.messageBasePath + ".idx" : info.messageBasePath;
+    if (std::optional<std::string> other = bbsFiles.FindOther(path, info.number, index)) {
+      return std::string(index ? "its index " + path : std::string("its message base")) +
+             " is the BBS's " + *other + "; neither repaired nor checked";
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -145,6 +161,7 @@ int64_t CheckBbs(FileSystem& files, Environment& environment, Clock& clock,
   const bool every_conference = settings.conferenceLists.empty();
   const std::string selected = every_conference ? "" : SelectedConferences(settings);
   int64_t problems = 0;
+  std::optional<BbsFileSet> bbsFiles;
   if (!every_conference) {
     const auto beyond = std::count(selected.begin() + count, selected.end(), '1');
     if (beyond > 0) {
@@ -171,6 +188,12 @@ int64_t CheckBbs(FileSystem& files, Environment& environment, Clock& clock,
       continue;
     }
     const std::string prefix = conference + " (" + info.messageBasePath + "): ";
+    if (!bbsFiles) bbsFiles.emplace(files, *config, count);
+    if (std::optional<std::string> other = OtherBbsFileProblem(*bbsFiles, info)) {
+      ++problems;
+      print(prefix + *other);
+      continue;
+    }
     if (settings.repair) {
       RepairMessageBase(files, clock, info.messageBasePath,
                         [&](const std::string& line) { print(prefix + line); });

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "bbs/bbs_files.h"
 #include "bbs/conference.h"
 #include "bbs/number_list.h"
 #include "bbs/reading_state.h"
 #include "bbs/users.h"
 #include "console/progress.h"
-#include "export/bbs_files.h"
 #include "export/conference_export.h"
 #include "export/message_list.h"
 #include "export/output_file.h"
@@ -72,7 +72,8 @@ Status PrepareExport(ExportJob& job) {
   std::string conferenceSpec = settings.conferenceSpec.empty() ? "ALL" : settings.conferenceSpec;
   job.conferences = ConferencesToVisit(job, conferenceSpec);
   job.conferenceTotal = static_cast<int64_t>(job.conferences.size());
-  if (auto bbs_file = FindBbsFile(run, job.conferenceCount, settings.outputFileTyped)) {
+  if (auto bbs_file = BbsFileSet(files, run.config, job.conferenceCount)
+                          .Find(settings.outputFileTyped)) {
     run.state.refusalDetail = "the output file " + settings.outputFileTyped + " is the BBS's " +
                               *bbs_file + "; name another output file";
     return Status::Error("OUTPUT FILE " + settings.outputFile + " IS A FILE OF THE BBS");

@@ -45,6 +45,10 @@ struct ImportPlan {
 //   USER IS LOCKED OUT FROM THIS CONFERENCE
 //   CANNOT LOCATE TAG FILE OR FILE EMPTY (<tag file>)
 //   TAGLINE TOO LONG FOR A MESSAGE
+//   MESSAGE BASE <base> IS A FILE OF THE BBS, MESSAGE INDEX <index> IS A
+//     FILE OF THE BBS (another of the BBS's files: PCBOARD.DAT, a conference
+//     file, a users file, a user index file, another conference's base or
+//     index)
 //   CONFERENCE IS READ-ONLY
 //   ATTACHED FILES ARE NOT ALLOWED IN THIS CONFERENCE
 //   CANNOT LOCATE ATTACHED FILE OR FILE EMPTY (<attached file>)
