@@ -191,5 +191,86 @@ TEST_F(HostileFilesTest, ConferenceOnAnotherFileOfTheBbsIsRefused) {
   }
 }
 
+// The control characters in `text` once its line breaks `lineBreak` are
+// taken out: C0, DEL and the UTF-8 form of C1 controls. Empty when none.
+std::string ControlsIn(std::string text, const std::string& lineBreak) {
+  for (size_t at = text.find(lineBreak); at != std::string::npos; at = text.find(lineBreak, at)) {
+    text.replace(at, lineBreak.size(), " ");
+  }
+  std::string found;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (byte < 0x20 || byte == 0x7F || c1) {
+      found += "byte " + std::to_string(byte) + " at " + std::to_string(i) + "; ";
+    }
+  }
+  return found.empty() ? found : found + "in \"" + text + "\"";
+}
+
+std::string ControlsOnScreen(const ScreenDouble& screen) {
+  std::string rows;
+  for (int row = 1; row <= ScreenDouble::kRows; ++row) rows += screen.RowText(row);
+  return ControlsIn(rows, "\n");
+}
+
+// Finding 2: paths and values from the BBS's files and the command line that
+// hold escape sequences (a window title, the clipboard through OSC 52, a
+// cleared screen) and a CR reach the screen, standard error, quillpcb-check's
+// lines and the log only in visible form.
+TEST_F(HostileFilesTest, ControlCharactersOfFilesAndArgumentsAreShownNeverSent) {
+  // Title, clipboard, clear screen, carriage return.
+  const std::string hostile = "\x1B]0;OWNED\x07\x1B]52;C;SGK=\x1B\\\x1B[2J\r";
+  const std::string shown = "^[]0;OWNED^G^[]52;C;SGK=^[\\^[[2J^M";
+  BbsSpec spec = FiveMessages();
+  spec.conferences.push_back(
+      {.name = "HOSTILE", .messageBaseField = "..\\" + hostile, .writeMessageBase = false});
+
+  // A line ends at a CR, on the command line as in PCBOARD.DAT.
+  const std::string inLine = hostile.substr(0, hostile.size() - 1);
+  const std::string shownInLine = shown.substr(0, shown.size() - 2);
+
+  // A PCBOARD.DAT path given with -X.
+  Build(spec, "X");
+  EXPECT_EQ(Run("O -X/NOWHERE/" + inLine + "PCBOARD.DAT OUT.TXT"), kExitFatalMessage);
+  EXPECT_EQ(ControlsOnScreen(test_->screen), "");
+  EXPECT_EQ(ControlsIn(Errors(), "\n"), "");
+  EXPECT_TRUE(
+      Contains(Errors(), "quillpcb: CANNOT LOCATE FILE /NOWHERE/" + shownInLine + "PCBOARD.DAT"))
+      << Errors();
+
+  // The conference file's path on line 31 of PCBOARD.DAT.
+  BbsSpec line31 = spec;
+  line31.configLines[31] = dir_.Join(inLine + "CNAMES");
+  Build(line31, "LINE31");
+  EXPECT_EQ(Run("O -C0 OUT.TXT"), kExitFatalMessage);
+  EXPECT_EQ(ControlsOnScreen(test_->screen), "");
+  EXPECT_EQ(ControlsIn(Errors(), "\n"), "");
+  EXPECT_TRUE(
+      Contains(Errors(), "CANNOT LOCATE " + dir_.Join(shownInLine + "CNAMES") + ".@@@ FILE"))
+      << Errors();
+
+  // A conference's message base path, and a text filter on the command line:
+  // the log line, the log's syntax line and the line on standard error.
+  BbsTree& bbs = Build(spec, "BASE");
+  EXPECT_EQ(Run("O -C1 -MALL -TS\"\x1B[2J\" OUT.TXT"), kExitItemErrorsLogged);
+  EXPECT_EQ(ControlsOnScreen(test_->screen), "");
+  EXPECT_EQ(ControlsIn(Errors(), "\n"), "");
+  EXPECT_EQ(ControlsIn(Log(), "\r\n"), "");
+  const std::string base = bbs.MessageBaseBbsPath(1);
+  const std::string visibleBase = base.substr(0, base.size() - hostile.size()) + shown;
+  EXPECT_TRUE(Contains(Log(), "Syntax used: QUILLPCB O -C1 -MALL -TS\"^[[2J\" OUT.TXT\r\n")) << Log();
+  EXPECT_TRUE(Contains(Log(), "Conference number 1: " + visibleBase + " could not be read.\r\n"))
+      << Log();
+  EXPECT_TRUE(Contains(Errors(), "quillpcb: Conference number 1: " + visibleBase)) << Errors();
+
+  // quillpcb-check's line about that conference.
+  Check({.conferenceLists = {"1"}, .verbose = true});
+  ASSERT_EQ(lines_.size(), 1u);
+  EXPECT_EQ(lines_[0], "conference 1 (" + visibleBase + "): 0 active, 0 killed, 0 problems");
+}
+
 }  // namespace
 }  // namespace quill

@@ -14,6 +14,7 @@
 #include "check/base_repair.h"
 #include "platform/file_probes.h"
 #include "platform/system_clock.h"
+#include "platform/visible_text.h"
 
 namespace quill {
 namespace {
@@ -154,7 +155,11 @@ int64_t CheckBbs(FileSystem& files, Environment& environment, const BbsCheckSett
 
 int64_t CheckBbs(FileSystem& files, Environment& environment, Clock& clock,
                  const BbsCheckSettings& settings,
-                 const std::function<void(const std::string&)>& print) {
+                 const std::function<void(const std::string&)>& printLine) {
+  // The lines name paths from the BBS's files, which may hold any byte.
+  const std::function<void(const std::string&)> print = [&](const std::string& line) {
+    printLine(VisibleText(line, TextCharset::kCp437));
+  };
   const std::optional<BbsConfig> config = FindBbs(files, environment, settings, print);
   if (!config) return 1;
   const int32_t count = std::max<int32_t>(0, CountConferences(files, *config));

@@ -30,7 +30,8 @@ std::string DescribeUncreatableFile(FileSystem& files, std::string_view path);
 
 // Writes "quillpcb: <what>" and, when there is one, ": <detail>" as one line
 // (a full stop at the end of <what> then left out).
-// Text that is not UTF-8 is taken as code page 437, the screens' own.
+// Text that is not UTF-8 is taken as code page 437, the screens' own; control
+// characters of either are made visible (platform/visible_text.h).
 void WriteProblemLine(std::ostream& errors, std::string_view what, std::string_view detail);
 
 }  // namespace quill

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/bbs_check.h"
@@ -16,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/posix_file_system.h"
 #include "platform/process_environment.h"
+#include "platform/visible_text.h"
 
 namespace {
 
@@ -33,14 +35,25 @@ constexpr const char* kUsage =
     "  -X path       PCBOARD.DAT, in place of the PCBDAT variable\n"
     "  -h, --help    this help;  --version  the program's name and version\n";
 
+// A line for the terminal: code page 437 text with its control characters
+// made visible (an option as typed may hold any byte), then as the terminal
+// shows code page 437.
+std::string ScreenLine(std::string_view line, bool utf8) {
+  std::string text;
+  quill::AppendScreenText(quill::VisibleText(line, quill::TextCharset::kCp437), utf8, text);
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(quill::Utf8ToCp437(argv[i]));
   const quill::Result<quill::BbsCheckSettings> settings = quill::ParseCheckArguments(arguments);
+  const bool utf8 = quill::LocaleUsesUtf8();
   if (!settings) {
-    std::cerr << "quillpcb-check: " << settings.status().message() << "\n" << kUsage;
+    std::cerr << ScreenLine("quillpcb-check: " + settings.status().message(), utf8) << "\n"
+              << kUsage;
     return kMaxExitStatus;
   }
   if (settings->help) {
@@ -53,13 +66,9 @@ int main(int argc, char** argv) {
   }
   quill::ProcessEnvironment environment;
   quill::PosixFileSystem files(environment);
-  const bool utf8 = quill::LocaleUsesUtf8();
   const int64_t problems =
-      quill::CheckBbs(files, environment, *settings, [&](const std::string& line) {
-        std::string text;
-        quill::AppendScreenText(line, utf8, text);
-        std::cout << text << '\n';
-      });
+      quill::CheckBbs(files, environment, *settings,
+                      [&](const std::string& line) { std::cout << ScreenLine(line, utf8) << '\n'; });
   for (char drive : files.UnmappedDrives()) {
     std::cerr << "quillpcb-check: " << quill::UnmappedDriveHint(drive) << "\n";
   }
