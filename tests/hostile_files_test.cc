@@ -45,11 +45,14 @@ class HostileFilesTest : public ::testing::Test {
   // directory, and makes it the one the programs find.
   BbsTree& Build(const BbsSpec& spec, const std::string& name = "BBS") {
     bbs_ = std::make_unique<BbsTree>(dir_.Join(name), spec);
-    test_ = std::make_unique<testing::TestHost>();
-    for (const auto& [variable, value] : bbs_->environment()) {
-      test_->environment.variables[variable] = value;
-    }
+    FreshHost();
     return *bbs_;
+  }
+
+  // A host with a blank screen and nothing on standard error yet.
+  void FreshHost() {
+    test_ = std::make_unique<testing::TestHost>();
+    test_->environment.variables = bbs_->environment();
   }
 
   int Run(std::string_view commandLine) {
@@ -270,6 +273,184 @@ TEST_F(HostileFilesTest, ControlCharactersOfFilesAndArgumentsAreShownNeverSent) 
   Check({.conferenceLists = {"1"}, .verbose = true});
   ASSERT_EQ(lines_.size(), 1u);
   EXPECT_EQ(lines_[0], "conference 1 (" + visibleBase + "): 0 active, 0 killed, 0 problems");
+}
+
+bool ScreenShows(const ScreenDouble& screen, const std::string& text) {
+  for (int row = 1; row <= ScreenDouble::kRows; ++row) {
+    if (Contains(screen.RowText(row), text)) return true;
+  }
+  return false;
+}
+
+// "0;1;...;last".
+std::string CountingList(int first, int last) {
+  std::string list;
+  for (int k = first; k <= last; ++k) list += (k > first ? ";" : "") + std::to_string(k);
+  return list;
+}
+
+// Finding 3: lists of any length for -C, -M and quillpcb-check, and the
+// forms the list syntax has beside numbers and ranges.
+TEST_F(HostileFilesTest, ListsOfAnyLength) {
+  BbsSpec spec{.users = {{.name = "THE SYSOP"}}};
+  for (int c = 0; c < 150; ++c) {
+    spec.conferences.push_back({.name = "CONF " + std::to_string(c),
+                                .messages = {{.lines = {"IN CONF " + std::to_string(c)}}}});
+  }
+  for (int k = 2; k <= 150; ++k) {
+    spec.conferences[0].messages.push_back({.lines = {"MESSAGE " + std::to_string(k)}});
+  }
+  BbsTree& bbs = Build(spec);
+
+  EXPECT_EQ(Run("O -C" + CountingList(0, 149) + " -M1 OUT.TXT"), kExitCompleted);
+  EXPECT_TRUE(Contains(ReadHostFile(dir_.Join("OUT.TXT")), "IN CONF 149"));
+  EXPECT_TRUE(ScreenShows(test_->screen, "Done!  Processed:  150 Conference(s) - 150 Message(s)"));
+
+  EXPECT_EQ(Run("O -C0 -M" + CountingList(1, 150) + " OUT.TXT"), kExitCompleted);
+  EXPECT_TRUE(Contains(ReadHostFile(dir_.Join("OUT.TXT")), "MESSAGE 150"));
+  EXPECT_TRUE(ScreenShows(test_->screen, "Done!  Processed:  1 Conference(s) - 150 Message(s)"));
+
+  testing::TruncateFile(bbs.MessageIndexFile(149), 0);
+  EXPECT_EQ(Check({.conferenceLists = {CountingList(0, 149)}}), 1);
+  EXPECT_EQ(lines_, std::vector<std::string>{
+                        "conference 149 (" + bbs.MessageBaseBbsPath(149) +
+                        "): the index holds 0 records, 1 fewer than message 1 needs: message 1 "
+                        "has none"});
+}
+
+TEST_F(HostileFilesTest, ListFormsBesideNumbersAndRanges) {
+  BbsSpec spec = FiveMessages();
+  spec.conferences[0].lowMessageNumber = 1843;  // messages 1843 to 1847
+  spec.conferences.push_back({.name = "SECOND", .messages = {{.lines = {"SECOND 1"}}}});
+  spec.conferences.push_back({.name = "THIRD", .messages = {{.lines = {"THIRD 1"}}}});
+  Build(spec);
+  const TreeSnapshot before = Files();
+  const auto exported = [&] { return ReadHostFile(dir_.Join("OUT.TXT")); };
+
+  // A range open at its start runs from 0, one open at its end to the last.
+  EXPECT_EQ(Run("O -C-1 -MALL OUT.TXT"), kExitCompleted);
+  EXPECT_TRUE(Contains(exported(), "SECOND 1"));
+  EXPECT_FALSE(Contains(exported(), "THIRD 1"));
+  EXPECT_EQ(Run("O -C1- -MALL OUT.TXT"), kExitCompleted);
+  EXPECT_TRUE(Contains(exported(), "THIRD 1"));
+  EXPECT_FALSE(Contains(exported(), "MAIN 1"));
+  EXPECT_EQ(Run("O -C0 -M1845- OUT.TXT"), kExitCompleted);
+  EXPECT_EQ(exported().find("MAIN 2"), std::string::npos);
+  EXPECT_TRUE(Contains(exported(), "MAIN 3"));
+  EXPECT_TRUE(Contains(exported(), "MAIN 5"));
+  EXPECT_TRUE(ScreenShows(test_->screen, "Done!  Processed:  1 Conference(s) - 3 Message(s)"));
+
+  // Anything else is refused on the help screen before a file of the BBS is
+  // touched.
+  struct Refusal {
+    const char* commandLine;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {"O -CX -MALL OUT.TXT", "INVALID CONFERENCE NUMBER!"},
+      {"O -C1;X -MALL OUT.TXT", "INVALID CONFERENCE NUMBER!"},
+      {"O -C2.5 -MALL OUT.TXT", "INVALID CONFERENCE NUMBER!"},
+      {"O -C1-2-3 -MALL OUT.TXT", "INVALID CONFERENCE NUMBER!"},
+      {"O -C0 -M1845X OUT.TXT", "INVALID MESSAGE PARAMETER!"},
+      {"O -C0 -M1-2-3 OUT.TXT", "INVALID MESSAGE PARAMETER!"},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.commandLine);
+    FreshHost();
+    EXPECT_EQ(Run(refusal.commandLine), kExitFatalMessage);
+    EXPECT_TRUE(ScreenShows(test_->screen, refusal.message));
+    EXPECT_EQ(Files(), before);
+  }
+}
+
+// Finding 4: conferences 32,767 to 65,535 are conferences like any other,
+// in all three programs and in the users files' flag areas.
+TEST_F(HostileFilesTest, ConferencesUpTo65535) {
+  BbsSpec spec;
+  spec.conferences.resize(65536);
+  spec.conferences[0] = {.name = "MAIN", .messages = {{.lines = {"MAIN 1"}}}};
+  for (int32_t c : {32767, 32768, 65535}) {
+    spec.conferences[static_cast<size_t>(c)] = {
+        .name = "CONF " + std::to_string(c),
+        .messages = {{.lines = {"IN " + std::to_string(c)}}, {.lines = {"MORE"}}}};
+  }
+  spec.users = {{.name = "THE SYSOP"},
+                {.name = "JOHN DOE", .flagSet5 = {0, 32767, 32768, 65535}, .lastRead = {{65535, 1}}}};
+  BbsTree& bbs = Build(spec);
+  const int64_t area = bbs.UsersInfoAreaOffset(2);
+  const int32_t n = bbs.FlagSetWidth();
+  ASSERT_EQ(n, 8192);
+
+  // The import posts into 65535 and marks the addressee there (set 1).
+  EXPECT_EQ(Run("I -C65535 -T\"JOHN DOE\" NEW.TXT"), kExitCompleted);
+  EXPECT_TRUE(Contains(ReadHostFile(bbs.MessageBaseFile(65535)), "NEW TEXT"));
+  EXPECT_EQ(testing::ReadBytes(bbs.UsersInfoFile(), area + 65535 / 8, 1), "\x80");
+
+  // The export reads JOHN DOE's scan flags and new messages of 32767 and
+  // 65535 and sets his pointers there.
+  EXPECT_EQ(Run("O -C32767;65535 -MS -U\"JOHN DOE\" -SET OUT.TXT"), kExitCompleted);
+  const std::string exported = ReadHostFile(dir_.Join("OUT.TXT"));
+  EXPECT_TRUE(Contains(exported, "IN 32767"));
+  EXPECT_FALSE(Contains(exported, "IN 65535"));  // his pointer stood at 1
+  EXPECT_TRUE(Contains(exported, "NEW TEXT"));
+  EXPECT_TRUE(ScreenShows(test_->screen, "Done!  Processed:  2 Conference(s) - 4 Message(s)"));
+  const auto pointer = [&](int32_t c) {
+    return testing::ReadBytes(bbs.UsersInfoFile(), area + 5 * n - 15 + 4 * (c - 40), 4);
+  };
+  EXPECT_EQ(pointer(32767), testing::Int32Le(2));
+  EXPECT_EQ(pointer(65535), testing::Int32Le(3));
+
+  // quillpcb-check finds them; numbers beyond 65535 are not defined.
+  EXPECT_EQ(Check({.conferenceLists = {"32767-32768", "65535-65536"}, .verbose = true}), 1);
+  EXPECT_EQ(lines_, (std::vector<std::string>{
+                        "conference 32767 (" + bbs.MessageBaseBbsPath(32767) +
+                            "): 2 active, 0 killed, 0 problems",
+                        "conference 32768 (" + bbs.MessageBaseBbsPath(32768) +
+                            "): 2 active, 0 killed, 0 problems",
+                        "conference 65535 (" + bbs.MessageBaseBbsPath(65535) +
+                            "): 3 active, 0 killed, 0 problems",
+                        "conference 65536 is not defined (the BBS has 65536 conferences, "
+                        "numbered from 0)"}));
+}
+
+// Finding 5: nothing done is not success. A conference number beyond the
+// board is logged as not defined; a date that names no day is refused.
+TEST_F(HostileFilesTest, NothingDoneIsNotSuccess) {
+  BbsSpec spec = FiveMessages();
+  spec.conferences.resize(7, {.name = "MORE"});
+  Build(spec);
+  struct Case {
+    const char* commandLine;
+    const char* logLine;
+  };
+  const Case cases[] = {
+      {"O -C99 -MALL OUT.TXT", "Conference number 99 is not defined yet."},
+      {"O -C32767 -MALL OUT.TXT", "Conference number 32767 is not defined yet."},
+      {"O -C5-99 -MALL OUT.TXT", "Conference numbers 7 to 99 are not defined yet."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    std::filesystem::remove(dir_.Join("quillpcb.log"));
+    FreshHost();
+    EXPECT_EQ(Run(c.commandLine), kExitItemErrorsLogged);
+    EXPECT_TRUE(Contains(Log(), std::string(c.logLine) + "\r\n")) << Log();
+    EXPECT_TRUE(Contains(Errors(), std::string("quillpcb: ") + c.logLine)) << Errors();
+  }
+  for (const char* list : {"99", "32767"}) {
+    EXPECT_EQ(Check({.conferenceLists = {list}}), 1);
+    EXPECT_EQ(lines_, std::vector<std::string>{"conference " + std::string(list) +
+                                               " is not defined (the BBS has 7 conferences, "
+                                               "numbered from 0)"});
+  }
+
+  const TreeSnapshot before = Files();
+  for (const char* date : {"131597", "023097", "000000", "ABCDEF"}) {
+    SCOPED_TRACE(date);
+    FreshHost();
+    EXPECT_EQ(Run("O -C0 -MN" + std::string(date) + " OUT.TXT"), kExitFatalMessage);
+    EXPECT_TRUE(ScreenShows(test_->screen, "INVALID MESSAGE PARAMETER N!"));
+    EXPECT_EQ(Files(), before);
+  }
 }
 
 }  // namespace

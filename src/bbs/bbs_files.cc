@@ -18,8 +18,9 @@ BbsFileSet::BbsFileSet(FileSystem& files, const BbsConfig& config, int32_t confe
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     Add(config.userIndexDir + UserIndexFileName(std::string(1, letter)));
   }
+  const ConferenceReader conferences(files, config);
   for (int32_t conference = 0; conference < conferenceCount; ++conference) {
-    const ConferenceInfo info = ReadConference(files, config, conference);
+    const ConferenceInfo info = conferences.Read(conference);
     if (!info.defined() || info.messageBasePath.empty()) continue;
     Add(info.messageBasePath, conference, false);
     Add(info.messageBasePath + ".idx", conference, true);

@@ -19,10 +19,6 @@
 namespace quill {
 namespace {
 
-// The most conferences a BBS can have: its conference count is a 16-bit
-// number.
-constexpr int16_t kMaxConferences = INT16_MAX;
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The configuration as quillpcb's start-up leaves it; nullopt, with the
@@ -52,17 +48,26 @@ std::optional<BbsConfig> FindBbs(FileSystem& files, Environment& environment,
   return config;
 }
 
-// The conferences asked for, as a selection mask over every number a
-// conference can have.
-std::string SelectedConferences(const BbsCheckSettings& settings) {
-  std::string selected(static_cast<size_t>(kMaxConferences), '0');
+// The conferences asked for by the lists, against the `count` the BBS has.
+NumberSelection SelectedConferences(const BbsCheckSettings& settings, int32_t count) {
+  std::vector<NumberRange> ranges;
   for (const std::string& list : settings.conferenceLists) {
-    const std::string mask = ParseNumberList(list, kMaxConferences);
-    for (size_t n = 0; n < mask.size(); ++n) {
-      if (mask[n] == '1') selected[n] = '1';
-    }
+    // The lists were read once already (ParseCheckArguments).
+    std::vector<NumberRange> read = ReadNumberList(list, count - 1).value_or(std::vector<NumberRange>{});
+    ranges.insert(ranges.end(), read.begin(), read.end());
   }
-  return selected;
+  return SelectNumbers(ranges, count);
+}
+
+// "conference 99 is not defined" or "conferences 7 to 99 are not defined",
+// with what the BBS has.
+std::string NotDefinedBeyond(const NumberRange& range, int32_t count) {
+  const std::string has =
+      " (the BBS has " + std::to_string(count) + (count == 1 ? " conference" : " conferences") +
+      ", numbered from 0)";
+  if (range.size() == 1) return "conference " + std::to_string(range.first) + " is not defined" + has;
+  return "conferences " + std::to_string(range.first) + " to " + std::to_string(range.last) +
+         " are not defined" + has;
 }
 
 // Why the conference's message base or index is another file of the BBS
@@ -114,9 +119,14 @@ Result<BbsCheckSettings> ParseCheckArguments(const std::vector<std::string>& arg
   while ((option = getopt_long(static_cast<int>(words.size()), argv.data(),
                                "-:hvX:x:", kLongOptions, nullptr)) != -1) {
     switch (option) {
-      case 1:
-        settings.conferenceLists.push_back(unmarked(optarg));
+      case 1: {
+        const std::string list = unmarked(optarg);
+        if (!ReadNumberList(list, 0)) {
+          return Status::Error(list + " is not a conference list (such as 5, 1;3-5, -5 or 7-)");
+        }
+        settings.conferenceLists.push_back(list);
         break;
+      }
       case 'h':
         settings.help = true;
         break;
@@ -164,21 +174,15 @@ int64_t CheckBbs(FileSystem& files, Environment& environment, Clock& clock,
   if (!config) return 1;
   const int32_t count = std::max<int32_t>(0, CountConferences(files, *config));
   const bool every_conference = settings.conferenceLists.empty();
-  const std::string selected = every_conference ? "" : SelectedConferences(settings);
+  const NumberSelection selected =
+      every_conference ? NumberSelection{} : SelectedConferences(settings, count);
   int64_t problems = 0;
   std::optional<BbsFileSet> bbsFiles;
-  if (!every_conference) {
-    const auto beyond = std::count(selected.begin() + count, selected.end(), '1');
-    if (beyond > 0) {
-      ++problems;
-      print("asked for " + std::to_string(beyond) + " conference" + (beyond == 1 ? "" : "s") +
-            " that the BBS does not have (it has " + std::to_string(count) + ", numbered from 0)");
-    }
-  }
+  const ConferenceReader conferences(files, *config);
   for (int32_t n = 0; n < count; ++n) {
-    if (!every_conference && selected[static_cast<size_t>(n)] != '1') continue;
+    if (!every_conference && !selected.selected[static_cast<size_t>(n)]) continue;
     const std::string conference = "conference " + std::to_string(n);
-    const ConferenceInfo info = ReadConference(files, *config, n);
+    const ConferenceInfo info = conferences.Read(n);
     if (!info.defined()) {
       if (!every_conference) {
         ++problems;
@@ -211,6 +215,10 @@ int64_t CheckBbs(FileSystem& files, Environment& environment, Clock& clock,
             std::to_string(result.killedMessages) + " killed, " + std::to_string(result.problems) +
             (result.problems == 1 ? " problem" : " problems"));
     }
+  }
+  for (const NumberRange& range : selected.beyond) {
+    ++problems;
+    print(NotDefinedBeyond(range, count));
   }
   return problems;
 }

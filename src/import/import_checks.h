@@ -18,7 +18,7 @@ namespace quill {
 // Everything the import's loop needs, settled before the first message.
 struct ImportPlan {
   ConferenceInfo conference;
-  int16_t conferenceCount = 0;
+  int32_t conferenceCount = 0;
   std::vector<std::string> inputFiles;
   int32_t addressee = 0;  // FindUser's result for the To name
   std::string taglineText;
