@@ -453,5 +453,108 @@ TEST_F(HostileFilesTest, NothingDoneIsNotSuccess) {
   }
 }
 
+// Finding 9: a run that needs the users file and cannot read the user's
+// record there is refused naming it, before anything is written.
+TEST_F(HostileFilesTest, AMissingUsersFileIsNamed) {
+  BbsSpec spec = FiveMessages();
+  spec.users.push_back({.name = "MARY SMITH", .flagSet5 = {0}});
+  BbsTree& bbs = Build(spec);
+  const std::string users = bbs.config().usersFile;
+  const std::string users_before = ReadHostFile(bbs.UsersFile());
+  testing::RemoveFile(bbs.UsersFile());
+  const TreeSnapshot before = Files();
+  struct Case {
+    const char* commandLine;
+    std::string message;
+  };
+  const std::string missing = "CANNOT LOCATE USERS FILE " + users + "!";
+  const Case cases[] = {
+      {"O -C0 -MALL -U\"MARY SMITH\" OUT.TXT", missing},
+      {"O -C0 -MS OUT.TXT", missing},
+      {"O -C0 -MALL -SET OUT.TXT", missing},
+      {"O -C0 -MALL -F OUT.TXT", missing},  // the sysop's own name
+      {"I -C0 -T\"MARY SMITH\" NEW.TXT", missing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    FreshHost();
+    EXPECT_EQ(Run(c.commandLine), kExitFatalMessage);
+    EXPECT_TRUE(ScreenShows(test_->screen, c.message));
+    EXPECT_TRUE(Contains(Errors(), "the users file is named on line 29 of")) << Errors();
+    EXPECT_EQ(Files(), before);
+  }
+  // Runs that read no user's record go on without it.
+  FreshHost();
+  EXPECT_EQ(Run("O -C0 -MALL OUT.TXT"), kExitCompleted);
+  FreshHost();
+  EXPECT_EQ(Run("I -C0 NEW.TXT"), kExitCompleted);
+
+  // A users file that ends before the user's record.
+  WriteHostFile(bbs.UsersFile(), users_before.substr(0, 400));
+  const TreeSnapshot cut = Files();
+  FreshHost();
+  EXPECT_EQ(Run("I -C0 -T\"MARY SMITH\" NEW.TXT"), kExitFatalMessage);
+  EXPECT_TRUE(ScreenShows(test_->screen, "HOLDS NO RECORD 2!"));
+  EXPECT_EQ(Files(), cut);
+}
+
+// Finding 9: blanks and tabs behind a PCBOARD.DAT value are not part of it;
+// a PCBOARD.DAT that ends before line 180 is refused naming the file and the
+// line; a conference file whose header's record length it does not hold
+// once is refused naming it.
+TEST_F(HostileFilesTest, PcboardDatAndConferenceFileAsTheyAre) {
+  BbsSpec spec = FiveMessages();
+  spec.users.push_back({.name = "MARY SMITH", .flagSet5 = {0}});
+  const std::string root = dir_.Join("BLANKS");
+  spec.configLines[29] = root + "\\PCB\\USERS \t ";
+  spec.configLines[31] = root + "\\PCB\\CNAMES\t";
+  spec.configLines[180] = root + "\\PCB\\USERS.INF  ";
+  Build(spec, "BLANKS");
+  EXPECT_EQ(Run("I -C0 -T\"MARY SMITH\" NEW.TXT"), kExitCompleted) << Errors();
+  EXPECT_EQ(Run("O -C0 -MS -U\"MARY SMITH\" OUT.TXT"), kExitCompleted) << Errors();
+  EXPECT_TRUE(Contains(ReadHostFile(dir_.Join("OUT.TXT")), "NEW TEXT"));
+
+  for (int lines : {108, 179}) {
+    SCOPED_TRACE(lines);
+    BbsSpec cut = FiveMessages();
+    cut.configLineCount = lines;
+    BbsTree& bbs = Build(cut, "CUT" + std::to_string(lines));
+    const TreeSnapshot before = Files();
+    for (const char* commandLine : {"I -C0 NEW.TXT", "O -C0 -MALL OUT.TXT"}) {
+      FreshHost();
+      EXPECT_EQ(Run(commandLine), kExitFatalMessage);
+      EXPECT_TRUE(ScreenShows(test_->screen, "ENDS BEFORE LINE 180!"));
+      EXPECT_TRUE(Contains(Errors(), "quillpcb: FILE " + bbs.config().configPath +
+                                         " ENDS BEFORE LINE 180: " + bbs.ConfigFile() +
+                                         ": the file ends after line " + std::to_string(lines) +
+                                         "; the program reads lines up to 180\n"))
+          << Errors();
+      EXPECT_EQ(Files(), before);
+    }
+    EXPECT_EQ(Check({}), 1);
+    EXPECT_EQ(lines_, std::vector<std::string>{bbs.config().configPath + " ends after line " +
+                                               std::to_string(lines) + ", before line 180"});
+  }
+
+  BbsTree& bbs = Build(FiveMessages(), "RECORDS");
+  OverwriteBytes(bbs.MainConferenceFile(), 0, "\xFF\xFF");  // records of 65535 bytes
+  const TreeSnapshot before = Files();
+  const std::string conferenceFile = bbs.config().conferenceNamesFile + ".@@@";
+  for (const char* commandLine : {"I -C0 NEW.TXT", "O -CALL -MALL OUT.TXT"}) {
+    FreshHost();
+    EXPECT_EQ(Run(commandLine), kExitFatalMessage);
+    EXPECT_TRUE(Contains(Errors(), "quillpcb: FILE " + conferenceFile +
+                                       " HOLDS NO CONFERENCE RECORD: " + bbs.MainConferenceFile() +
+                                       ": its header gives records of 65535 bytes, and it holds "
+                                       "548 bytes behind its header\n"))
+        << Errors();
+    EXPECT_EQ(Files(), before);
+  }
+  EXPECT_EQ(Check({}), 1);
+  EXPECT_EQ(lines_, std::vector<std::string>{
+                        conferenceFile + " holds no conference record: its header gives records "
+                                         "of 65535 bytes, and it holds 548 bytes behind its header"});
+}
+
 }  // namespace
 }  // namespace quill

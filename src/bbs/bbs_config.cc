@@ -29,16 +29,23 @@ void LocateConfig(Environment& environment, FileSystem& files, BbsConfig& config
   if (!config.homeDir.empty() && config.homeDir.back() != '\\') config.homeDir.push_back('\\');
 }
 
-void ReadConfig(FileSystem& files, BbsConfig& config) {
+int ReadConfig(FileSystem& files, BbsConfig& config) {
   // lines[n] holds line n, or the last line read when the file ended before it.
   std::array<std::string, kUsersInfoFileLine + 1> lines;
+  int linesRead = 0;
   Result<std::unique_ptr<File>> file = files.Open(config.configPath, OpenMode::kRead);
   if (file) {
     LineReader reader(**file);
     std::string last;
     for (int n = 1; n <= kUsersInfoFileLine; ++n) {
       std::string line;
-      if (reader.ReadLine(&line)) last = std::move(line);
+      if (reader.ReadLine(&line)) {
+        // Blanks and tabs behind a value are no part of it: a path that
+        // kept them would name no file.
+        line.erase(line.find_last_not_of(" \t") + 1);
+        last = std::move(line);
+        linesRead = n;
+      }
       lines[n] = last;
     }
   }
@@ -49,6 +56,7 @@ void ReadConfig(FileSystem& files, BbsConfig& config) {
   if (config.maxMessageLines == 0) config.maxMessageLines = kUnlimitedMessageLines;
   config.workDir = lines[kWorkDirLine];
   config.usersInfoFile = lines[kUsersInfoFileLine];
+  return linesRead;
 }
 
 void NormalizeConfigPaths(BbsConfig& config) {

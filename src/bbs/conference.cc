@@ -90,6 +90,16 @@ ConferenceInfo ReadConference(FileSystem& files, const BbsConfig& config, int32_
   return ConferenceReader(files, config).Read(n);
 }
 
+std::optional<ConferenceFileLayout> ReadConferenceFileLayout(FileSystem& files,
+                                                             const BbsConfig& config) {
+  Result<std::unique_ptr<File>> main = files.Open(MainFilePath(config), OpenMode::kRead);
+  if (!main) return std::nullopt;
+  const int64_t length = (*main)->Length();
+  if (length < 0) return std::nullopt;
+  return ConferenceFileLayout{MainRecordLength(**main),
+                              std::max<int64_t>(0, length - ConferenceInfo::kMainHeaderLength)};
+}
+
 int32_t CountConferences(FileSystem& files, const BbsConfig& config) {
   Result<std::unique_ptr<File>> main = files.Open(MainFilePath(config), OpenMode::kRead);
   return main ? CountRecords(**main) : 0;

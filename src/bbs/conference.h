@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,21 @@ int64_t MainRecordLength(File& main);
 // the first 0x00, trailing blanks removed) and resolved with NormalizePath
 // against config.homeDir, the work directory by then.
 ConferenceInfo ReadConference(FileSystem& files, const BbsConfig& config, int32_t n);
+
+// How the main conference file is laid out: its record length (see
+// MainRecordLength), and the bytes behind its header.
+struct ConferenceFileLayout {
+  int64_t recordLength = 0;
+  int64_t recordBytes = 0;
+  // The whole records those bytes hold: none means that the header's record
+  // length does not fit the file, and the file describes no conference.
+  int64_t WholeRecords() const { return recordLength > 0 ? recordBytes / recordLength : 0; }
+};
+
+// The layout of the main conference file; nullopt when it cannot be opened
+// or its length read.
+std::optional<ConferenceFileLayout> ReadConferenceFileLayout(FileSystem& files,
+                                                             const BbsConfig& config);
 
 // The most conferences a BBS has: numbers 0 to 65,535.
 inline constexpr int32_t kMaxConferenceCount = 65536;

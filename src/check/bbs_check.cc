@@ -37,11 +37,22 @@ std::optional<BbsConfig> FindBbs(FileSystem& files, Environment& environment,
     print("cannot locate " + config.configPath);
     return std::nullopt;
   }
-  ReadConfig(files, config);
+  if (const int lines = ReadConfig(files, config); lines < kLastNeededConfigLine) {
+    print(config.configPath + " ends after line " + std::to_string(lines) +
+          ", before line " + std::to_string(kLastNeededConfigLine));
+    return std::nullopt;
+  }
   NormalizeConfigPaths(config);
-  if (!FileExistsNotEmpty(files, config.conferenceNamesFile + ".@@@")) {
-    print("cannot locate " + config.conferenceNamesFile + ".@@@ (line 31 of " + config.configPath +
-          ")");
+  const std::string conferenceFile = config.conferenceNamesFile + ".@@@";
+  if (!FileExistsNotEmpty(files, conferenceFile)) {
+    print("cannot locate " + conferenceFile + " (line 31 of " + config.configPath + ")");
+    return std::nullopt;
+  }
+  const std::optional<ConferenceFileLayout> layout = ReadConferenceFileLayout(files, config);
+  if (layout && layout->WholeRecords() == 0) {
+    print(conferenceFile + " holds no conference record: its header gives records of " +
+          std::to_string(layout->recordLength) + " bytes, and it holds " +
+          std::to_string(layout->recordBytes) + " bytes behind its header");
     return std::nullopt;
   }
   MakeWorkDirHome(config);

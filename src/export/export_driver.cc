@@ -20,6 +20,7 @@
 #include "platform/status.h"
 #include "run/abort.h"
 #include "run/error_log.h"
+#include "run/required_files.h"
 
 namespace quill {
 namespace {
@@ -62,6 +63,23 @@ void LogConferencesBeyond(ExportJob& job) {
   }
 }
 
+// Refuses an export that needs the users file when it cannot give the
+// record needed: a user other than the sysop (scan flags), new messages or
+// -SET (pointers), a name filter naming SYSOP (the sysop's own name, record
+// 1). Without it such an export would select nothing and say nothing.
+Status RequireUsersFile(ExportJob& job) {
+  const RunSettings& settings = job.run.settings;
+  const bool pointers = settings.messageSpec == "S" || !settings.setPointers.empty();
+  if (job.userRecordNumber > 1 || pointers) {
+    return RequireUserRecord(job.run, job.userRecordNumber, settings.userName);
+  }
+  for (const std::string* filter :
+       {&settings.fromOrToFilter, &settings.fromFilter, &settings.toFilter}) {
+    if (UpperAscii(*filter) == "SYSOP") return RequireUserRecord(job.run, 1, "SYSOP");
+  }
+  return Status();
+}
+
 // The set-up up to the lists: every refusal comes before the output file is
 // touched. A failure is the refusal, for the output help screen.
 Status PrepareExport(ExportJob& job) {
@@ -73,6 +91,7 @@ Status PrepareExport(ExportJob& job) {
   if (job.userRecordNumber <= 0) {
     return Status::Error("'" + settings.userName + "' IS INVALID USER NAME");
   }
+  if (Status users = RequireUsersFile(job); !users.ok()) return users;
   std::string sysopName = ReadSysopName(files, run.config);
   job.scanFlags = ReadScanFlags(files, run.config, job.userRecordNumber, job.conferenceCount);
   job.nameFilters = MakeNameFilters(settings, sysopName);

@@ -18,6 +18,7 @@
 #include "platform/status.h"
 #include "run/error_log.h"
 #include "run/problem_report.h"
+#include "run/required_files.h"
 
 namespace quill {
 namespace {
@@ -184,6 +185,10 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
   MessageValues& values = plan.runValues;
   values.status = MessageStatus(plan.addressee, settings.receiverOnly);
   if (plan.addressee > 0) {
+    // The addressee's flags decide whether the message may go there at all.
+    if (Status user = RequireUserRecord(run, plan.addressee, settings.toName); !user.ok()) {
+      return user;
+    }
     ConferenceFlagBits flags =
         QueryConferenceFlags(files, run.config, plan.addressee, plan.conferenceCount, number);
     if (!flags.set5) return Status::Error("USER DID NOT SELECT THIS CONFERENCE FOR SCANNING");

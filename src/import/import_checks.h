@@ -41,6 +41,8 @@ struct ImportPlan {
 //     the conference file)
 //   CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (<list file>)
 //   INVALID MESSAGE FILE(S) SELECTED (<list file>)
+//   CANNOT LOCATE USERS FILE <users file>, USERS FILE <users file> HOLDS NO
+//     RECORD <r> (the addressee is a user, whose record cannot be read)
 //   USER DID NOT SELECT THIS CONFERENCE FOR SCANNING
 //   USER IS LOCKED OUT FROM THIS CONFERENCE
 //   CANNOT LOCATE TAG FILE OR FILE EMPTY (<tag file>)

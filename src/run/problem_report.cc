@@ -41,12 +41,12 @@ char DriveLetterOf(std::string_view path) {
   return c >= 'A' && c <= 'Z' ? c : 0;
 }
 
+}  // namespace
+
 std::string HostPathText(FileSystem& files, std::string_view path) {
   Result<std::string> host_path = files.HostPath(path);
   return host_path ? *host_path : std::string(path);
 }
-
-}  // namespace
 
 std::string SystemErrorText(FileError error) {
   switch (error) {

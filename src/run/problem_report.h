@@ -16,6 +16,9 @@ namespace quill {
 // ("No such file or directory", "Permission denied", ...).
 std::string SystemErrorText(FileError error);
 
+// The host path that `path` names, or `path` itself when it names none.
+std::string HostPathText(FileSystem& files, std::string_view path);
+
 // Why `path` could not be used, from the `failure` of the call on it: the
 // host path it names and the system's error text, or, on a drive without
 // mapping, the variable to set.
