@@ -37,9 +37,7 @@ constexpr ModeDrivers kDrivers = {ImportMessages, ExportMessages};
 
 class HostileFilesTest : public ::testing::Test {
  protected:
-  HostileFilesTest() : cwd_(dir_.path()) {
-    WriteHostFile(dir_.Join("NEW.TXT"), "NEW TEXT\r\n");
-  }
+  HostileFilesTest() : cwd_(dir_.path()) { WriteHostFile(dir_.Join("NEW.TXT"), "NEW TEXT\r\n"); }
 
   // Builds the BBS in a directory of its own, `name`, beside the current
   // directory, and makes it the one the programs find.
@@ -55,9 +53,7 @@ class HostileFilesTest : public ::testing::Test {
     test_->environment.variables = bbs_->environment();
   }
 
-  int Run(std::string_view commandLine) {
-    return RunMain(test_->host, commandLine, kDrivers);
-  }
+  int Run(std::string_view commandLine) { return RunMain(test_->host, commandLine, kDrivers); }
 
   // quillpcb-check on the BBS; its lines in lines_.
   int64_t Check(const BbsCheckSettings& settings) {
@@ -162,10 +158,11 @@ TEST_F(HostileFilesTest, ConferenceOnAnotherFileOfTheBbsIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BbsSpec spec = FiveMessages();
-    spec.conferences.push_back({.name = "TARGET", .messageBaseField = c.field,
-                                .writeMessageBase = false});
+    spec.conferences.push_back(
+        {.name = "TARGET", .messageBaseField = c.field, .writeMessageBase = false});
     // Conference 2's base is the index of a conference 1 whose base is CONF2.
-    spec.conferences.push_back({.name = "THIRD", .messageBaseField = "..\\MSGS\\CONF2.idx",
+    spec.conferences.push_back({.name = "THIRD",
+                                .messageBaseField = "..\\MSGS\\CONF2.idx",
                                 .messages = {{.lines = {"THIRD"}}}});
     BbsTree& bbs = Build(spec, c.name);
     std::filesystem::create_symlink("../USERS", bbs.HostPathOf(bbs.BbsPath("PCB\\MSGS\\LINK")));
@@ -176,8 +173,8 @@ TEST_F(HostileFilesTest, ConferenceOnAnotherFileOfTheBbsIsRefused) {
 
     EXPECT_EQ(Run("I -C1 NEW.TXT"), kExitFatalMessage);
     EXPECT_EQ(Files(), before);
-    const std::string refusal = std::string(c.index ? "MESSAGE INDEX " : "MESSAGE BASE ") + path +
-                                " IS A FILE OF THE BBS";
+    const std::string refusal =
+        std::string(c.index ? "MESSAGE INDEX " : "MESSAGE BASE ") + path + " IS A FILE OF THE BBS";
     EXPECT_TRUE(Contains(Errors(), "quillpcb: " + refusal + ": the " +
                                        (c.index ? "index " : "message base ") + path +
                                        " of conference 1 is the BBS's " + other +
@@ -189,8 +186,7 @@ TEST_F(HostileFilesTest, ConferenceOnAnotherFileOfTheBbsIsRefused) {
     EXPECT_EQ(lines_, std::vector<std::string>{
                           "conference 1 (" + base + "): " +
                           (c.index ? "its index " + path : std::string("its message base")) +
-                          " is the BBS's " + other +
-                          "; neither repaired nor checked"});
+                          " is the BBS's " + other + "; neither repaired nor checked"});
   }
 }
 
@@ -264,7 +260,8 @@ TEST_F(HostileFilesTest, ControlCharactersOfFilesAndArgumentsAreShownNeverSent) 
   EXPECT_EQ(ControlsIn(Log(), "\r\n"), "");
   const std::string base = bbs.MessageBaseBbsPath(1);
   const std::string visibleBase = base.substr(0, base.size() - hostile.size()) + shown;
-  EXPECT_TRUE(Contains(Log(), "Syntax used: QUILLPCB O -C1 -MALL -TS\"^[[2J\" OUT.TXT\r\n")) << Log();
+  EXPECT_TRUE(Contains(Log(), "Syntax used: QUILLPCB O -C1 -MALL -TS\"^[[2J\" OUT.TXT\r\n"))
+      << Log();
   EXPECT_TRUE(Contains(Log(), "Conference number 1: " + visibleBase + " could not be read.\r\n"))
       << Log();
   EXPECT_TRUE(Contains(Errors(), "quillpcb: Conference number 1: " + visibleBase)) << Errors();
@@ -374,8 +371,9 @@ TEST_F(HostileFilesTest, ConferencesUpTo65535) {
         .name = "CONF " + std::to_string(c),
         .messages = {{.lines = {"IN " + std::to_string(c)}}, {.lines = {"MORE"}}}};
   }
-  spec.users = {{.name = "THE SYSOP"},
-                {.name = "JOHN DOE", .flagSet5 = {0, 32767, 32768, 65535}, .lastRead = {{65535, 1}}}};
+  spec.users = {
+      {.name = "THE SYSOP"},
+      {.name = "JOHN DOE", .flagSet5 = {0, 32767, 32768, 65535}, .lastRead = {{65535, 1}}}};
   BbsTree& bbs = Build(spec);
   const int64_t area = bbs.UsersInfoAreaOffset(2);
   const int32_t n = bbs.FlagSetWidth();
@@ -551,9 +549,10 @@ TEST_F(HostileFilesTest, PcboardDatAndConferenceFileAsTheyAre) {
     EXPECT_EQ(Files(), before);
   }
   EXPECT_EQ(Check({}), 1);
-  EXPECT_EQ(lines_, std::vector<std::string>{
-                        conferenceFile + " holds no conference record: its header gives records "
-                                         "of 65535 bytes, and it holds 548 bytes behind its header"});
+  EXPECT_EQ(lines_,
+            std::vector<std::string>{conferenceFile +
+                                     " holds no conference record: its header gives records "
+                                     "of 65535 bytes, and it holds 548 bytes behind its header"});
 }
 
 }  // namespace

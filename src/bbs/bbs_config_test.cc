@@ -67,8 +67,8 @@ TEST(ReadConfigTest, LineLimitVariants) {
 }
 
 TEST(ReadConfigTest, BlanksAndTabsBehindAValueAreNoPartOfIt) {
-  BbsConfig config = Read(ConfigText(
-      200, {{28, "C:\\PCB\\NDX\\ \t"}, {29, "C:\\PCB\\USERS  "}, {31, " CNAMES\t"}}));
+  BbsConfig config = Read(
+      ConfigText(200, {{28, "C:\\PCB\\NDX\\ \t"}, {29, "C:\\PCB\\USERS  "}, {31, " CNAMES\t"}}));
   EXPECT_EQ(config.userIndexDir, "C:\\PCB\\NDX\\");
   EXPECT_EQ(config.usersFile, "C:\\PCB\\USERS");
   EXPECT_EQ(config.conferenceNamesFile, " CNAMES");  // blanks before it stay

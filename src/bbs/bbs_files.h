@@ -35,8 +35,7 @@ class BbsFileSet {
   // The same, but conference `conference`'s own message base (or, with
   // `index`, its own index) does not count: the other BBS file that the
   // conference's base or index path names, when it names one.
-  std::optional<std::string> FindOther(std::string_view path, int32_t conference,
-                                       bool index) const;
+  std::optional<std::string> FindOther(std::string_view path, int32_t conference, bool index) const;
 
  private:
   struct Member {

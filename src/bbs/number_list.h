@@ -45,8 +45,8 @@ std::optional<std::vector<NumberRange>> ReadNumberList(std::string_view list, in
 
 // The numbers of `ranges` sorted against `count` elements, numbered from 0.
 struct NumberSelection {
-  std::vector<bool> selected;        // element n is named by the list, n below count
-  std::vector<NumberRange> beyond;   // the numbers named at or above count: merged, ascending
+  std::vector<bool> selected;       // element n is named by the list, n below count
+  std::vector<NumberRange> beyond;  // the numbers named at or above count: merged, ascending
 };
 NumberSelection SelectNumbers(const std::vector<NumberRange>& ranges, int64_t count);
 

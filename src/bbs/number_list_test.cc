@@ -19,10 +19,10 @@ TEST(ReadNumberListTest, ReadsNumbersAndRangesPartByPart) {
       {"5-7;1;1", {{5, 7}, {1, 1}, {1, 1}}},
       {"1;;;2;", {{1, 1}, {2, 2}}},  // empty parts are passed over
       {";2", {{2, 2}}},
-      {"-5", {{0, 5}}},             // open at its start: from 0
-      {"18-", {{18, 99}}},          // open at its end: to the open end, 99 here
-      {"200-", {}},                 // beyond the open end: nothing
-      {"5-3;8", {{8, 8}}},          // first above last: left out
+      {"-5", {{0, 5}}},     // open at its start: from 0
+      {"18-", {{18, 99}}},  // open at its end: to the open end, 99 here
+      {"200-", {}},         // beyond the open end: nothing
+      {"5-3;8", {{8, 8}}},  // first above last: left out
       {"007;0-0", {{7, 7}, {0, 0}}},
       {"999999999999999999", {{999999999999999999, 999999999999999999}}},
       {"0000000000000000000001", {{1, 1}}},
@@ -63,7 +63,9 @@ TEST(SelectNumbersTest, SortsTheNumbersIntoSelectedAndBeyond) {
       {{{3, 3}, {3, 3}, {3, 3}}, 4, {false, false, false, true}, {}},
       {{{99, 99}}, 3, {false, false, false}, {{99, 99}}},
       {{{1, 9}, {99, 99}, {5, 20}, {21, 30}}, 3, {false, true, true}, {{3, 30}, {99, 99}}},
-      {{{65535, 65535}, {32767, 32767}}, 7, std::vector<bool>(7, false),
+      {{{65535, 65535}, {32767, 32767}},
+       7,
+       std::vector<bool>(7, false),
        {{32767, 32767}, {65535, 65535}}},
       {{{0, 999999999999}}, 2, {true, true}, {{2, 999999999999}}},
       {{{0, 5}}, 0, {}, {{0, 5}}},

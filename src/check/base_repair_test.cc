@@ -148,7 +148,8 @@ TEST_F(BaseRepairTest, HeaderOfZerosOverMessagesIsLeftAlone) {
                         "(lowest message number 0), but holds 256 bytes behind its header block)",
                         "repaired: cleared the lock field \"LOCKED\" (no program holds the lock; "
                         "the base unchanged for 2 minutes)"}));
-  EXPECT_EQ(ReadHostFile(base_), std::string(16, '\0') + "      " + std::string(106, '\0') + message);
+  EXPECT_EQ(ReadHostFile(base_),
+            std::string(16, '\0') + "      " + std::string(106, '\0') + message);
   EXPECT_EQ(ReadHostFile(index_), record);
 
   WriteHostFile(base_, std::string(128, '\0'));

@@ -38,8 +38,8 @@ std::optional<BbsConfig> FindBbs(FileSystem& files, Environment& environment,
     return std::nullopt;
   }
   if (const int lines = ReadConfig(files, config); lines < kLastNeededConfigLine) {
-    print(config.configPath + " ends after line " + std::to_string(lines) +
-          ", before line " + std::to_string(kLastNeededConfigLine));
+    print(config.configPath + " ends after line " + std::to_string(lines) + ", before line " +
+          std::to_string(kLastNeededConfigLine));
     return std::nullopt;
   }
   NormalizeConfigPaths(config);
@@ -64,7 +64,8 @@ NumberSelection SelectedConferences(const BbsCheckSettings& settings, int32_t co
   std::vector<NumberRange> ranges;
   for (const std::string& list : settings.conferenceLists) {
     // The lists were read once already (ParseCheckArguments).
-    std::vector<NumberRange> read = ReadNumberList(list, count - 1).value_or(std::vector<NumberRange>{});
+    std::vector<NumberRange> read =
+        ReadNumberList(list, count - 1).value_or(std::vector<NumberRange>{});
     ranges.insert(ranges.end(), read.begin(), read.end());
   }
   return SelectNumbers(ranges, count);
@@ -73,10 +74,10 @@ NumberSelection SelectedConferences(const BbsCheckSettings& settings, int32_t co
 // "conference 99 is not defined" or "conferences 7 to 99 are not defined",
 // with what the BBS has.
 std::string NotDefinedBeyond(const NumberRange& range, int32_t count) {
-  const std::string has =
-      " (the BBS has " + std::to_string(count) + (count == 1 ? " conference" : " conferences") +
-      ", numbered from 0)";
-  if (range.size() == 1) return "conference " + std::to_string(range.first) + " is not defined" + has;
+  const std::string has = " (the BBS has " + std::to_string(count) +
+                          (count == 1 ? " conference" : " conferences") + ", numbered from 0)";
+  if (range.size() == 1)
+    return "conference " + std::to_string(range.first) + " is not defined" + has;
   return "conferences " + std::to_string(range.first) + " to " + std::to_string(range.last) +
          " are not defined" + has;
 }

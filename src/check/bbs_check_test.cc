@@ -103,11 +103,12 @@ TEST_F(BbsCheckTest, ConferencesAskedFor) {
   BbsTree bbs(SampleSpec());
   testing::TruncateFile(bbs.MessageIndexFile(0), 0);  // not asked for: not seen
   EXPECT_EQ(Check(files_, bbs, {.conferenceLists = {"1", "2;5-9"}, .verbose = true}), 2);
-  EXPECT_EQ(lines_,
-            (std::vector<std::string>{
-                "conference 1 (" + bbs.MessageBaseBbsPath(1) + "): 1 active, 0 killed, 0 problems",
-                "conference 2 is not defined",
-                "conferences 5 to 9 are not defined (the BBS has 4 conferences, numbered from 0)"}));
+  EXPECT_EQ(
+      lines_,
+      (std::vector<std::string>{
+          "conference 1 (" + bbs.MessageBaseBbsPath(1) + "): 1 active, 0 killed, 0 problems",
+          "conference 2 is not defined",
+          "conferences 5 to 9 are not defined (the BBS has 4 conferences, numbered from 0)"}));
 }
 
 TEST_F(BbsCheckTest, DefinedConferenceWithoutBasePath) {

@@ -55,11 +55,11 @@ Status ListConferences(ExportJob& job, const std::string& conferenceSpec) {
 // for them, and the run must not end as if it had been.
 void LogConferencesBeyond(ExportJob& job) {
   for (const NumberRange& range : job.conferencesBeyond) {
-    LogError(job.run, range.size() == 1
-                          ? "Conference number " + std::to_string(range.first) +
-                                " is not defined yet."
-                          : "Conference numbers " + std::to_string(range.first) + " to " +
-                                std::to_string(range.last) + " are not defined yet.");
+    LogError(job.run,
+             range.size() == 1
+                 ? "Conference number " + std::to_string(range.first) + " is not defined yet."
+                 : "Conference numbers " + std::to_string(range.first) + " to " +
+                       std::to_string(range.last) + " are not defined yet.");
   }
 }
 
@@ -108,8 +108,8 @@ Status PrepareExport(ExportJob& job) {
   std::string conferenceSpec = settings.conferenceSpec.empty() ? "ALL" : settings.conferenceSpec;
   if (Status listed = ListConferences(job, conferenceSpec); !listed.ok()) return listed;
   job.conferenceTotal = static_cast<int64_t>(job.conferences.size());
-  if (auto bbs_file = BbsFileSet(files, run.config, job.conferenceCount)
-                          .Find(settings.outputFileTyped)) {
+  if (auto bbs_file =
+          BbsFileSet(files, run.config, job.conferenceCount).Find(settings.outputFileTyped)) {
     run.state.refusalDetail = "the output file " + settings.outputFileTyped + " is the BBS's " +
                               *bbs_file + "; name another output file";
     return Status::Error("OUTPUT FILE " + settings.outputFile + " IS A FILE OF THE BBS");

@@ -43,8 +43,7 @@ Result<MessageSelection> DecodeMessageSelection(std::string_view messageSpec) {
   } else if ((messageSpec.front() >= '0' && messageSpec.front() <= '9') ||
              messageSpec.front() == '-') {
     selection.form = MessageSelection::Form::kList;
-    std::optional<std::vector<NumberRange>> list =
-        ReadNumberList(messageSpec, kMaxExactMbfInteger);
+    std::optional<std::vector<NumberRange>> list = ReadNumberList(messageSpec, kMaxExactMbfInteger);
     if (!list) return Status::Error("INVALID MESSAGE PARAMETER");
     for (NumberRange range : *list) {
       range.last = std::min<int64_t>(range.last, kMaxExactMbfInteger);

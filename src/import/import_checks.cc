@@ -137,8 +137,7 @@ Status RefuseOtherBbsFile(Run& run, const ConferenceInfo& conference, int32_t co
     if (std::optional<std::string> other = bbsFiles.FindOther(path, conference.number, index)) {
       run.state.refusalDetail = std::string(index ? "the index " : "the message base ") + path +
                                 " of conference " + std::to_string(conference.number) +
-                                " is the BBS's " + *other +
-                                "; correct the conference's record";
+                                " is the BBS's " + *other + "; correct the conference's record";
       return Status::Error(std::string(index ? "MESSAGE INDEX " : "MESSAGE BASE ") + path +
                            " IS A FILE OF THE BBS");
     }

@@ -166,8 +166,8 @@ TEST_F(MessageAppenderTest, InitialisesABaseThatHoldsNothing) {
 }
 
 TEST_F(MessageAppenderTest, NumbersOfZeroOverMessagesOrBesideIndexRecordsAreDamage) {
-  const std::string header = BaseHeader(std::string(12, '\0'), "PRSV", "      ",
-                                        std::string(106, 'R'), "", "");
+  const std::string header =
+      BaseHeader(std::string(12, '\0'), "PRSV", "      ", std::string(106, 'R'), "", "");
   struct Case {
     std::string base;
     std::string index;

@@ -34,7 +34,9 @@ bool IsCalendarDate(std::string_view mmddyy) {
   for (char c : mmddyy) {
     if (c < '0' || c > '9') return false;
   }
-  const auto field = [&](size_t start) { return (mmddyy[start] - '0') * 10 + (mmddyy[start + 1] - '0'); };
+  const auto field = [&](size_t start) {
+    return (mmddyy[start] - '0') * 10 + (mmddyy[start + 1] - '0');
+  };
   const int32_t month = field(0);
   const int32_t day = field(2);
   const int32_t year = FullYear(field(4));

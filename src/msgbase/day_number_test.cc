@@ -35,8 +35,8 @@ TEST(DateToJulianDayTest, MonthOutsideTableCountsAsJanuary) {
 }
 
 TEST(IsCalendarDateTest, DaysOfTheCalendarOnly) {
-  for (const char* date : {"011597", "123199", "022996", "022900", "022876", "013178", "043079",
-                           "010100"}) {
+  for (const char* date :
+       {"011597", "123199", "022996", "022900", "022876", "013178", "043079", "010100"}) {
     EXPECT_TRUE(IsCalendarDate(date)) << date;
   }
   for (const char* date : {"131597", "003197", "023097", "022997", "022999", "043179", "000000",

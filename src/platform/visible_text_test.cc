@@ -38,7 +38,10 @@ TEST(VisibleTextTest, ControlsAndInvalidBytesOfUtf8Text) {
   const Case cases[] = {
       {"/srv/bbs/\x1B]0;owned\x07/x", "/srv/bbs/^[]0;owned^G/x"},
       // C1 controls: CSI (U+009B), OSC (U+009D), ST (U+009C).
-      {"a\xC2\x9B" "2Jb\xC2\x9D" "0;t\xC2\x9C", "a\\x9B2Jb\\x9D0;t\\x9C"},
+      {"a\xC2\x9B"
+       "2Jb\xC2\x9D"
+       "0;t\xC2\x9C",
+       "a\\x9B2Jb\\x9D0;t\\x9C"},
       // Bytes that are no UTF-8: a lone continuation, a cut sequence, an
       // overlong ESC, a surrogate.
       {"\x9B\xE6\x97", "\\x9B\\xE6\\x97"},

@@ -58,8 +58,9 @@ void ReadBbsConfiguration(Run& run) {
   // Every line up to the last one needed is there: a value read from a line
   // beyond the end of the file would be another line's.
   if (const int lines = ReadConfig(files, config); lines < kLastNeededConfigLine) {
-    run.state.refusalDetail = HostPathText(files, config.configPath) + ": the file ends after line " +
-                              std::to_string(lines) + "; the program reads lines up to " +
+    run.state.refusalDetail = HostPathText(files, config.configPath) +
+                              ": the file ends after line " + std::to_string(lines) +
+                              "; the program reads lines up to " +
                               std::to_string(kLastNeededConfigLine);
     ShowUsageScreen(run, "FILE " + config.configPath + " ENDS BEFORE LINE " +
                              std::to_string(kLastNeededConfigLine));
@@ -75,7 +76,8 @@ void ReadBbsConfiguration(Run& run) {
   // make every conference vanish.
   const std::optional<ConferenceFileLayout> layout = ReadConferenceFileLayout(files, config);
   if (layout && layout->WholeRecords() == 0) {
-    run.state.refusalDetail = HostPathText(files, conferenceFile) + ": its header gives records of " +
+    run.state.refusalDetail = HostPathText(files, conferenceFile) +
+                              ": its header gives records of " +
                               std::to_string(layout->recordLength) + " bytes, and it holds " +
                               std::to_string(layout->recordBytes) + " bytes behind its header";
     ShowUsageScreen(run, "FILE " + conferenceFile + " HOLDS NO CONFERENCE RECORD");

@@ -19,9 +19,7 @@ void EndModeHelpLine(Console& console) { console.WriteLine(""); }
 
 // A message names paths and values from the BBS's files and the command
 // line: its control characters are shown, never sent to the terminal.
-std::string Visible(std::string_view message) {
-  return VisibleText(message, TextCharset::kCp437);
-}
+std::string Visible(std::string_view message) { return VisibleText(message, TextCharset::kCp437); }
 
 }  // namespace
 

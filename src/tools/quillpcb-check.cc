@@ -67,9 +67,9 @@ int main(int argc, char** argv) {
   }
   quill::ProcessEnvironment environment;
   quill::PosixFileSystem files(environment);
-  const int64_t problems =
-      quill::CheckBbs(files, environment, *settings,
-                      [&](const std::string& line) { std::cout << ScreenLine(line, utf8) << '\n'; });
+  const int64_t problems = quill::CheckBbs(
+      files, environment, *settings,
+      [&](const std::string& line) { std::cout << ScreenLine(line, utf8) << '\n'; });
   for (char drive : files.UnmappedDrives()) {
     std::cerr << "quillpcb-check: " << quill::UnmappedDriveHint(drive) << "\n";
   }
