@@ -76,8 +76,9 @@ NumberSelection SelectedConferences(const BbsCheckSettings& settings, int32_t co
 std::string NotDefinedBeyond(const NumberRange& range, int32_t count) {
   const std::string has = " (the BBS has " + std::to_string(count) +
                           (count == 1 ? " conference" : " conferences") + ", numbered from 0)";
-  if (range.size() == 1)
+  if (range.size() == 1) {
     return "conference " + std::to_string(range.first) + " is not defined" + has;
+  }
   return "conferences " + std::to_string(range.first) + " to " + std::to_string(range.last) +
          " are not defined" + has;
 }
