@@ -107,9 +107,9 @@ std::string Count(int count) {
 }
 
 void WriteNumberListSeeds(SeedWriter& seeds) {
-  const std::vector<std::string> lists = {"1;3-5",   "",      ";2",     "5-3",         "3;3;3",
-                                          "2.5;3.5", "1-3-5", "-5",     "1;;;2;",      "A",
-                                          "12",      "0-40",  "99-120", "-3--1;+7;1e3"};
+  const std::vector<std::string> lists = {
+      "1;3-5",  "",  ";2", "5-3",  "3;3;3",  "2.5;3.5",      "1-3-5", "-5",
+      "1;;;2;", "A", "12", "0-40", "99-120", "-3--1;+7;1e3", "1845-", "7-;-3;0"};
   for (const std::string& list : lists) seeds.Write("fuzz_number_list", {list, Count(10)});
   seeds.Write("fuzz_number_list", {"1;3-5", Count(0)});
   seeds.Write("fuzz_number_list", {"100-300", Count(32767)});

@@ -31,9 +31,10 @@ void LocateConfig(Environment& environment, FileSystem& files, BbsConfig& config
   if (!config.homeDir.empty() && config.homeDir.back() != '\\') config.homeDir.push_back('\\');
 }
 
-void ReadConfig(FileSystem& files, BbsConfig& config) {
+int ReadConfig(FileSystem& files, BbsConfig& config) {
   // lines[n] holds line n, or the last line read when the file ended before it.
   std::array<std::string, kUsersInfoFileLine + 1> lines;
+  int linesRead = 0;
   Result<std::unique_ptr<File>> file = files.Open(config.configPath, OpenMode::kRead);
   std::optional<std::string> foreignBoard;
   if (file) {
@@ -41,7 +42,13 @@ void ReadConfig(FileSystem& files, BbsConfig& config) {
     std::string last;
     for (int n = 1; n <= kUsersInfoFileLine; ++n) {
       std::string line;
-      if (reader.ReadLine(&line)) last = std::move(line);
+      if (reader.ReadLine(&line)) {
+        // Blanks and tabs behind a value are no part of it: a path that
+        // kept them would name no file.
+        line.erase(line.find_last_not_of(" \t") + 1);
+        last = std::move(line);
+        linesRead = n;
+      }
       lines[n] = last;
     }
     // Line 208 is read only where the file holds it.
@@ -58,6 +65,7 @@ void ReadConfig(FileSystem& files, BbsConfig& config) {
   config.workDir = lines[kWorkDirLine];
   config.usersInfoFile = lines[kUsersInfoFileLine];
   config.lineSeparator = LineSeparatorOf(foreignBoard);
+  return linesRead;
 }
 
 char LineSeparatorOf(std::optional<std::string_view> line208) {

@@ -40,11 +40,18 @@ char LineSeparatorOf(std::optional<std::string_view> line208);
 // stays empty.
 void LocateConfig(Environment& environment, FileSystem& files, BbsConfig& config);
 
-// Reads the lines the program uses from config.configPath. Never fails: a
-// line up to 180 beyond the end of the file repeats the last line read (line
-// 208 is taken only where the file holds it); an unreadable file leaves
-// every path empty, the line limit at 32000 and the board ordinary.
-void ReadConfig(FileSystem& files, BbsConfig& config);
+// The last line of PCBOARD.DAT that the program needs: a shorter file is
+// refused (lines read only where present, such as 208, stay optional).
+inline constexpr int kLastNeededConfigLine = 180;
+
+// Reads the lines the program uses from config.configPath, each without the
+// blanks and tabs behind its value. A line beyond the end of the file repeats
+// the last line read (line 208 is taken only where the file holds it); an
+// unreadable file leaves every path empty, the line limit at 32000 and the
+// board ordinary. Returns how many lines were read, up to
+// kLastNeededConfigLine: fewer means that the file ends before a line the
+// program needs.
+int ReadConfig(FileSystem& files, BbsConfig& config);
 
 // The first step of the start-up path set-up: the five paths read from
 // PCBOARD.DAT (conference names, users, users information, user index

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "support/direct_file_system.h"
@@ -63,6 +64,25 @@ TEST(ReadConfigTest, LineLimitVariants) {
   EXPECT_EQ(Read(ConfigText(200, {{109, ""}})).maxMessageLines, 32000);
   EXPECT_EQ(Read(ConfigText(200, {{109, "NONE"}})).maxMessageLines, 32000);
   EXPECT_EQ(Read(ConfigText(200, {{109, "99.5"}})).maxMessageLines, 100);
+}
+
+TEST(ReadConfigTest, BlanksAndTabsBehindAValueAreNoPartOfIt) {
+  BbsConfig config = Read(
+      ConfigText(200, {{28, "C:\\PCB\\NDX\\ \t"}, {29, "C:\\PCB\\USERS  "}, {31, " CNAMES\t"}}));
+  EXPECT_EQ(config.userIndexDir, "C:\\PCB\\NDX\\");
+  EXPECT_EQ(config.usersFile, "C:\\PCB\\USERS");
+  EXPECT_EQ(config.conferenceNamesFile, " CNAMES");  // blanks before it stay
+}
+
+TEST(ReadConfigTest, TellsHowManyOfItsLinesTheFileHolds) {
+  for (int lines : {0, 1, 108, 179, 180, 200}) {
+    TempDir dir;
+    WriteHostFile(dir.Join("PCBOARD.DAT"), ConfigText(lines, {}));
+    DirectFileSystem files;
+    BbsConfig config;
+    config.configPath = dir.Join("PCBOARD.DAT");
+    EXPECT_EQ(ReadConfig(files, config), std::min(lines, kLastNeededConfigLine));
+  }
 }
 
 TEST(ReadConfigTest, ShortFileRepeatsItsLastLine) {

@@ -13,11 +13,13 @@ namespace {
 std::string MainFilePath(const BbsConfig& config) { return config.conferenceNamesFile + ".@@@"; }
 std::string AddFilePath(const BbsConfig& config) { return config.conferenceNamesFile + ".add"; }
 
-int16_t CountRecords(File& main) {
+int32_t CountRecords(File& main) {
   const int64_t length = main.Length();
   if (length < 0) return 0;
-  return RoundToInt16(static_cast<double>(length - ConferenceInfo::kMainHeaderLength) /
-                      static_cast<double>(MainRecordLength(main)));
+  const int32_t records =
+      RoundToInt32(static_cast<double>(length - ConferenceInfo::kMainHeaderLength) /
+                   static_cast<double>(MainRecordLength(main)));
+  return std::clamp(records, 0, kMaxConferenceCount);
 }
 
 // Reads the first `length` bytes (at most N) of the record at `offset` into
@@ -54,29 +56,51 @@ std::string_view ConferenceInfo::nameContinuation() const {
           kNameContinuationLength};
 }
 
-ConferenceInfo ReadConference(FileSystem& files, const BbsConfig& config, int32_t n) {
+ConferenceReader::ConferenceReader(FileSystem& files, const BbsConfig& config) : config_(config) {
+  if (Result<std::unique_ptr<File>> main = files.Open(MainFilePath(config), OpenMode::kRead)) {
+    main_ = std::move(*main);
+    count_ = CountRecords(*main_);
+    recordLength_ = MainRecordLength(*main_);
+  }
+  if (Result<std::unique_ptr<File>> add = files.Open(AddFilePath(config), OpenMode::kRead)) {
+    add_ = std::move(*add);
+  }
+}
+
+ConferenceInfo ConferenceReader::Read(int32_t n) const {
   ConferenceInfo conference;
   conference.number = n;
   if (n >= 0) {
-    if (Result<std::unique_ptr<File>> main = files.Open(MainFilePath(config), OpenMode::kRead)) {
-      if (n < CountRecords(**main)) {
-        const int64_t length = MainRecordLength(**main);
-        ReadRecord(**main, ConferenceInfo::kMainHeaderLength + length * n, conference.mainRecord,
-                   length);
-      }
+    if (main_ != nullptr && n < count_) {
+      ReadRecord(*main_, ConferenceInfo::kMainHeaderLength + recordLength_ * n,
+                 conference.mainRecord, recordLength_);
     }
-    if (Result<std::unique_ptr<File>> add = files.Open(AddFilePath(config), OpenMode::kRead)) {
-      ReadRecord(**add, int64_t{ConferenceInfo::kAddRecordLength} * n, conference.addRecord);
+    if (add_ != nullptr) {
+      ReadRecord(*add_, int64_t{ConferenceInfo::kAddRecordLength} * n, conference.addRecord);
     }
   }
   conference.messageBasePath =
-      PathField(conference.mainRecord.data() + ConferenceInfo::kMessageBaseFieldOffset, config);
+      PathField(conference.mainRecord.data() + ConferenceInfo::kMessageBaseFieldOffset, config_);
   conference.attachmentDir =
-      PathField(conference.addRecord.data() + ConferenceInfo::kAttachmentFieldOffset, config);
+      PathField(conference.addRecord.data() + ConferenceInfo::kAttachmentFieldOffset, config_);
   return conference;
 }
 
-int16_t CountConferences(FileSystem& files, const BbsConfig& config) {
+ConferenceInfo ReadConference(FileSystem& files, const BbsConfig& config, int32_t n) {
+  return ConferenceReader(files, config).Read(n);
+}
+
+std::optional<ConferenceFileLayout> ReadConferenceFileLayout(FileSystem& files,
+                                                             const BbsConfig& config) {
+  Result<std::unique_ptr<File>> main = files.Open(MainFilePath(config), OpenMode::kRead);
+  if (!main) return std::nullopt;
+  const int64_t length = (*main)->Length();
+  if (length < 0) return std::nullopt;
+  return ConferenceFileLayout{MainRecordLength(**main),
+                              std::max<int64_t>(0, length - ConferenceInfo::kMainHeaderLength)};
+}
+
+int32_t CountConferences(FileSystem& files, const BbsConfig& config) {
   Result<std::unique_ptr<File>> main = files.Open(MainFilePath(config), OpenMode::kRead);
   return main ? CountRecords(**main) : 0;
 }

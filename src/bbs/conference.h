@@ -12,6 +12,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -76,10 +78,44 @@ int64_t MainRecordLength(File& main);
 // against config.homeDir, the work directory by then.
 ConferenceInfo ReadConference(FileSystem& files, const BbsConfig& config, int32_t n);
 
+// How the main conference file is laid out: its record length (see
+// MainRecordLength), and the bytes behind its header.
+struct ConferenceFileLayout {
+  int64_t recordLength = 0;
+  int64_t recordBytes = 0;
+  // The whole records those bytes hold: none means that the header's record
+  // length does not fit the file, and the file describes no conference.
+  int64_t WholeRecords() const { return recordLength > 0 ? recordBytes / recordLength : 0; }
+};
+
+// The layout of the main conference file; nullopt when it cannot be opened
+// or its length read.
+std::optional<ConferenceFileLayout> ReadConferenceFileLayout(FileSystem& files,
+                                                             const BbsConfig& config);
+
+// The most conferences a BBS has: numbers 0 to 65,535.
+inline constexpr int32_t kMaxConferenceCount = 65536;
+
 // The number of records of the main conference file: (length - 2) divided
-// by the record length, rounded half to even. 0 when the file cannot be
-// opened.
-int16_t CountConferences(FileSystem& files, const BbsConfig& config);
+// by the record length, rounded half to even, at most kMaxConferenceCount.
+// 0 when the file cannot be opened.
+int32_t CountConferences(FileSystem& files, const BbsConfig& config);
+
+// Reads conference after conference with both conference files opened once,
+// for the callers that go through every conference; each Read gives what
+// ReadConference gives.
+class ConferenceReader {
+ public:
+  ConferenceReader(FileSystem& files, const BbsConfig& config);
+  ConferenceInfo Read(int32_t n) const;
+
+ private:
+  const BbsConfig& config_;
+  std::unique_ptr<File> main_;
+  std::unique_ptr<File> add_;
+  int32_t count_ = 0;
+  int64_t recordLength_ = 0;
+};
 
 // The first 13 characters of the name and the first 47 of its continuation,
 // cut before the first 0x00 byte: at most 60 characters.

@@ -18,6 +18,10 @@ namespace {
 // Conferences whose flags (sets 3 to 5) and pointers live in the users file.
 constexpr int32_t kUsersFileConferences = 40;
 
+// The conference count whose word in the users information file's header
+// reads 0.
+constexpr int32_t kWrappedConferenceCount = 65536;
+
 // Fields of the users information file's 16-byte header.
 constexpr int64_t kInfoHeaderLength = 16;
 constexpr size_t kConferenceCountOffset = 2;
@@ -51,9 +55,13 @@ struct InfoHeader {
   int32_t conferenceCount = 0;  // 0: not given (older tools)
   int64_t areaSize = 0;         // 0: not given
 
-  // The conference count the areas are laid out for.
+  // The conference count the areas are laid out for. The count is a word:
+  // for a board of conferences 0 to 65,535 (65,536 of them) it wraps to 0,
+  // and only the area size beside it tells that board from a header that
+  // gives neither.
   int32_t LayoutCount(int32_t cnamesCount) const {
-    return conferenceCount != 0 ? conferenceCount : cnamesCount;
+    if (conferenceCount != 0) return conferenceCount;
+    return areaSize != 0 ? kWrappedConferenceCount : cnamesCount;
   }
   // False when the header gives an area size other than its count needs.
   bool AreaSizeAgrees(int32_t cnamesCount) const {

@@ -15,9 +15,10 @@
 //
 // where n = FlagSetWidth(conference count). The BBS lays the area out for the
 // conference count in the users information file's header (word at offset 2)
-// and keeps the area's size beside it (long at offset 6); only a file whose
-// header leaves both zero (written by older tools) is laid out for the count
-// of the main conference file, which the callers pass in. A header whose area
+// and keeps the area's size beside it (long at offset 6); a count word of 0
+// beside an area size is 65,536 conferences (0 to 65,535: the word wraps).
+// Only a file whose header leaves both zero (written by older tools) is laid
+// out for the count of the main conference file, which the callers pass in. A header whose area
 // size is not the size its count gives describes a file the BBS must convert
 // first: no user record of such a file is written.
 //

@@ -88,6 +88,12 @@ int32_t FindUser(FileSystem& files, const BbsConfig& config, std::string_view na
   return 0;
 }
 
+UserRecordState CheckUserRecord(FileSystem& files, const BbsConfig& config, int32_t r) {
+  Result<std::unique_ptr<File>> users = files.Open(config.usersFile, OpenMode::kRead);
+  if (!users) return UserRecordState::kFileUnreadable;
+  return ReadUserRecord(**users, r) ? UserRecordState::kReadable : UserRecordState::kMissing;
+}
+
 std::string ReadSysopName(FileSystem& files, const BbsConfig& config) {
   Result<std::unique_ptr<File>> users = files.Open(config.usersFile, OpenMode::kRead);
   if (!users) return "";

@@ -80,6 +80,14 @@ inline constexpr int32_t kEveryUser = -1;
 // letter's other case is tried.
 int32_t FindUser(FileSystem& files, const BbsConfig& config, std::string_view name);
 
+// Whether record r (1 or more) of the users file can be read.
+enum class UserRecordState {
+  kReadable,
+  kFileUnreadable,  // the users file cannot be opened
+  kMissing,         // the users file ends before record r
+};
+UserRecordState CheckUserRecord(FileSystem& files, const BbsConfig& config, int32_t r);
+
 // The name of users-file record 1, upper case, cut before a 0x00 byte and
 // without trailing blanks. "" when the users file is missing or shorter than
 // one record.

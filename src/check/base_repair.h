@@ -10,7 +10,8 @@
 // - cuts what an interrupted append left behind the last counted message
 //   and index record (base_survey.h).
 // A base held by another process, a "LOCKED" field younger than a minute and
-// a base that disagrees with its index are left alone. Every change and every
+// a base that disagrees with its index (a header whose numbers read 0 over
+// messages or beside index records among them) are left alone, every byte. Every change and every
 // thing left alone is one line of the report.
 #ifndef QUILLPCB_CHECK_BASE_REPAIR_H_
 #define QUILLPCB_CHECK_BASE_REPAIR_H_

@@ -133,23 +133,33 @@ TEST_F(BaseRepairTest, DamageIsLeftAloneButAStaleLockIsCleared) {
   EXPECT_EQ(ReadHostFile(index_), indexBefore_);
 }
 
-TEST_F(BaseRepairTest, FirstAppendToANewBaseInterrupted) {
-  // The header block marked "LOCKED", the first message behind it and its
-  // index record written, the header not yet initialised.
-  WriteHostFile(base_,
-                std::string(16, '\0') + "LOCKED" + std::string(106, '\0') + std::string(256, 'x'));
-  WriteHostFile(index_, Int32Le(128) + Int32Le(1) + std::string(56, ' '));
+TEST_F(BaseRepairTest, HeaderOfZerosOverMessagesIsLeftAlone) {
+  // Numbers of 0 with a message behind the header block and its index record
+  // beside it: a header that lost its numbers (or a first append killed
+  // midway), not leftovers to cut. Only the stale lock is cleared.
+  const std::string message = std::string(9, 'x') + "\x02" + std::string(246, 'x');
+  const std::string record = Int32Le(128) + Int32Le(1) + std::string(56, ' ');
+  WriteHostFile(base_, std::string(16, '\0') + "LOCKED" + std::string(106, '\0') + message);
+  WriteHostFile(index_, record);
   BaseChangedSecondsAgo(120);
-  EXPECT_EQ(Repair(), 3);
-  EXPECT_EQ(lines_[0],
-            "repaired: cut 256 bytes behind the base's header block, left by an "
-            "interrupted append");
-  EXPECT_EQ(lines_[1],
-            "repaired: cut the index's 64 bytes (the base counts no message), left "
-            "by an interrupted append");
-  EXPECT_EQ(ReadHostFile(base_), std::string(16, '\0') + "      " + std::string(106, '\0'));
-  EXPECT_EQ(ReadHostFile(index_), "");
-  EXPECT_EQ(Problems(), std::vector<std::string>{});
+  EXPECT_EQ(Repair(), 1);
+  EXPECT_EQ(lines_, (std::vector<std::string>{
+                        "left alone: the base and its index do not agree (it is not initialised "
+                        "(lowest message number 0), but holds 256 bytes behind its header block)",
+                        "repaired: cleared the lock field \"LOCKED\" (no program holds the lock; "
+                        "the base unchanged for 2 minutes)"}));
+  EXPECT_EQ(ReadHostFile(base_),
+            std::string(16, '\0') + "      " + std::string(106, '\0') + message);
+  EXPECT_EQ(ReadHostFile(index_), record);
+
+  WriteHostFile(base_, std::string(128, '\0'));
+  lines_.clear();
+  EXPECT_EQ(Repair(), 0);
+  EXPECT_EQ(lines_, (std::vector<std::string>{
+                        "left alone: the base and its index do not agree (it is not initialised "
+                        "(lowest message number 0), but its index holds 64 bytes)"}));
+  EXPECT_EQ(ReadHostFile(base_), std::string(128, '\0'));
+  EXPECT_EQ(ReadHostFile(index_), record);
 }
 
 }  // namespace

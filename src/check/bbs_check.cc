@@ -7,19 +7,17 @@
 #include <string>
 
 #include "bbs/bbs_config.h"
+#include "bbs/bbs_files.h"
 #include "bbs/conference.h"
 #include "bbs/number_list.h"
 #include "check/base_checker.h"
 #include "check/base_repair.h"
 #include "platform/file_probes.h"
 #include "platform/system_clock.h"
+#include "platform/visible_text.h"
 
 namespace quill {
 namespace {
-
-// The most conferences a BBS can have: its conference count is a 16-bit
-// number.
-constexpr int16_t kMaxConferences = INT16_MAX;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -39,28 +37,65 @@ std::optional<BbsConfig> FindBbs(FileSystem& files, Environment& environment,
     print("cannot locate " + config.configPath);
     return std::nullopt;
   }
-  ReadConfig(files, config);
+  if (const int lines = ReadConfig(files, config); lines < kLastNeededConfigLine) {
+    print(config.configPath + " ends after line " + std::to_string(lines) + ", before line " +
+          std::to_string(kLastNeededConfigLine));
+    return std::nullopt;
+  }
   NormalizeConfigPaths(config);
-  if (!FileExistsNotEmpty(files, config.conferenceNamesFile + ".@@@")) {
-    print("cannot locate " + config.conferenceNamesFile + ".@@@ (line 31 of " + config.configPath +
-          ")");
+  const std::string conferenceFile = config.conferenceNamesFile + ".@@@";
+  if (!FileExistsNotEmpty(files, conferenceFile)) {
+    print("cannot locate " + conferenceFile + " (line 31 of " + config.configPath + ")");
+    return std::nullopt;
+  }
+  const std::optional<ConferenceFileLayout> layout = ReadConferenceFileLayout(files, config);
+  if (layout && layout->WholeRecords() == 0) {
+    print(conferenceFile + " holds no conference record: its header gives records of " +
+          std::to_string(layout->recordLength) + " bytes, and it holds " +
+          std::to_string(layout->recordBytes) + " bytes behind its header");
     return std::nullopt;
   }
   MakeWorkDirHome(config);
   return config;
 }
 
-// The conferences asked for, as a selection mask over every number a
-// conference can have.
-std::string SelectedConferences(const BbsCheckSettings& settings) {
-  std::string selected(static_cast<size_t>(kMaxConferences), '0');
+// The conferences asked for by the lists, against the `count` the BBS has.
+NumberSelection SelectedConferences(const BbsCheckSettings& settings, int32_t count) {
+  std::vector<NumberRange> ranges;
   for (const std::string& list : settings.conferenceLists) {
-    const std::string mask = ParseNumberList(list, kMaxConferences);
-    for (size_t n = 0; n < mask.size(); ++n) {
-      if (mask[n] == '1') selected[n] = '1';
+    // The lists were read once already (ParseCheckArguments).
+    std::vector<NumberRange> read =
+        ReadNumberList(list, count - 1).value_or(std::vector<NumberRange>{});
+    ranges.insert(ranges.end(), read.begin(), read.end());
+  }
+  return SelectNumbers(ranges, count);
+}
+
+// "conference 99 is not defined" or "conferences 7 to 99 are not defined",
+// with what the BBS has.
+std::string NotDefinedBeyond(const NumberRange& range, int32_t count) {
+  const std::string has = " (the BBS has " + std::to_string(count) +
+                          (count == 1 ? " conference" : " conferences") + ", numbered from 0)";
+  if (range.size() == 1) {
+    return "conference " + std::to_string(range.first) + " is not defined" + has;
+  }
+  return "conferences " + std::to_string(range.first) + " to " + std::to_string(range.last) +
+         " are not defined" + has;
+}
+
+// Why the conference's message base or index is another file of the BBS
+// (a users file, a conference file, another conference's base...); nullopt
+// when both are its own. Such a conference is neither repaired nor checked.
+std::optional<std::string> OtherBbsFileProblem(const BbsFileSet& bbsFiles,
+                                               const ConferenceInfo& info) {
+  for (const bool index : {false, true}) {
+    const std::string path = index ? info.messageBasePath + ".idx" : info.messageBasePath;
+    if (std::optional<std::string> other = bbsFiles.FindOther(path, info.number, index)) {
+      return std::string(index ? "its index " + path : std::string("its message base")) +
+             " is the BBS's " + *other + "; neither repaired nor checked";
     }
   }
-  return selected;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -97,9 +132,14 @@ Result<BbsCheckSettings> ParseCheckArguments(const std::vector<std::string>& arg
   while ((option = getopt_long(static_cast<int>(words.size()), argv.data(),
                                "-:hvX:x:", kLongOptions, nullptr)) != -1) {
     switch (option) {
-      case 1:
-        settings.conferenceLists.push_back(unmarked(optarg));
+      case 1: {
+        const std::string list = unmarked(optarg);
+        if (!ReadNumberList(list, 0)) {
+          return Status::Error(list + " is not a conference list (such as 5, 1;3-5, -5 or 7-)");
+        }
+        settings.conferenceLists.push_back(list);
         break;
+      }
       case 'h':
         settings.help = true;
         break;
@@ -138,25 +178,24 @@ int64_t CheckBbs(FileSystem& files, Environment& environment, const BbsCheckSett
 
 int64_t CheckBbs(FileSystem& files, Environment& environment, Clock& clock,
                  const BbsCheckSettings& settings,
-                 const std::function<void(const std::string&)>& print) {
+                 const std::function<void(const std::string&)>& printLine) {
+  // The lines name paths from the BBS's files, which may hold any byte.
+  const std::function<void(const std::string&)> print = [&](const std::string& line) {
+    printLine(VisibleText(line, TextCharset::kCp437));
+  };
   const std::optional<BbsConfig> config = FindBbs(files, environment, settings, print);
   if (!config) return 1;
   const int32_t count = std::max<int32_t>(0, CountConferences(files, *config));
   const bool every_conference = settings.conferenceLists.empty();
-  const std::string selected = every_conference ? "" : SelectedConferences(settings);
+  const NumberSelection selected =
+      every_conference ? NumberSelection{} : SelectedConferences(settings, count);
   int64_t problems = 0;
-  if (!every_conference) {
-    const auto beyond = std::count(selected.begin() + count, selected.end(), '1');
-    if (beyond > 0) {
-      ++problems;
-      print("asked for " + std::to_string(beyond) + " conference" + (beyond == 1 ? "" : "s") +
-            " that the BBS does not have (it has " + std::to_string(count) + ", numbered from 0)");
-    }
-  }
+  std::optional<BbsFileSet> bbsFiles;
+  const ConferenceReader conferences(files, *config);
   for (int32_t n = 0; n < count; ++n) {
-    if (!every_conference && selected[static_cast<size_t>(n)] != '1') continue;
+    if (!every_conference && !selected.selected[static_cast<size_t>(n)]) continue;
     const std::string conference = "conference " + std::to_string(n);
-    const ConferenceInfo info = ReadConference(files, *config, n);
+    const ConferenceInfo info = conferences.Read(n);
     if (!info.defined()) {
       if (!every_conference) {
         ++problems;
@@ -171,6 +210,12 @@ int64_t CheckBbs(FileSystem& files, Environment& environment, Clock& clock,
       continue;
     }
     const std::string prefix = conference + " (" + info.messageBasePath + "): ";
+    if (!bbsFiles) bbsFiles.emplace(files, *config, count);
+    if (std::optional<std::string> other = OtherBbsFileProblem(*bbsFiles, info)) {
+      ++problems;
+      print(prefix + *other);
+      continue;
+    }
     if (settings.repair) {
       RepairMessageBase(files, clock, info.messageBasePath,
                         [&](const std::string& line) { print(prefix + line); });
@@ -184,6 +229,10 @@ int64_t CheckBbs(FileSystem& files, Environment& environment, Clock& clock,
             std::to_string(result.killedMessages) + " killed, " + std::to_string(result.problems) +
             (result.problems == 1 ? " problem" : " problems"));
     }
+  }
+  for (const NumberRange& range : selected.beyond) {
+    ++problems;
+    print(NotDefinedBeyond(range, count));
   }
   return problems;
 }

@@ -38,7 +38,8 @@ struct BbsCheckSettings {
 Result<BbsCheckSettings> ParseCheckArguments(const std::vector<std::string>& arguments);
 
 // Checks the BBS; every problem is one line to `print` (code page 437 text,
-// without line break). Returns the number of problems. A BBS that cannot be
+// without line break, its control characters made visible as
+// platform/visible_text.h tells). Returns the number of problems. A BBS that cannot be
 // found, a conference asked for that does not exist or is not defined, and a
 // defined conference without a message base path are problems too.
 int64_t CheckBbs(FileSystem& files, Environment& environment, const BbsCheckSettings& settings,

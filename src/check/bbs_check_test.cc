@@ -121,12 +121,12 @@ TEST_F(BbsCheckTest, ConferencesAskedFor) {
   BbsTree bbs(SampleSpec());
   testing::TruncateFile(bbs.MessageIndexFile(0), 0);  // not asked for: not seen
   EXPECT_EQ(Check(files_, bbs, {.conferenceLists = {"1", "2;5-9"}, .verbose = true}), 2);
-  EXPECT_EQ(lines_,
-            (std::vector<std::string>{
-                "asked for 5 conferences that the BBS does not have (it has 4, "
-                "numbered from 0)",
-                "conference 1 (" + bbs.MessageBaseBbsPath(1) + "): 1 active, 0 killed, 0 problems",
-                "conference 2 is not defined"}));
+  EXPECT_EQ(
+      lines_,
+      (std::vector<std::string>{
+          "conference 1 (" + bbs.MessageBaseBbsPath(1) + "): 1 active, 0 killed, 0 problems",
+          "conference 2 is not defined",
+          "conferences 5 to 9 are not defined (the BBS has 4 conferences, numbered from 0)"}));
 }
 
 TEST_F(BbsCheckTest, DefinedConferenceWithoutBasePath) {
@@ -187,6 +187,10 @@ TEST(ParseCheckArgumentsTest, UnusableArguments) {
   EXPECT_EQ(error({"1", "-X"}), "-X needs the path of PCBOARD.DAT");
   EXPECT_EQ(error({"--repairs"}), "unknown option --repairs");
   EXPECT_EQ(error({"--repair=3"}), "unknown option --repair=3");
+  for (const char* list : {"X", "1;X", "2.5", "1-3-5", "3--1"}) {
+    EXPECT_EQ(error({"1", list}),
+              std::string(list) + " is not a conference list (such as 5, 1;3-5, -5 or 7-)");
+  }
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ constexpr int64_t kCountRedrawMs = 100;
 // message number for the ranges and an entry of the message list for the
 // kinds that use it.
 struct Pass {
-  int16_t conference = 0;
+  int32_t conference = 0;
   int64_t position = 0;
   std::string displayName;
   int32_t low = 0;
@@ -84,14 +84,14 @@ int32_t ClampToInt32(int64_t value) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
-void LogUnreadable(Run& run, int16_t conference, const std::string& path) {
+void LogUnreadable(Run& run, int32_t conference, const std::string& path) {
   LogError(run,
            "Conference number " + std::to_string(conference) + ": " + path + " could not be read.");
 }
 
 // A user other than record 1 visits only the conferences selected for
 // scanning; a conference beyond the user's flags is not restricted.
-bool SkippedByScanFlags(const ExportJob& job, int16_t conference) {
+bool SkippedByScanFlags(const ExportJob& job, int32_t conference) {
   return job.userRecordNumber > 1 && conference >= 0 &&
          static_cast<size_t>(conference) < job.scanFlags.size() &&
          !job.scanFlags[static_cast<size_t>(conference)];
@@ -308,7 +308,7 @@ Status RunMessageLoop(ExportJob& job, Pass& pass) {
 
 }  // namespace
 
-Status ExportConference(ExportJob& job, int16_t conference, int64_t position) {
+Status ExportConference(ExportJob& job, int32_t conference, int64_t position) {
   Run& run = job.run;
   FileSystem& files = run.host.files;
   if (SkippedByScanFlags(job, conference)) return Status();

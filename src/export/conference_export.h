@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bbs/number_list.h"
 #include "export/message_filter.h"
 #include "export/message_formatter.h"
 #include "export/message_list.h"
@@ -27,7 +28,7 @@ struct ExportJob {
 
   Run& run;
   MessageSelection selection;
-  int16_t conferenceCount = 0;
+  int32_t conferenceCount = 0;
   int32_t userRecordNumber = 0;
   std::string pointerProblemLogged;  // the last reason a pointer was not set, logged once
   std::optional<int32_t> pointerWritten;  // the pointer -SET wrote for the conference last visited
@@ -36,7 +37,9 @@ struct ExportJob {
   std::string textFilter;  // upper case; empty when -TS is not given
   HeaderStyle style = HeaderStyle::kShort;
   MessageList messageList;           // the explicit list of -M, when given
-  std::vector<int16_t> conferences;  // the conferences to visit, in order
+  std::vector<int32_t> conferences;  // the conferences to visit, in order
+  // The numbers of the -C list beyond the board, logged as not defined.
+  std::vector<NumberRange> conferencesBeyond;
   int64_t conferenceTotal = 0;       // conferences in that list
   BufferedWriter* output = nullptr;
   // Where each message counted but not yet known to be in the output file
@@ -56,7 +59,7 @@ struct ExportJob {
 // A failure when a file could not be written: its message is the log line
 // that tells which; the conference gets no pointer update and the export
 // stops.
-Status ExportConference(ExportJob& job, int16_t conference, int64_t position);
+Status ExportConference(ExportJob& job, int32_t conference, int64_t position);
 
 // Brings the count of messages processed to those the output file holds
 // whole: after a failed write, the messages whose bytes did not all reach it

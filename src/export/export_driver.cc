@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "bbs/bbs_files.h"
 #include "bbs/conference.h"
 #include "bbs/number_list.h"
 #include "bbs/reading_state.h"
 #include "bbs/users.h"
 #include "console/progress.h"
-#include "export/bbs_files.h"
 #include "export/conference_export.h"
 #include "export/message_list.h"
 #include "export/output_file.h"
@@ -21,30 +21,65 @@
 #include "platform/status.h"
 #include "run/abort.h"
 #include "run/error_log.h"
+#include "run/required_files.h"
 #include "run/run_report.h"
 
 namespace quill {
 namespace {
 
 // The conferences to visit, in order: "ALL" every conference, "A" those the
-// user selected for scanning, anything else those of a number list.
-std::vector<int16_t> ConferencesToVisit(const ExportJob& job, const std::string& conferenceSpec) {
-  std::vector<int16_t> conferences;
+// user selected for scanning, anything else those of a number list, whose
+// numbers beyond the board go to job.conferencesBeyond. A failure, the
+// refusal, for a list that is unreadable.
+Status ListConferences(ExportJob& job, const std::string& conferenceSpec) {
   if (conferenceSpec == "ALL" || conferenceSpec == "A") {
     // Flags of numbers at or above the count belong to no conference.
-    for (int16_t c = 0; c < job.conferenceCount; ++c) {
+    for (int32_t c = 0; c < job.conferenceCount; ++c) {
       const auto flag = static_cast<size_t>(c);
       if (conferenceSpec == "ALL" || (flag < job.scanFlags.size() && job.scanFlags[flag])) {
-        conferences.push_back(c);
+        job.conferences.push_back(c);
       }
     }
-    return conferences;
+    return Status();
   }
-  const std::string mask = ParseNumberList(conferenceSpec, job.conferenceCount);
-  for (size_t n = 0; n < mask.size(); ++n) {
-    if (mask[n] == '1') conferences.push_back(static_cast<int16_t>(n));
+  std::optional<std::vector<NumberRange>> ranges =
+      ReadNumberList(conferenceSpec, job.conferenceCount - 1);
+  if (!ranges) return Status::Error("INVALID CONFERENCE NUMBER");
+  NumberSelection selection = SelectNumbers(*ranges, job.conferenceCount);
+  for (size_t n = 0; n < selection.selected.size(); ++n) {
+    if (selection.selected[n]) job.conferences.push_back(static_cast<int32_t>(n));
   }
-  return conferences;
+  job.conferencesBeyond = std::move(selection.beyond);
+  return Status();
+}
+
+// Logs the conference numbers asked for beyond the board: nothing was done
+// for them, and the run must not end as if it had been.
+void LogConferencesBeyond(ExportJob& job) {
+  for (const NumberRange& range : job.conferencesBeyond) {
+    LogError(job.run,
+             range.size() == 1
+                 ? "Conference number " + std::to_string(range.first) + " is not defined yet."
+                 : "Conference numbers " + std::to_string(range.first) + " to " +
+                       std::to_string(range.last) + " are not defined yet.");
+  }
+}
+
+// Refuses an export that needs the users file when it cannot give the
+// record needed: a user other than the sysop (scan flags), new messages or
+// -SET (pointers), a name filter naming SYSOP (the sysop's own name, record
+// 1). Without it such an export would select nothing and say nothing.
+Status RequireUsersFile(ExportJob& job) {
+  const RunSettings& settings = job.run.settings;
+  const bool pointers = settings.messageSpec == "S" || !settings.setPointers.empty();
+  if (job.userRecordNumber > 1 || pointers) {
+    return RequireUserRecord(job.run, job.userRecordNumber, settings.userName);
+  }
+  for (const std::string* filter :
+       {&settings.fromOrToFilter, &settings.fromFilter, &settings.toFilter}) {
+    if (UpperAscii(*filter) == "SYSOP") return RequireUserRecord(job.run, 1, "SYSOP");
+  }
+  return Status();
 }
 
 // True when the name typed as `output` differs only in case from the name of
@@ -66,6 +101,7 @@ Status PrepareExport(ExportJob& job) {
   if (job.userRecordNumber <= 0) {
     return Status::Error("'" + settings.userName + "' IS INVALID USER NAME");
   }
+  if (Status users = RequireUsersFile(job); !users.ok()) return users;
   std::string sysopName = ReadSysopName(files, run.config);
   job.scanFlags = ReadScanFlags(files, run.config, job.userRecordNumber, job.conferenceCount);
   job.nameFilters = MakeNameFilters(settings, sysopName);
@@ -77,12 +113,13 @@ Status PrepareExport(ExportJob& job) {
   job.selection = *selection;
   if (job.selection.form == MessageSelection::Form::kList) {
     // Every conference takes its messages from this one list.
-    job.messageList = MessageList(ReadMessageNumberList(settings.messageSpec));
+    job.messageList = MessageList(std::move(job.selection.list));
   }
   std::string conferenceSpec = settings.conferenceSpec.empty() ? "ALL" : settings.conferenceSpec;
-  job.conferences = ConferencesToVisit(job, conferenceSpec);
+  if (Status listed = ListConferences(job, conferenceSpec); !listed.ok()) return listed;
   job.conferenceTotal = static_cast<int64_t>(job.conferences.size());
-  if (auto bbs_file = FindBbsFile(run, job.conferenceCount, settings.outputFileTyped)) {
+  if (auto bbs_file =
+          BbsFileSet(files, run.config, job.conferenceCount).Find(settings.outputFileTyped)) {
     run.state.refusalDetail = "the output file " + settings.outputFileTyped +
                               (IsCaseTwin(files, settings.outputFileTyped, *bbs_file)
                                    ? " differs only in case from the BBS's "
@@ -117,9 +154,9 @@ Status VisitConferences(ExportJob& job, std::unique_ptr<File> output_file) {
   run.state.messagesProcessed = 0;
   Status visited;
   for (int64_t position = 1; position <= job.conferenceTotal; ++position) {
-    run.state.conferencesProcessed = static_cast<int16_t>(position);
+    run.state.conferencesProcessed = static_cast<int32_t>(position);
     CheckAbort(run);
-    int16_t conference = job.conferences[static_cast<size_t>(position - 1)];
+    const int32_t conference = job.conferences[static_cast<size_t>(position - 1)];
     ShowConferenceNumber(console, run.progress, conference);
     const int32_t messagesBefore = run.state.messagesProcessed;
     job.pointerWritten.reset();
@@ -131,6 +168,7 @@ Status VisitConferences(ExportJob& job, std::unique_ptr<File> output_file) {
                     static_cast<float>(job.conferenceTotal));
   }
   job.output = nullptr;
+  if (visited.ok()) LogConferencesBeyond(job);
   return visited;
 }
 

@@ -1,8 +1,11 @@
 #include "export/message_selection.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "msgbase/day_number.h"
+#include "msgbase/mbf_number.h"
 #include "platform/decimal.h"
 
 namespace quill {
@@ -31,10 +34,21 @@ Result<MessageSelection> DecodeMessageSelection(std::string_view messageSpec) {
     }
   } else if (messageSpec.front() == 'N') {
     selection.form = MessageSelection::Form::kSinceDate;
-    if (messageSpec.size() != 7) return Status::Error("INVALID MESSAGE PARAMETER N");
+    // A date that names no day (month 13, 30 February, 000000, letters)
+    // would select from a day the writer never meant.
+    if (messageSpec.size() != 7 || !IsCalendarDate(messageSpec.substr(1))) {
+      return Status::Error("INVALID MESSAGE PARAMETER N");
+    }
     selection.dateLimit = DateToJulianDay(messageSpec.substr(1));
-  } else if (messageSpec.front() >= '0' && messageSpec.front() <= '9') {
+  } else if ((messageSpec.front() >= '0' && messageSpec.front() <= '9') ||
+             messageSpec.front() == '-') {
     selection.form = MessageSelection::Form::kList;
+    std::optional<std::vector<NumberRange>> list = ReadNumberList(messageSpec, kMaxExactMbfInteger);
+    if (!list) return Status::Error("INVALID MESSAGE PARAMETER");
+    for (NumberRange range : *list) {
+      range.last = std::min<int64_t>(range.last, kMaxExactMbfInteger);
+      if (range.size() > 0) selection.list.push_back(range);
+    }
   } else {
     return Status::Error("INVALID MESSAGE PARAMETER");
   }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "bbs/bbs_files.h"
 #include "bbs/reading_state.h"
 #include "bbs/users.h"
 #include "import/attachments.h"
@@ -18,6 +19,7 @@
 #include "platform/status.h"
 #include "run/error_log.h"
 #include "run/problem_report.h"
+#include "run/required_files.h"
 
 namespace quill {
 namespace {
@@ -136,6 +138,25 @@ Result<std::string> BuildTaglineText(Run& run) {
   return text;
 }
 
+// Refuses a conference whose message base or index is another file of the
+// BBS (a users file, a conference file, another conference's base...):
+// appending there would write over that file's first blocks.
+Status RefuseOtherBbsFile(Run& run, const ConferenceInfo& conference, int32_t conferenceCount) {
+  const BbsFileSet bbsFiles(run.host.files, run.config, conferenceCount);
+  for (const bool index : {false, true}) {
+    const std::string path =
+        index ? IndexPath(conference.messageBasePath) : conference.messageBasePath;
+    if (std::optional<std::string> other = bbsFiles.FindOther(path, conference.number, index)) {
+      run.state.refusalDetail = std::string(index ? "the index " : "the message base ") + path +
+                                " of conference " + std::to_string(conference.number) +
+                                " is the BBS's " + *other + "; correct the conference's record";
+      return Status::Error(std::string(index ? "MESSAGE INDEX " : "MESSAGE BASE ") + path +
+                           " IS A FILE OF THE BBS");
+    }
+  }
+  return Status();
+}
+
 // True when the index of an initialised base already holds the most
 // records an index can: no further message could be numbered in it.
 bool IndexIsFull(FileSystem& files, const ConferenceInfo& conference) {
@@ -175,6 +196,10 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
   MessageValues& values = plan.runValues;
   values.status = MessageStatus(plan.addressee, settings.receiverOnly);
   if (plan.addressee > 0) {
+    // The addressee's flags decide whether the message may go there at all.
+    if (Status user = RequireUserRecord(run, plan.addressee, settings.toName); !user.ok()) {
+      return user;
+    }
     ConferenceFlagBits flags =
         QueryConferenceFlags(files, run.config, plan.addressee, plan.conferenceCount, number);
     if (!flags.set5) return Status::Error("USER DID NOT SELECT THIS CONFERENCE FOR SCANNING");
@@ -203,6 +228,9 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
     return std::optional<ImportPlan>();
   }
   const ConferenceInfo& conference = plan.conference;
+  if (Status own = RefuseOtherBbsFile(run, conference, plan.conferenceCount); !own.ok()) {
+    return own;
+  }
   values.echo = settings.echo || conference.forceEcho() != 0;
   if (conference.readOnly() != 0) return Status::Error("CONFERENCE IS READ-ONLY");
   if (conference.conferenceType() > 0 && !settings.attachFile.empty()) {

@@ -18,7 +18,7 @@ namespace quill {
 // Everything the import's loop needs, settled before the first message.
 struct ImportPlan {
   ConferenceInfo conference;
-  int16_t conferenceCount = 0;
+  int32_t conferenceCount = 0;
   std::vector<std::string> inputFiles;
   int32_t addressee = 0;  // FindUser's result for the To name
   std::string taglineText;
@@ -41,6 +41,8 @@ struct ImportPlan {
 //     the conference file)
 //   CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (<list file>)
 //   INVALID MESSAGE FILE(S) SELECTED (<list file>)
+//   CANNOT LOCATE USERS FILE <users file>, USERS FILE <users file> HOLDS NO
+//     RECORD <r> (the addressee is a user, whose record cannot be read)
 //   USER DID NOT SELECT THIS CONFERENCE FOR SCANNING
 //   USER IS LOCKED OUT FROM THIS CONFERENCE
 //   CANNOT LOCATE TAG FILE OR FILE EMPTY (<tag file>)
@@ -48,6 +50,10 @@ struct ImportPlan {
 //   TAGLINE OF <n> LINES LEAVES NO ROOM IN A MESSAGE OF <limit> LINES (the
 //     tagline leaves fewer than three lines: "(continued)", its empty line
 //     and one line of text)
+//   MESSAGE BASE <base> IS A FILE OF THE BBS, MESSAGE INDEX <index> IS A
+//     FILE OF THE BBS (another of the BBS's files: PCBOARD.DAT, a conference
+//     file, a users file, a user index file, another conference's base or
+//     index)
 //   CONFERENCE IS READ-ONLY
 //   ATTACHED FILES ARE NOT ALLOWED IN THIS CONFERENCE
 //   CANNOT LOCATE ATTACHED FILE OR FILE EMPTY (<attached file>)

@@ -220,7 +220,11 @@ Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, Me
       static_cast<size_t>(part.blockCount) * kBlockLength) {
     return Untouched();
   }
-  Result<std::unique_ptr<File>> opened = host.files.Open(basePath, OpenMode::kReadWriteCreate);
+  // A base that did not exist is created for the append, and removed again
+  // when nothing was appended to it: a refused append leaves no file behind.
+  Result<std::unique_ptr<File>> opened = host.files.Open(basePath, OpenMode::kReadWrite);
+  const bool created = !opened && opened.status().kind() == FileError::kNotFound;
+  if (created) opened = host.files.Open(basePath, OpenMode::kReadWriteCreate);
   if (!opened) return Untouched();
   std::unique_ptr<File> base = std::move(*opened);
   BaseHeaderBytes headerRead;
@@ -235,6 +239,9 @@ Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, Me
       return Untouched();
   }
   Result<AppendResult> result = LockedAppend(host, *base, headerRead, part).Run(basePath, text);
+  if (created && (!result || result->outcome != AppendOutcome::kAppended) && base->Length() == 0) {
+    (void)host.files.Delete(basePath);
+  }
   ReleaseBaseLock(*base);
   return result;
 }

@@ -20,11 +20,12 @@
 // When any read or write fails, both files are cut back to their lengths and
 // the header block is written back as it was read, then the lock is released.
 //
-// A base that is not initialised (lowest number 0: new, empty or missing,
-// counting no message) gets the lowest number 1, and blanks in the lock field
-// and the rest of its header block (bytes 16 to 127, as the BBS leaves them);
-// its stale index names
-// nothing and is emptied first, so that its first message has record 0.
+// A base that is not initialised (lowest number 0: missing, empty or a
+// header block with nothing behind it, and no index record) gets the lowest
+// number 1, and blanks in the lock field and the rest of its header block
+// (bytes 16 to 127, as the BBS leaves them), and its first message has record
+// 0. Numbers of 0 with messages behind them or index records beside them are
+// damage (kDamaged).
 #ifndef QUILLPCB_IMPORT_MESSAGE_APPENDER_H_
 #define QUILLPCB_IMPORT_MESSAGE_APPENDER_H_
 

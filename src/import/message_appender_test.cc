@@ -150,12 +150,12 @@ TEST_F(MessageAppenderTest, MessageOfAWholeNumberOfBlocksHasNoPadding) {
   EXPECT_EQ(base.substr(1280 + 128), text);
 }
 
-TEST_F(MessageAppenderTest, InitialisingABaseEmptiesItsStaleIndex) {
+TEST_F(MessageAppenderTest, InitialisesABaseThatHoldsNothing) {
   // Not initialised: lowest number 0, counting nothing; preserved and
-  // reserved bytes, a zeroed lock field, a stale index.
+  // reserved bytes, a zeroed lock field, an empty index.
   WriteHostFile(base_, BaseHeader(std::string(12, '\0'), "PRSV", std::string(6, '\0'),
                                   std::string(106, 'R'), "", ""));
-  WriteHostFile(base_ + ".idx", std::string(640, 'i'));
+  WriteHostFile(base_ + ".idx", "");
   Result<AppendResult> result = Append("A"s + kSep);
   ASSERT_EQ(Outcome(result), AppendOutcome::kAppended);
   EXPECT_EQ(result->messageNumber, 1);
@@ -164,6 +164,35 @@ TEST_F(MessageAppenderTest, InitialisingABaseEmptiesItsStaleIndex) {
                        "      ", std::string(106, ' ')));
   ASSERT_EQ(Index().size(), 64u);
   EXPECT_EQ(Index().substr(0, 8), "\x80\x00\x00\x00\x01\x00\x00\x00"s);
+}
+
+TEST_F(MessageAppenderTest, NumbersOfZeroOverMessagesOrBesideIndexRecordsAreDamage) {
+  const std::string header =
+      BaseHeader(std::string(12, '\0'), "PRSV", "      ", std::string(106, 'R'), "", "");
+  struct Case {
+    std::string base;
+    std::string index;
+    std::string damage;
+  };
+  const Case cases[] = {
+      {header + std::string(256, 'm'), "",
+       "it is not initialised (lowest message number 0), but holds 256 bytes behind its header "
+       "block"},
+      {header, std::string(640, 'i'),
+       "it is not initialised (lowest message number 0), but its index holds 640 bytes"},
+      {"", std::string(10, 'i'),
+       "it is not initialised (lowest message number 0), but its index holds 10 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    WriteHostFile(base_, c.base);
+    WriteHostFile(base_ + ".idx", c.index);
+    Result<AppendResult> result = Append("A"s + kSep);
+    ASSERT_EQ(Outcome(result), AppendOutcome::kDamaged);
+    EXPECT_EQ(result->damage, c.damage);
+    EXPECT_EQ(Base(), c.base);
+    EXPECT_EQ(Index(), c.index);
+  }
 }
 
 TEST_F(MessageAppenderTest, FullIndexTakesNoMessage) {
@@ -185,19 +214,15 @@ TEST_F(MessageAppenderTest, AnyFailedOperationLeavesBaseAndIndexAsTheyWere) {
   struct Setup {
     const char* name;
     std::function<void()> write;
-    // The stale index of a base to initialise names nothing: it is emptied
-    // for good before the first write.
-    bool staleIndex;
   };
   const Setup setups[] = {
-      {"base of nine", [this] { WriteBaseOfNine(); }, false},
+      {"base of nine", [this] { WriteBaseOfNine(); }},
       {"base to initialise",
        [this] {
          WriteHostFile(base_, BaseHeader(std::string(12, '\0'), "PRSV", "      ",
                                          std::string(106, 'R'), "", ""));
-         WriteHostFile(base_ + ".idx", std::string(640, 'i'));
-       },
-       true},
+         WriteHostFile(base_ + ".idx", "");
+       }},
   };
   const FileOperation kinds[] = {FileOperation::kWrite, FileOperation::kTruncate,
                                  FileOperation::kRead, FileOperation::kLength,
@@ -227,9 +252,7 @@ TEST_F(MessageAppenderTest, AnyFailedOperationLeavesBaseAndIndexAsTheyWere) {
         EXPECT_FALSE(result);
         EXPECT_EQ(result.status().message(), kAppendUndone);
         EXPECT_EQ(Base(), base);
-        if (!setup.staleIndex || !Index().empty()) {
-          EXPECT_EQ(Index(), index);
-        }
+        EXPECT_EQ(Index(), index);
       }
     }
   }

@@ -91,13 +91,18 @@ BaseSurvey Surveyor::Run(const MessageBaseHeader& header) {
       return Damaged("its lowest message number is 0, but its highest is " + Decimal(*high) +
                      " and its active count " + Decimal(*count));
     }
-    // Whatever the index holds names nothing the base counts.
-    survey_.indexEnd = 0;
-    survey_.sound = survey_.baseLength - survey_.messagesEnd <= kMostLeftoverBytes;
-    if (!survey_.sound) {
-      return Damaged("it is not initialised (lowest message number 0), but holds " +
-                     Decimal(survey_.baseLength - kBlock) + " bytes behind its header block");
+    // Only a base that holds nothing yet may be started: numbers of 0 with
+    // messages behind them or index records beside them are a header that
+    // lost its numbers, and starting afresh would cut those messages away.
+    const std::string uninitialised = "it is not initialised (lowest message number 0), but ";
+    if (survey_.baseLength > kBlock) {
+      return Damaged(uninitialised + "holds " + Decimal(survey_.baseLength - kBlock) +
+                     " bytes behind its header block");
     }
+    if (survey_.indexLength > 0) {
+      return Damaged(uninitialised + "its index holds " + Decimal(survey_.indexLength) + " bytes");
+    }
+    survey_.sound = true;
     return survey_;
   }
 

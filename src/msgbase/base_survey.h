@@ -17,10 +17,11 @@
 // are cut before the next append. Any other disagreement is damage that no
 // append may build on.
 //
-// A base that is not initialised (lowest number 0) must count nothing: its
-// highest number and active count 0. Its index names nothing the base counts
-// and is cut whole, as are the bytes behind its header block when they are
-// no more than one message.
+// A base that is not initialised (lowest number 0) must hold nothing: its
+// highest number and active count 0, nothing behind its header block (the
+// file missing, empty or no longer than that block) and no byte in its
+// index. Numbers of 0 with messages behind them or index records beside them
+// are a damaged header, not a new base.
 #ifndef QUILLPCB_MSGBASE_BASE_SURVEY_H_
 #define QUILLPCB_MSGBASE_BASE_SURVEY_H_
 

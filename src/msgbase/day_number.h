@@ -11,6 +11,11 @@ namespace quill {
 // 79 are 20yy, 79 to 99 are 19yy.
 int32_t DateToJulianDay(std::string_view mmddyy);
 
+// True when `mmddyy` is six digits naming a day of the calendar: month 1 to
+// 12, day 1 to the month's last (29 February only in a leap year, the year
+// read as DateToJulianDay reads it).
+bool IsCalendarDate(std::string_view mmddyy);
+
 }  // namespace quill
 
 #endif  // QUILLPCB_MSGBASE_DAY_NUMBER_H_

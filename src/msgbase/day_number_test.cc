@@ -34,5 +34,16 @@ TEST(DateToJulianDayTest, MonthOutsideTableCountsAsJanuary) {
   EXPECT_EQ(DateToJulianDay(""), DateToJulianDay("000000"));
 }
 
+TEST(IsCalendarDateTest, DaysOfTheCalendarOnly) {
+  for (const char* date :
+       {"011597", "123199", "022996", "022900", "022876", "013178", "043079", "010100"}) {
+    EXPECT_TRUE(IsCalendarDate(date)) << date;
+  }
+  for (const char* date : {"131597", "003197", "023097", "022997", "022999", "043179", "000000",
+                           "ABCDEF", "01159", "0115977", "01 597", "+11597", ""}) {
+    EXPECT_FALSE(IsCalendarDate(date)) << date;
+  }
+}
+
 }  // namespace
 }  // namespace quill

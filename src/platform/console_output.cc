@@ -38,7 +38,10 @@ void AppendScreenText(std::string_view text, bool utf8, std::string& out) {
     } else if (utf8) {
       AppendCp437AsUtf8(byte, &out);
     } else {
-      out.push_back(byte < 0x20 ? '?' : c);
+      // Bytes that a terminal of another 8-bit character set takes as
+      // controls (C0, DEL, C1) never reach it.
+      const bool control = byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte < 0xA0);
+      out.push_back(control ? '?' : c);
     }
   }
 }

@@ -19,7 +19,8 @@ bool LocaleUsesUtf8();
 // carriage return stay layout controls. With `utf8` every other byte becomes
 // the Unicode character that code page 437 draws for it (box lines, shades,
 // blocks and the glyphs of the control bytes). Without it the bytes go out
-// unchanged, except that other control bytes become "?" so that text can never
+// unchanged, except that other control bytes (C0, DEL, and the C1 range 0x80
+// to 0x9F, controls to an 8-bit terminal) become "?" so that text can never
 // drive the terminal.
 void AppendScreenText(std::string_view text, bool utf8, std::string& out);
 

@@ -52,8 +52,11 @@ TEST(ConsoleOutputTest, SameTerminalIsOneTerminalDevice) {
 
 TEST(ConsoleOutputTest, OtherCharacterSetsGetTheBytesButNoControls) {
   std::string out;
-  AppendScreenText("\xDA\x1B[2J\x07\r\n", false, out);
-  EXPECT_EQ(out, "\xDA?[2J?\r\n");
+  AppendScreenText(
+      "\xDA\x1B[2J\x07\x7F\x9B"
+      "2J\x80\x9F\xA0\r\n",
+      false, out);
+  EXPECT_EQ(out, "\xDA?[2J???2J??\xA0\r\n");
 }
 
 }  // namespace

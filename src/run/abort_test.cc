@@ -126,7 +126,7 @@ TEST(AbortRunTest, RunEndsAbortedWithoutTheClosingStep) {
   for (int line = 1; line <= 180; ++line)
     pcboard_dat += (line == 31 ? "CNAMES" : "X") + std::string("\r\n");
   WriteHostFile(dir.Join("PCBOARD.DAT"), pcboard_dat);
-  WriteHostFile(dir.Join("CNAMES.@@@"), "conference");
+  WriteHostFile(dir.Join("CNAMES.@@@"), std::string(2 + 2 * 548, '\0'));
   testing::TestHost host;
   host.environment.variables["PCBDAT"] = dir.Join("PCBOARD.DAT");
   host.keyboard.esc_on_poll = 4;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/visible_text.h"
 #include "run/problem_report.h"
 #include "run/run_report.h"
 
@@ -23,7 +24,8 @@ std::string BlockHeader(Run& run) {
   std::string header = SeparatorLine();
   header +=
       "Errors encountered at QUILLPCB session " + std::string(moment) + std::string(kLineBreak);
-  header += "Syntax used: QUILLPCB " + run.argumentText + std::string(kLineBreak);
+  header += "Syntax used: QUILLPCB " + VisibleText(run.argumentText, TextCharset::kCp437) +
+            std::string(kLineBreak);
   header += kLineBreak;
   return header;
 }
@@ -59,7 +61,9 @@ void LogError(Run& run, std::string_view message, std::string_view hostDetail) {
     // the disk: the closing notice and the exit status must say so.
     run.state.errorsLogged = true;
   }
-  const Status line = AppendToLog(run.host.files, std::string(message) + std::string(kLineBreak));
+  // The log stays text whose only control bytes are its line breaks.
+  const Status line = AppendToLog(
+      run.host.files, VisibleText(message, TextCharset::kCp437) + std::string(kLineBreak));
   // The first failure is the one reported.
   if (written.ok()) written = line;
   if (written.ok()) {

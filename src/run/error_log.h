@@ -11,7 +11,8 @@ namespace quill {
 
 inline constexpr std::string_view kErrorLogName = "quillpcb.log";
 
-// Appends the message as one line; the run's first error writes the block
+// Appends the message as one line, its control characters made visible
+// (platform/visible_text.h); the run's first error writes the block
 // header before it (separator, date and time, the syntax used, an empty
 // line) and sets run.state.errorsLogged. The log is opened for each write
 // and closed right after. The message is kept for WriteLoggedProblems; a log

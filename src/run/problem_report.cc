@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_path_resolver.h"
+#include "platform/visible_text.h"
 
 namespace quill {
 namespace {
@@ -14,28 +15,22 @@ namespace {
 bool IsUtf8(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = 1;
-    if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-    } else if (lead >= 0xE0) {
-      length = lead <= 0xEF ? 3 : 0;
-    } else if (lead >= 0xC2) {
-      length = 2;
-    } else if (lead >= 0x80) {
-      length = 0;
+    char32_t character = 0;
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+    } else if (!DecodeUtf8(text, &i, &character)) {
+      return false;
     }
-    if (length == 0 || i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += length;
   }
   return true;
 }
 
+// A part of a line on standard error: text that is UTF-8 (host paths, the
+// system's words) as it stands, any other as code page 437, the screens'
+// own; in either, control characters made visible.
 std::string ForTerminal(std::string_view text) {
-  return IsUtf8(text) ? std::string(text) : Cp437ToUtf8(text);
+  return IsUtf8(text) ? VisibleText(text, TextCharset::kUtf8)
+                      : Cp437ToUtf8(VisibleText(text, TextCharset::kCp437));
 }
 
 // The drive letter of a DOS path, upper case; 0 when it names none.
@@ -46,12 +41,12 @@ char DriveLetterOf(std::string_view path) {
   return c >= 'A' && c <= 'Z' ? c : 0;
 }
 
+}  // namespace
+
 std::string HostPathText(FileSystem& files, std::string_view path) {
   Result<std::string> host_path = files.HostPath(path);
   return host_path ? *host_path : std::string(path);
 }
-
-}  // namespace
 
 std::string SystemErrorText(FileError error) {
   switch (error) {

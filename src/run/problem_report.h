@@ -16,6 +16,9 @@ namespace quill {
 // ("No such file or directory", "Permission denied", ...).
 std::string SystemErrorText(FileError error);
 
+// The host path that `path` names, or `path` itself when it names none.
+std::string HostPathText(FileSystem& files, std::string_view path);
+
 // Why `path` could not be used, from the `failure` of the call on it: the
 // host path it names and the system's error text, or, on a drive without
 // mapping, the variable to set.
@@ -30,7 +33,8 @@ std::string DescribeUncreatableFile(FileSystem& files, std::string_view path);
 
 // Writes "quillpcb: <what>" and, when there is one, ": <detail>" as one line
 // (a full stop at the end of <what> then left out).
-// Text that is not UTF-8 is taken as code page 437, the screens' own.
+// Text that is not UTF-8 is taken as code page 437, the screens' own; control
+// characters of either are made visible (platform/visible_text.h).
 void WriteProblemLine(std::ostream& errors, std::string_view what, std::string_view detail);
 
 }  // namespace quill

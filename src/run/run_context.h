@@ -88,7 +88,7 @@ struct RunSettings {
 // Run-wide values that several parts of the program read and write.
 struct RunState {
   bool errorsLogged = false;
-  int16_t conferencesProcessed = 0;
+  int32_t conferencesProcessed = 0;
   int32_t messagesProcessed = 0;
   // Set once the export has armed the Esc abort; it stays armed to the end.
   bool escAbortArmed = false;

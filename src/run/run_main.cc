@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bbs/bbs_config.h"
+#include "bbs/conference.h"
 #include "console/progress.h"
 #include "platform/file_probes.h"
 #include "platform/text_colors.h"
@@ -57,13 +58,32 @@ void ReadBbsConfiguration(Run& run) {
     ShowUsageScreen(run, config.configPath.empty() ? "CANNOT LOCATE FILE PCBOARD.DAT"
                                                    : "CANNOT LOCATE FILE " + config.configPath);
   }
-  ReadConfig(files, config);
+  // Every line up to the last one needed is there: a value read from a line
+  // beyond the end of the file would be another line's.
+  if (const int lines = ReadConfig(files, config); lines < kLastNeededConfigLine) {
+    run.state.refusalDetail = HostPathText(files, config.configPath) +
+                              ": the file ends after line " + std::to_string(lines) +
+                              "; the program reads lines up to " +
+                              std::to_string(kLastNeededConfigLine);
+    ShowUsageScreen(run, "FILE " + config.configPath + " ENDS BEFORE LINE " +
+                             std::to_string(kLastNeededConfigLine));
+  }
   NormalizeConfigPaths(config);
-  if (!FileExistsNotEmpty(files, config.conferenceNamesFile + ".@@@")) {
-    run.state.refusalDetail =
-        DescribeUnreadableFile(files, config.conferenceNamesFile + ".@@@") +
-        "; the conference file is named on line 31 of " + config.configPath;
-    ShowUsageScreen(run, "CANNOT LOCATE " + config.conferenceNamesFile + ".@@@ FILE");
+  const std::string conferenceFile = config.conferenceNamesFile + ".@@@";
+  if (!FileExistsNotEmpty(files, conferenceFile)) {
+    run.state.refusalDetail = DescribeUnreadableFile(files, conferenceFile) +
+                              "; the conference file is named on line 31 of " + config.configPath;
+    ShowUsageScreen(run, "CANNOT LOCATE " + conferenceFile + " FILE");
+  }
+  // A record length in its header that the file does not hold once would
+  // make every conference vanish.
+  const std::optional<ConferenceFileLayout> layout = ReadConferenceFileLayout(files, config);
+  if (layout && layout->WholeRecords() == 0) {
+    run.state.refusalDetail = HostPathText(files, conferenceFile) +
+                              ": its header gives records of " +
+                              std::to_string(layout->recordLength) + " bytes, and it holds " +
+                              std::to_string(layout->recordBytes) + " bytes behind its header";
+    ShowUsageScreen(run, "FILE " + conferenceFile + " HOLDS NO CONFERENCE RECORD");
   }
   MakeWorkDirHome(config);
 }

@@ -69,7 +69,8 @@ class RunMainTest : public ::testing::Test {
       pcboard_dat += text + "\r\n";
     }
     WriteHostFile(Bbs() + "/PCBOARD.DAT", pcboard_dat);
-    WriteHostFile(Bbs() + "/CNAMES.@@@", std::string(224, '\0'));
+    // Two conferences of 548 bytes behind the 2-byte header.
+    WriteHostFile(Bbs() + "/CNAMES.@@@", std::string(2 + 2 * 548, '\0'));
     host_.environment.variables["PCBDAT"] = Bbs() + "/PCBOARD.DAT";
     host_.environment.variables["PCBDRIVE"] = Bbs();
   }

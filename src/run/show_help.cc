@@ -1,6 +1,9 @@
 #include "run/show_help.h"
 
+#include <string>
+
 #include "console/help_screens.h"
+#include "platform/visible_text.h"
 #include "run/run_end.h"
 
 namespace quill {
@@ -14,21 +17,25 @@ namespace {
 // a line break keeps the shell's prompt off that row.
 void EndModeHelpLine(Console& console) { console.WriteLine(""); }
 
+// A message names paths and values from the BBS's files and the command
+// line: its control characters are shown, never sent to the terminal.
+std::string Visible(std::string_view message) { return VisibleText(message, TextCharset::kCp437); }
+
 }  // namespace
 
 void ShowUsageScreen(Run& run, std::string_view message) {
-  DrawUsageScreen(run.host.console, message);
+  DrawUsageScreen(run.host.console, Visible(message));
   EndAfterScreen(message);
 }
 
 void ShowInputHelp(Run& run, std::string_view message) {
-  DrawInputHelp(run.host.console, message);
+  DrawInputHelp(run.host.console, Visible(message));
   EndModeHelpLine(run.host.console);
   EndAfterScreen(message);
 }
 
 void ShowOutputHelp(Run& run, std::string_view message) {
-  DrawOutputHelp(run.host.console, message);
+  DrawOutputHelp(run.host.console, Visible(message));
   EndModeHelpLine(run.host.console);
   EndAfterScreen(message);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/bbs_check.h"
@@ -16,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/posix_file_system.h"
 #include "platform/process_environment.h"
+#include "platform/visible_text.h"
 
 namespace {
 
@@ -25,7 +27,8 @@ constexpr const char* kUsage =
     "usage: quillpcb-check [--repair] [-v] [-X path-of-PCBOARD.DAT] [conference-list ...]\n"
     "Checks each conference's message base against its index and prints one line\n"
     "per problem; exits with the number of problems (255 for 255 or more).\n"
-    "Without a list every defined conference is checked; a list is like 1;3-5.\n"
+    "Without a list every defined conference is checked; a list is like 5, 1;3-5,\n"
+    "-5 (0 to 5) or 7- (7 to the last).\n"
     "  --repair      first clear a \"LOCKED\" that no program holds and that has\n"
     "                stood for a minute, and cut what an interrupted append left;\n"
     "                every change and everything left alone is one line\n"
@@ -33,14 +36,25 @@ constexpr const char* kUsage =
     "  -X path       PCBOARD.DAT, in place of the PCBDAT variable\n"
     "  -h, --help    this help;  --version  the program's name and version\n";
 
+// A line for the terminal: code page 437 text with its control characters
+// made visible (an option as typed may hold any byte), then as the terminal
+// shows code page 437.
+std::string ScreenLine(std::string_view line, bool utf8) {
+  std::string text;
+  quill::AppendScreenText(quill::VisibleText(line, quill::TextCharset::kCp437), utf8, text);
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(quill::Utf8ToCp437(argv[i]));
   const quill::Result<quill::BbsCheckSettings> settings = quill::ParseCheckArguments(arguments);
+  const bool utf8 = quill::LocaleUsesUtf8();
   if (!settings) {
-    std::cerr << "quillpcb-check: " << settings.status().message() << "\n" << kUsage;
+    std::cerr << ScreenLine("quillpcb-check: " + settings.status().message(), utf8) << "\n"
+              << kUsage;
     return kMaxExitStatus;
   }
   if (settings->help) {
@@ -53,13 +67,9 @@ int main(int argc, char** argv) {
   }
   quill::ProcessEnvironment environment;
   quill::PosixFileSystem files(environment);
-  const bool utf8 = quill::LocaleUsesUtf8();
-  const int64_t problems =
-      quill::CheckBbs(files, environment, *settings, [&](const std::string& line) {
-        std::string text;
-        quill::AppendScreenText(line, utf8, text);
-        std::cout << text << '\n';
-      });
+  const int64_t problems = quill::CheckBbs(
+      files, environment, *settings,
+      [&](const std::string& line) { std::cout << ScreenLine(line, utf8) << '\n'; });
   for (char drive : files.UnmappedDrives()) {
     std::cerr << "quillpcb-check: " << quill::UnmappedDriveHint(drive) << "\n";
   }
