@@ -21,11 +21,20 @@ int16_t CountRecords(File& main) {
 }
 
 // Reads the first `length` bytes (at most N) of the record at `offset` into
-// `record`; what the file does not hold stays zero.
+// `record`; what the file does not hold stays zero. False, the record all
+// zero, when the read fails.
 template <size_t N>
-void ReadRecord(File& file, int64_t offset, std::array<uint8_t, N>& record, int64_t length = N) {
+bool ReadRecord(File& file, int64_t offset, std::array<uint8_t, N>& record, int64_t length = N) {
   const size_t n = static_cast<size_t>(std::min<int64_t>(length, N));
-  if (file.ReadAt(offset, record.data(), n) < 0) record.fill(0);
+  if (file.ReadAt(offset, record.data(), n) >= 0) return true;
+  record.fill(0);
+  return false;
+}
+
+// The failure of a conference file that exists and could not be used: its
+// message is the file's path.
+Status ConferenceFileFailure(const std::string& path, int error_number, FailureKind kind) {
+  return Status::Error(path, error_number, kind);
 }
 
 std::string PathField(const uint8_t* field, const BbsConfig& config) {
@@ -54,19 +63,31 @@ std::string_view ConferenceInfo::nameContinuation() const {
           kNameContinuationLength};
 }
 
-ConferenceInfo ReadConference(FileSystem& files, const BbsConfig& config, int32_t n) {
+Result<ConferenceInfo> TryReadConference(FileSystem& files, const BbsConfig& config,
+                                         int32_t n) {
   ConferenceInfo conference;
   conference.number = n;
   if (n >= 0) {
-    if (Result<std::unique_ptr<File>> main = files.Open(MainFilePath(config), OpenMode::kRead)) {
-      if (n < CountRecords(**main)) {
-        const int64_t length = MainRecordLength(**main);
-        ReadRecord(**main, ConferenceInfo::kMainHeaderLength + length * n, conference.mainRecord,
-                   length);
+    const std::string main_path = MainFilePath(config);
+    Result<std::unique_ptr<File>> main = files.Open(main_path, OpenMode::kRead);
+    if (!main && main.status().kind() != FileError::kNotFound) {
+      return ConferenceFileFailure(main_path, main.status().systemError(), main.status().kind());
+    }
+    if (main && n < CountRecords(**main)) {
+      const int64_t length = MainRecordLength(**main);
+      if (!ReadRecord(**main, ConferenceInfo::kMainHeaderLength + length * n,
+                      conference.mainRecord, length)) {
+        return ConferenceFileFailure(main_path, (*main)->errorNumber(), FileError::kIo);
       }
     }
-    if (Result<std::unique_ptr<File>> add = files.Open(AddFilePath(config), OpenMode::kRead)) {
-      ReadRecord(**add, int64_t{ConferenceInfo::kAddRecordLength} * n, conference.addRecord);
+    const std::string add_path = AddFilePath(config);
+    Result<std::unique_ptr<File>> add = files.Open(add_path, OpenMode::kRead);
+    if (!add && add.status().kind() != FileError::kNotFound) {
+      return ConferenceFileFailure(add_path, add.status().systemError(), add.status().kind());
+    }
+    if (add && !ReadRecord(**add, int64_t{ConferenceInfo::kAddRecordLength} * n,
+                           conference.addRecord)) {
+      return ConferenceFileFailure(add_path, (*add)->errorNumber(), FileError::kIo);
     }
   }
   conference.messageBasePath =
@@ -74,6 +95,18 @@ ConferenceInfo ReadConference(FileSystem& files, const BbsConfig& config, int32_
   conference.attachmentDir =
       PathField(conference.addRecord.data() + ConferenceInfo::kAttachmentFieldOffset, config);
   return conference;
+}
+
+ConferenceInfo ReadConference(FileSystem& files, const BbsConfig& config, int32_t n) {
+  Result<ConferenceInfo> conference = TryReadConference(files, config, n);
+  if (conference) return std::move(*conference);
+  ConferenceInfo unreadable;
+  unreadable.number = n;
+  unreadable.messageBasePath = PathField(unreadable.mainRecord.data() +
+                                             ConferenceInfo::kMessageBaseFieldOffset, config);
+  unreadable.attachmentDir =
+      PathField(unreadable.addRecord.data() + ConferenceInfo::kAttachmentFieldOffset, config);
+  return unreadable;
 }
 
 int16_t CountConferences(FileSystem& files, const BbsConfig& config) {
@@ -88,11 +121,17 @@ std::string ConferenceDisplayName(const ConferenceInfo& conference) {
 }
 
 MessageNumberRange ReadMessageRange(FileSystem& files, const ConferenceInfo& conference) {
-  MessageNumberRange range;
   Result<std::unique_ptr<File>> base = files.Open(conference.messageBasePath, OpenMode::kRead);
-  if (!base) return range;
+  if (!base) return MessageNumberRange();
+  Result<MessageNumberRange> range = ReadMessageRange(**base);
+  return range ? *range : MessageNumberRange();
+}
+
+Result<MessageNumberRange> ReadMessageRange(File& base) {
+  MessageNumberRange range;
   std::array<uint8_t, 8> head{};
-  int64_t got = (*base)->ReadAt(0, head.data(), head.size());
+  int64_t got = base.ReadAt(0, head.data(), head.size());
+  if (got < 0) return Status::Error("", base.errorNumber(), FileError::kIo);
   if (got >= 4) range.highMessageNumber = DecodeMbfInteger(head.data());
   if (got >= 8) range.lowMessageNumber = DecodeMbfInteger(head.data() + 4);
   return range;

@@ -76,6 +76,12 @@ int64_t MainRecordLength(File& main);
 // against config.homeDir, the work directory by then.
 ConferenceInfo ReadConference(FileSystem& files, const BbsConfig& config, int32_t n);
 
+// The same, but a conference file that exists and cannot be opened or read
+// (no descriptor left, access refused, a failing disk) is a failure, never a
+// conference that reads as not defined: its message is the file's path, its
+// errno the host's. A missing file still reads as zero.
+Result<ConferenceInfo> TryReadConference(FileSystem& files, const BbsConfig& config, int32_t n);
+
 // The number of records of the main conference file: (length - 2) divided
 // by the record length, rounded half to even. 0 when the file cannot be
 // opened.
@@ -94,6 +100,10 @@ struct MessageNumberRange {
 // message base. A number the file does not hold (missing or short file)
 // reads as 0.
 MessageNumberRange ReadMessageRange(FileSystem& files, const ConferenceInfo& conference);
+
+// The same from the head of the open message base `base`; a failure (its
+// message empty, its errno the host's) when the head cannot be read.
+Result<MessageNumberRange> ReadMessageRange(File& base);
 
 }  // namespace quill
 

@@ -88,6 +88,20 @@ int32_t FindUser(FileSystem& files, const BbsConfig& config, std::string_view na
   return 0;
 }
 
+UserRef FindUserRef(FileSystem& files, const BbsConfig& config, std::string_view name) {
+  const int32_t record = FindUser(files, config, name);
+  if (name == "SYSOP") return UserRef(record, ReadSysopName(files, config));
+  return UserRef(record, std::string(name));
+}
+
+bool HoldsUser(const UserRecord& record, std::string_view name) {
+  if (name.empty()) return true;
+  std::string_view field(
+      reinterpret_cast<const char*>(record.bytes.data()) + UserRecord::kUserNameOffset,
+      UserRecord::kUserNameLength);
+  return EqualFoldingAsciiCase(FieldText(field), name);
+}
+
 std::string ReadSysopName(FileSystem& files, const BbsConfig& config) {
   Result<std::unique_ptr<File>> users = files.Open(config.usersFile, OpenMode::kRead);
   if (!users) return "";

@@ -29,6 +29,7 @@ struct ExportJob {
   MessageSelection selection;
   int16_t conferenceCount = 0;
   int32_t userRecordNumber = 0;
+  std::string userName;  // the name user record userRecordNumber is checked by (UserRef)
   std::string pointerProblemLogged;  // the last reason a pointer was not set, logged once
   std::vector<bool> scanFlags;       // flag c is set when the user scans conference c
   NameFilters nameFilters;
@@ -38,6 +39,9 @@ struct ExportJob {
   std::vector<int16_t> conferences;  // the conferences to visit, in order
   int64_t conferenceTotal = 0;       // conferences in that list
   BufferedWriter* output = nullptr;
+  File* outputFile = nullptr;  // the file `output` writes
+  // The host's errno of the output file's last failed write.
+  int outputError() const { return outputFile != nullptr ? outputFile->errorNumber() : 0; }
   // Where each message counted but not yet known to be in the output file
   // ends (BufferedWriter::bytesWritten), oldest first; a failed write takes
   // those that did not reach the file off the count.

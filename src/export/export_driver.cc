@@ -17,9 +17,11 @@
 #include "export/output_file.h"
 #include "platform/ascii_case.h"
 #include "platform/buffered_writer.h"
+#include "platform/file_probes.h"
 #include "platform/status.h"
 #include "run/abort.h"
 #include "run/error_log.h"
+#include "run/problem_report.h"
 
 namespace quill {
 namespace {
@@ -52,12 +54,29 @@ Status PrepareExport(ExportJob& job) {
   const RunSettings& settings = run.settings;
   FileSystem& files = run.host.files;
   job.conferenceCount = CountConferences(files, run.config);
-  job.userRecordNumber = FindUser(files, run.config, settings.userName);
+  if (job.conferenceCount == 0) {
+    // No conference, or a conference file that could not be opened.
+    const std::string conferenceFile = run.config.conferenceNamesFile + ".@@@";
+    if (const Status problem = ReadProblem(files, conferenceFile); !problem.ok()) {
+      run.state.refusalDetail = DescribeFileFailure(files, conferenceFile, problem);
+      return Status::Error("CANNOT READ " + conferenceFile);
+    }
+  }
+  const UserRef user = FindUserRef(files, run.config, settings.userName);
+  job.userRecordNumber = user.record;
+  job.userName = user.name;
   if (job.userRecordNumber <= 0) {
     return Status::Error("'" + settings.userName + "' IS INVALID USER NAME");
   }
   std::string sysopName = ReadSysopName(files, run.config);
-  job.scanFlags = ReadScanFlags(files, run.config, job.userRecordNumber, job.conferenceCount);
+  Result<std::vector<bool>> scanFlags =
+      TryReadScanFlags(files, run.config, user, job.conferenceCount);
+  if (!scanFlags) {
+    // Without the user's selection no conference could be told apart.
+    run.state.refusalDetail = scanFlags.status().message() + ": " + SystemErrorText(scanFlags.status());
+    return Status::Error("CANNOT READ THE CONFERENCES '" + settings.userName + "' SELECTED");
+  }
+  job.scanFlags = std::move(*scanFlags);
   job.nameFilters = MakeNameFilters(settings, sysopName);
   job.textFilter = UpperAscii(settings.textFilter);
   job.style = HeaderStyleOf(settings.longHeader, settings.noHeader);
@@ -81,13 +100,17 @@ Status PrepareExport(ExportJob& job) {
 }
 
 // The output file, created or opened for appending; a failure is the refusal
-// for the output help screen.
+// for the output help screen. A signal that ends the wait for a reader of a
+// FIFO ends the run as aborted.
 Result<std::unique_ptr<File>> OpenOutput(Run& run) {
   const RunSettings& settings = run.settings;
-  std::unique_ptr<File> output_file =
+  Result<std::unique_ptr<File>> output_file =
       OpenOutputFile(run.host.files, settings.outputFileTyped, settings.appendOutput);
-  if (output_file == nullptr) return Status::Error("CANNOT CREATE FILE " + settings.outputFile);
-  return output_file;
+  if (output_file) return output_file;
+  CheckAbort(run);
+  run.state.refusalDetail =
+      DescribeFileFailure(run.host.files, settings.outputFileTyped, output_file.status());
+  return Status::Error("CANNOT CREATE FILE " + settings.outputFile);
 }
 
 // The conference loop, writing to `output_file`. Returns when every
@@ -99,6 +122,7 @@ Status VisitConferences(ExportJob& job, std::unique_ptr<File> output_file) {
   const RunSettings& settings = run.settings;
   BufferedWriter output(*output_file, settings.utf8Output ? TextForm::kHostUtf8 : TextForm::kBbs);
   job.output = &output;
+  job.outputFile = output_file.get();
   Console& console = run.host.console;
   BeginStatusLine(console, run.progress, StatusKind::kExport);
   run.state.messagesProcessed = 0;
@@ -114,6 +138,7 @@ Status VisitConferences(ExportJob& job, std::unique_ptr<File> output_file) {
                     static_cast<float>(job.conferenceTotal));
   }
   job.output = nullptr;
+  job.outputFile = nullptr;
   return visited;
 }
 
@@ -127,7 +152,10 @@ Status ExportMessages(Run& run) {
   if (!output_file) return output_file.status();
   const Status visited = VisitConferences(job, std::move(*output_file));
   if (!visited.ok()) {
-    // The output is incomplete: it is left as it is, without the archiver.
+    // A write cut short by a signal (a reader that stopped reading) ends the
+    // run as aborted; any other failure leaves the output incomplete: it is
+    // left as it is, without the archiver.
+    CheckAbort(run);
     LogError(run, visited.message());
   } else if (!run.settings.archiverCommand.empty()) {
     int status =

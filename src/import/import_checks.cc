@@ -65,7 +65,14 @@ Result<std::vector<std::string>> ListInputFiles(Run& run) {
   while (reader.ReadLine(&line)) {
     // A DOS file name has no trailing blanks.
     line.erase(line.find_last_not_of(" \t") + 1);
-    if (FileExistsNotEmpty(files, line)) inputFiles.push_back(line);
+    if (FileExistsNotEmpty(files, line)) {
+      inputFiles.push_back(line);
+    } else if (const Status problem = ReadProblem(files, line); !problem.ok()) {
+      // A file that is there but cannot be read (no descriptor left, access
+      // refused) is no file missing from the list.
+      run.state.refusalDetail = DescribeFileFailure(files, line, problem);
+      return Status::Error("CANNOT READ MESSAGE FILE " + line);
+    }
   }
   if (reader.failed()) {
     return Status::Error("CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")");
@@ -151,7 +158,13 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
   if (std::to_string(number) != settings.conferenceSpec) {
     return Status::Error(std::string(kInvalidConference));
   }
-  if (number < 0 || !ConferenceInFile(files, run.config, number)) {
+  if (number < 0) return Status::Error(std::string(kInvalidConference));
+  const std::string conferenceFile = run.config.conferenceNamesFile + ".@@@";
+  if (!ConferenceInFile(files, run.config, number)) {
+    if (const Status problem = ReadProblem(files, conferenceFile); !problem.ok()) {
+      run.state.refusalDetail = DescribeFileFailure(files, conferenceFile, problem);
+      return Status::Error("CANNOT READ " + conferenceFile);
+    }
     return Status::Error(std::string(kInvalidConference));
   }
   plan.conferenceCount = CountConferences(files, run.config);
@@ -159,12 +172,19 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
   if (!inputFiles) return inputFiles.status();
   plan.inputFiles = std::move(*inputFiles);
 
-  plan.addressee = FindUser(files, run.config, settings.toName);
+  const UserRef addressee = FindUserRef(files, run.config, settings.toName);
+  plan.addressee = addressee.record;
+  plan.addresseeName = addressee.name;
   MessageValues& values = plan.runValues;
   values.status = MessageStatus(plan.addressee, settings.receiverOnly);
   if (plan.addressee > 0) {
-    ConferenceFlagBits flags =
-        QueryConferenceFlags(files, run.config, plan.addressee, plan.conferenceCount, number);
+    Result<ConferenceFlagBits> read =
+        TryQueryConferenceFlags(files, run.config, addressee, plan.conferenceCount, number);
+    if (!read) {
+      run.state.refusalDetail = read.status().message() + ": " + SystemErrorText(read.status());
+      return Status::Error("CANNOT READ THE CONFERENCE FLAGS OF " + settings.toName);
+    }
+    const ConferenceFlagBits& flags = *read;
     if (!flags.set5) return Status::Error("USER DID NOT SELECT THIS CONFERENCE FOR SCANNING");
     if (flags.lockedOut()) {
       return Status::Error("USER IS LOCKED OUT FROM THIS CONFERENCE");
@@ -179,7 +199,13 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
     return Status::Error("TAGLINE TOO LONG FOR A MESSAGE");
   }
 
-  plan.conference = ReadConference(files, run.config, number);
+  Result<ConferenceInfo> conferenceRead = TryReadConference(files, run.config, number);
+  if (!conferenceRead) {
+    const std::string& file = conferenceRead.status().message();
+    run.state.refusalDetail = DescribeFileFailure(files, file, conferenceRead.status());
+    return Status::Error("CANNOT READ " + file);
+  }
+  plan.conference = std::move(*conferenceRead);
   if (!plan.conference.defined()) {
     LogError(run, "Conference number " + std::to_string(number) + " is not defined yet.");
     return std::optional<ImportPlan>();
@@ -202,6 +228,14 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
       std::string stem = AttachmentStem(settings.attachFile);
       return Status::Error("ALL NAMES " + stem + ".000 TO " + stem + ".999 ARE TAKEN (" +
                            conference.attachmentDir + ")");
+    }
+  }
+  for (const std::string& file : {conference.messageBasePath, IndexPath(conference.messageBasePath)}) {
+    // A FIFO would hold the append until a reader comes; a device (a link
+    // to /dev/null) would take the messages and keep nothing.
+    if (std::string irregular = DescribeIrregularFile(files, file); !irregular.empty()) {
+      run.state.refusalDetail = std::move(irregular);
+      return Status::Error("MESSAGE BASE FILE " + file + " IS NOT A REGULAR FILE");
     }
   }
   if (IndexIsFull(files, conference)) {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/posix_signals.h"
+
 namespace quill {
 namespace {
 
@@ -23,6 +25,11 @@ bool SetRecordLock(int fd, short type, int64_t offset, int64_t length) {
   lock.l_len = static_cast<off_t>(length);
   return ::fcntl(fd, F_SETLK, &lock) == 0;
 }
+
+// True when a call that failed with `error_number` is to be made again: a
+// signal cut it short (a read or write waiting on a pipe, a FIFO or a
+// terminal), and the signal does not ask the run to end.
+bool RetryAfter(int error_number) { return error_number == EINTR && !InterruptSignalPending(); }
 
 // A failed host call: `message`, the errno `error_number` and its kind.
 Status HostFailure(std::string message, int error_number) {
@@ -38,6 +45,7 @@ FileError FileErrorFromErrno(int error_number) {
       return FileError::kNotFound;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
       return FileError::kNoSpace;
     case EACCES:
     case EISDIR:
@@ -46,6 +54,10 @@ FileError FileErrorFromErrno(int error_number) {
       return FileError::kAccess;
     case EIO:
       return FileError::kIo;
+    case EEXIST:
+      return FileError::kExists;
+    case EINTR:
+      return FileError::kInterrupted;
     default:
       return FileError::kOther;
   }
@@ -99,11 +111,16 @@ Result<std::unique_ptr<PosixFile>> PosixFile::Open(const std::string& host_path,
     case OpenMode::kAppend:
       flags |= O_WRONLY | O_CREAT | O_APPEND;
       break;
+    case OpenMode::kCreateNew:
+      flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+      break;
   }
+  // An open waits for a partner on a FIFO (and may on a device): a signal
+  // that asks the run to end cuts the wait short, and the open fails.
   int fd;
   do {
     fd = ::open(host_path.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
+  } while (fd < 0 && RetryAfter(errno));
   if (fd < 0) {
     const int error_number = errno;
     return HostFailure(host_path + ": cannot be opened", error_number);
@@ -138,8 +155,8 @@ int64_t PosixFile::ReadAt(int64_t offset, void* buffer, size_t n) {
   while (done < n) {
     ssize_t got = ::pread(fd_, bytes + done, n - done, static_cast<off_t>(offset + done));
     if (got < 0) {
-      if (errno == EINTR) continue;
-      return -1;
+      if (RetryAfter(errno)) continue;
+      return Failed(-1);
     }
     if (got == 0) break;
     done += static_cast<size_t>(got);
@@ -154,10 +171,10 @@ bool PosixFile::WriteAt(int64_t offset, const void* data, size_t n) {
   while (done < n) {
     ssize_t put = ::pwrite(fd_, bytes + done, n - done, static_cast<off_t>(offset + done));
     if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
+      if (RetryAfter(errno)) continue;
+      return Failed(false);
     }
-    if (put == 0) return false;
+    if (put == 0) return Failed(false);
     done += static_cast<size_t>(put);
   }
   return true;
@@ -172,17 +189,17 @@ bool PosixFile::Append(const void* data, size_t n) {
   bool appending = appending_;
   off_t end = appending ? 0 : ::lseek(fd_, 0, SEEK_END);
   if (end < 0) {
-    if (errno != ESPIPE) return false;
+    if (errno != ESPIPE) return Failed(false);
     appending = true;
   }
   while (done < n) {
     ssize_t put = appending ? ::write(fd_, bytes + done, n - done)
                             : ::pwrite(fd_, bytes + done, n - done, end + static_cast<off_t>(done));
     if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
+      if (RetryAfter(errno)) continue;
+      return Failed(false);
     }
-    if (put == 0) return false;
+    if (put == 0) return Failed(false);
     done += static_cast<size_t>(put);
   }
   return true;
@@ -190,15 +207,16 @@ bool PosixFile::Append(const void* data, size_t n) {
 
 int64_t PosixFile::Length() {
   struct stat info;
-  if (::fstat(fd_, &info) != 0) return -1;
+  if (::fstat(fd_, &info) != 0) return Failed(-1);
   return static_cast<int64_t>(info.st_size);
 }
 
 bool PosixFile::Truncate(int64_t length) {
-  return length >= 0 && ::ftruncate(fd_, static_cast<off_t>(length)) == 0;
+  if (length < 0) return false;
+  return ::ftruncate(fd_, static_cast<off_t>(length)) == 0 || Failed(false);
 }
 
-bool PosixFile::Sync() { return ::fsync(fd_) == 0; }
+bool PosixFile::Sync() { return ::fsync(fd_) == 0 || Failed(false); }
 
 void PosixFile::StartWriteBack(int64_t offset, int64_t length) {
 #ifdef SYNC_FILE_RANGE_WRITE

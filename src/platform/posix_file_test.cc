@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <utility>
@@ -47,6 +49,40 @@ TEST(PosixFileTest, DirectoryOpensInNoMode) {
     EXPECT_FALSE(file) << static_cast<int>(mode);
     EXPECT_EQ(file.status().kind(), FileError::kAccess) << static_cast<int>(mode);
   }
+}
+
+// An exclusive create takes only a free name: a file, or a symbolic link
+// wherever it points (to a file or nowhere), keeps it taken and untouched.
+TEST(PosixFileTest, CreateNewTakesOnlyAFreeName) {
+  TempDir dir;
+  const std::string outside = dir.Join("outside");
+  WriteHostFile(outside, "KEEP");
+  ASSERT_EQ(::symlink(outside.c_str(), dir.Join("LINK.000").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.Join("nowhere").c_str(), dir.Join("LINK.001").c_str()), 0);
+  WriteHostFile(dir.Join("TAKEN.000"), "");
+  for (const char* name : {"LINK.000", "LINK.001", "TAKEN.000"}) {
+    Result<std::unique_ptr<PosixFile>> file = PosixFile::Open(dir.Join(name), OpenMode::kCreateNew);
+    EXPECT_FALSE(file) << name;
+    EXPECT_EQ(file.status().kind(), FileError::kExists) << name;
+    EXPECT_EQ(file.status().systemError(), EEXIST) << name;
+  }
+  EXPECT_EQ(ReadHostFile(outside), "KEEP");
+  EXPECT_FALSE(std::filesystem::exists(dir.Join("nowhere")));
+  Result<std::unique_ptr<PosixFile>> file = PosixFile::Open(dir.Join("FREE.000"), OpenMode::kCreateNew);
+  ASSERT_TRUE(file);
+  EXPECT_TRUE((*file)->WriteAt(0, "NEW", 3));
+  file->reset();
+  EXPECT_EQ(ReadHostFile(dir.Join("FREE.000")), "NEW");
+}
+
+// A failed write keeps the host's reason: a full disk is ENOSPC.
+TEST(PosixFileTest, AFailedWriteKeepsTheSystemError) {
+  Result<std::unique_ptr<PosixFile>> full = PosixFile::Open("/dev/full", OpenMode::kReadWrite);
+  ASSERT_TRUE(full);
+  EXPECT_EQ((*full)->errorNumber(), 0);
+  EXPECT_FALSE((*full)->Append("x", 1));
+  EXPECT_EQ((*full)->errorNumber(), ENOSPC);
+  EXPECT_EQ(FileErrorFromErrno(EFBIG), FileError::kNoSpace);
 }
 
 // Each append goes to the file's end at that moment, also when another

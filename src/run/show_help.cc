@@ -1,6 +1,7 @@
 #include "run/show_help.h"
 
 #include "console/help_screens.h"
+#include "run/abort.h"
 #include "run/run_end.h"
 
 namespace quill {
@@ -10,6 +11,13 @@ namespace {
   EndRun(message.empty() ? kExitCompleted : kExitFatalMessage, message);
 }
 
+// A refusal met after a signal asked the run to end (an open of a FIFO
+// that the signal cut short reads as a missing file) is no refusal: the run
+// ends as aborted.
+void AbortWhenInterrupted(Run& run, std::string_view message) {
+  if (!message.empty() && run.host.signals.InterruptRequested()) AbortRun(run);
+}
+
 // The mode screens end right after their last row; as the program ends there,
 // a line break keeps the shell's prompt off that row.
 void EndModeHelpLine(Console& console) { console.WriteLine(""); }
@@ -17,17 +25,20 @@ void EndModeHelpLine(Console& console) { console.WriteLine(""); }
 }  // namespace
 
 void ShowUsageScreen(Run& run, std::string_view message) {
+  AbortWhenInterrupted(run, message);
   DrawUsageScreen(run.host.console, message);
   EndAfterScreen(message);
 }
 
 void ShowInputHelp(Run& run, std::string_view message) {
+  AbortWhenInterrupted(run, message);
   DrawInputHelp(run.host.console, message);
   EndModeHelpLine(run.host.console);
   EndAfterScreen(message);
 }
 
 void ShowOutputHelp(Run& run, std::string_view message) {
+  AbortWhenInterrupted(run, message);
   DrawOutputHelp(run.host.console, message);
   EndModeHelpLine(run.host.console);
   EndAfterScreen(message);

@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "platform/posix_file_system.h"
 #include "platform/process_environment.h"
+#include "platform/standard_descriptors.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  quill::HoldStandardDescriptors();
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(quill::Utf8ToCp437(argv[i]));
   const quill::Result<quill::BbsCheckSettings> settings = quill::ParseCheckArguments(arguments);
