@@ -21,7 +21,6 @@ constexpr int64_t kBlock = static_cast<int64_t>(kBlockLength);
 constexpr int64_t kIndexRecordLength = static_cast<int64_t>(IndexRecord::kEncodedLength);
 // Index records read at a time.
 constexpr int64_t kIndexChunkRecords = 256;
-constexpr uint8_t kKilledFlag = 0xE2;
 constexpr std::string_view kLockedMark = "LOCKED";
 
 std::string Decimal(int64_t value) { return std::to_string(value); }

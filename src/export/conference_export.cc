@@ -42,6 +42,9 @@ constexpr int64_t kBlockLength = MessageHeader::kEncodedLength;
 // messages) and from an index (4096 records).
 constexpr size_t kBaseWindowBytes = 256 * 1024;
 constexpr size_t kIndexWindowBytes = 256 * 1024;
+// The base and index are measured for a pack once every so many messages:
+// a measure costs a system call.
+constexpr int64_t kVisitsBetweenMeasures = 64;
 // The message count on the status line is redrawn about ten times a second.
 constexpr int64_t kCountRedrawMs = 100;
 
@@ -84,6 +87,7 @@ struct Pass {
   // not where its index record says, a file grown shorter); empty while the
   // base and its index agree. The pass ends at the first such finding.
   std::string changed;
+  int64_t visited = 0;  // messages the loop has come to
 };
 
 // The failure of a write to the output file, with the host path and the
@@ -278,10 +282,11 @@ bool Shrank(File& file, int64_t lengthAtStart) {
 //
 // A message is read only where its index record and its header agree: the
 // record holds `number`, its header offset lies on a block boundary within
-// the base, and the header there holds `number` too. Where they do not (a
-// BBS packing or renumbering the base under the export moves messages, and
-// the index records read before no longer point at them), nothing more is
-// read: the pass notes the change and ends. A header and its text blocks are
+// the base, and the header there holds `number` too and is not a killed
+// message's. Where they do not (a BBS packing or renumbering the base under
+// the export moves messages, and the index records read before no longer
+// point at them), nothing more is read: the pass notes the change and ends;
+// so it does when the base or index is found shorter than it began. A header and its text blocks are
 // taken from one read, so they belong to one message. A damaged message is
 // written with what it holds: of its text blocks, those the header announces
 // and the base holds (a block count of 0 announces none), unless the base
@@ -291,6 +296,15 @@ Status ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
   Run& run = job.run;
   int64_t record = number - pass.low + 1;
   if (record < 1) return Status();
+  // Now and then the files are measured: a base packed while its messages
+  // are read is shorter, also where what is read still agrees.
+  if (++pass.visited % kVisitsBetweenMeasures == 0) {
+    if (Shrank(*pass.base, pass.baseLength)) NoteChange(pass, "the base grew shorter");
+    if (Shrank(*pass.index, pass.indexLength)) {
+      NoteChange(pass, "its index " + pass.indexPath + " grew shorter");
+    }
+    if (!pass.changed.empty()) return Status();
+  }
   std::array<uint8_t, IndexRecord::kEncodedLength> record_bytes;
   const int64_t got_record = pass.indexWindow->ReadAt((record - 1) * kRecordLength,
                                                       record_bytes.data(), record_bytes.size());
@@ -347,6 +361,13 @@ Status ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
                          (header.blockCount == first_bytes[9]
                               ? "message " + std::to_string(MbfNumber(header.messageNumber))
                               : "another message"));
+    return Status();
+  }
+  // A killed message under a record that counts it as active: a base
+  // renumbered by a pack puts a new record where the old base still held
+  // the message that had the number before.
+  if (header.activeFlag == kKilledFlag) {
+    NoteChange(pass, "the index record of " + message + " points at a killed message");
     return Status();
   }
   const size_t announced =
@@ -516,6 +537,7 @@ Status ExportConference(ExportJob& job, int16_t conference, int64_t position) {
 void SettleMessageCount(ExportJob& job) {
   const int64_t written = job.output->bytesWritten();
   while (!job.pendingMessageEnds.empty() && job.pendingMessageEnds.front() <= written) {
+    job.wholeMessagesEnd = job.pendingMessageEnds.front();
     job.pendingMessageEnds.pop_front();
   }
   if (job.output->failed()) {

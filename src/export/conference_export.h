@@ -46,6 +46,9 @@ struct ExportJob {
   // ends (BufferedWriter::bytesWritten), oldest first; a failed write takes
   // those that did not reach the file off the count.
   std::deque<int64_t> pendingMessageEnds;
+  // Where the last message known to be whole in the output file ends
+  // (BufferedWriter::bytesWritten counting); 0 before the first.
+  int64_t wholeMessagesEnd = 0;
   // The message count last drawn on the status line, and when (monotonic
   // milliseconds; none before the first draw).
   int32_t countShown = 0;

@@ -120,6 +120,8 @@ Result<std::unique_ptr<File>> OpenOutput(Run& run) {
 Status VisitConferences(ExportJob& job, std::unique_ptr<File> output_file) {
   Run& run = job.run;
   const RunSettings& settings = run.settings;
+  // Where this run's bytes begin: the end of an output appended to.
+  const int64_t startLength = std::max<int64_t>(output_file->Length(), 0);
   BufferedWriter output(*output_file, settings.utf8Output ? TextForm::kHostUtf8 : TextForm::kBbs);
   job.output = &output;
   job.outputFile = output_file.get();
@@ -136,6 +138,12 @@ Status VisitConferences(ExportJob& job, std::unique_ptr<File> output_file) {
     if (!visited.ok()) break;
     DrawProgressBar(console, run.progress, static_cast<float>(position),
                     static_cast<float>(job.conferenceTotal));
+  }
+  if (!visited.ok() && output.failed()) {
+    // A write that failed part way (a full disk, the host's file-size
+    // limit) leaves part of a message: the output is cut back to the last
+    // whole one. A pipe or a device cannot be cut and keeps what it took.
+    (void)output_file->Truncate(startLength + job.wholeMessagesEnd);
   }
   job.output = nullptr;
   job.outputFile = nullptr;

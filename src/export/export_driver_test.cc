@@ -14,6 +14,7 @@
 #include "bbs/reading_state.h"
 #include "bbs/users.h"
 #include "platform/ascii_case.h"
+#include "platform/file_system_wrapper.h"
 #include "run/run_end.h"
 #include "run/run_main.h"
 #include "sample/bbs_tree.h"
@@ -457,6 +458,72 @@ TEST_F(ExportTest, PointerUpdates) {
     EXPECT_EQ(Pointer(2, 0), c.pointer0) << c.options;
     EXPECT_EQ(Pointer(2, 1), c.pointer1) << c.options;
   }
+}
+
+// The pointer is never set above the highest number the base holds as it
+// is written: a BBS that renumbered the base after its messages were read
+// has lowered it (here from 150 to 148, on the second open of the base).
+TEST_F(ExportTest, PointerNeverAboveTheHighestNumberAtItsWrite) {
+  Build({.conferences = {Conference("C0", 10, 141)},
+         .users = {{.name = "THE SYSOP"},
+                   {.name = "JOHN DOE", .flagSet5 = {0}, .lastRead = {{0, 5}}}}});
+  const std::string base = bbs_->MessageBaseFile(0);
+  class RenumberingFileSystem : public FileSystemWrapper {
+   public:
+    RenumberingFileSystem(FileSystem& target, std::string base)
+        : FileSystemWrapper(target), base_(std::move(base)) {}
+    Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) override {
+      std::string host(path);
+      std::replace(host.begin(), host.end(), '\\', '/');
+      if (std::filesystem::path(host).lexically_normal() ==
+              std::filesystem::path(base_).lexically_normal() &&
+          ++opens_ == 2) {
+        testing::OverwriteBytes(base_, 0, std::string("\x00\x00\x14\x88", 4));  // 148
+      }
+      return FileSystemWrapper::Open(path, mode);
+    }
+
+   private:
+    std::string base_;
+    int opens_ = 0;
+  };
+  RenumberingFileSystem renumbering(test_.direct_files, base);
+  testing::TestHost test(&renumbering);
+  test.environment.variables = test_.environment.variables;
+  EXPECT_EQ(RunMain(test.host, "O -SET -NOH -U\"JOHN DOE\" " + OutputName(), kDrivers),
+            kExitCompleted);
+  EXPECT_EQ(Pointer(2, 0), 148);
+}
+
+// A signal while the pointer write waits for the lock on the user's record
+// ends the run as aborted: the Aborted line, exit status 3, no pointer.
+TEST_F(ExportTest, SignalWhileWaitingForTheUsersRecordAborts) {
+  Build({.conferences = {Conference("C0", 3)},
+         .users = {{.name = "THE SYSOP"},
+                   {.name = "JOHN DOE", .flagSet5 = {0}, .lastRead = {{0, 0}}}}});
+  FaultInjectionFileSystem locked(test_.direct_files);
+  locked.FailFrom(FileOperation::kLock, 1, FileError::kOther);  // another program holds it
+  class SignalWhileSleeping : public FakeClock {
+   public:
+    explicit SignalWhileSleeping(FakeSignals& signals) : signals_(signals) {}
+    void SleepMs(int milliseconds) override {
+      FakeClock::SleepMs(milliseconds);
+      signals_.interrupted = true;
+    }
+
+   private:
+    FakeSignals& signals_;
+  };
+  testing::TestHost test(&locked);
+  test.environment.variables = test_.environment.variables;
+  SignalWhileSleeping clock(test.signals);
+  Host host{locked, test.screen, test.keyboard, test.signals, clock, test.environment,
+            test.shell, test.errors};
+  EXPECT_EQ(RunMain(host, "O -SET -NOH -U\"JOHN DOE\" " + OutputName(), kDrivers), kExitAborted);
+  EXPECT_EQ(test.screen.RowText(1),
+            Padded80("Aborted!  Processed:  1 Conference(s) - 3 Message(s)"));
+  EXPECT_EQ(Pointer(2, 0), 0);
+  EXPECT_FALSE(HostFileExists(dir_.Join("quillpcb.log")));
 }
 
 // The pointers of conferences 40 and up live in the users information file;

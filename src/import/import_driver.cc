@@ -220,9 +220,10 @@ FileOutcome Importer::Stop(const std::string& message) {
 void Importer::Flush() {
   if (messagesWritten_ == 0) return;
   const std::string& base = plan_.conference.messageBasePath;
-  if (!FlushMessageBase(run_.host, basePath_)) {
-    LogError(run_, "Message base " + base + " and its index could not be forced to the disk; " +
-                       "the messages of this import may not survive a power failure.");
+  if (const Status flushed = FlushMessageBase(run_.host, basePath_); !flushed.ok()) {
+    LogError(run_, "Message base " + base + " and its index could not be forced to the disk (" +
+                       DescribeFileFailure(files_, flushed.message(), flushed) +
+                       "); the messages of this import may not survive a power failure.");
   }
 }
 

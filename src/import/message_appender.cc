@@ -228,10 +228,15 @@ uint16_t DateDay(std::string_view date) {
   return static_cast<uint16_t>(std::clamp(DateToJulianDay(mmddyy), 0, 65535));
 }
 
-bool FlushMessageBase(Host& host, std::string_view basePath) {
-  Result<std::unique_ptr<File>> base = host.files.Open(basePath, OpenMode::kReadWrite);
-  Result<std::unique_ptr<File>> index = host.files.Open(IndexPath(basePath), OpenMode::kReadWrite);
-  return base && index && (*base)->Sync() && (*index)->Sync();
+Status FlushMessageBase(Host& host, std::string_view basePath) {
+  for (const std::string& path : {std::string(basePath), IndexPath(basePath)}) {
+    Result<std::unique_ptr<File>> file = host.files.Open(path, OpenMode::kReadWrite);
+    if (!file) {
+      return Status::Error(path, file.status().systemError(), file.status().kind());
+    }
+    if (!(*file)->Sync()) return Status::Error(path, (*file)->errorNumber(), FileError::kIo);
+  }
+  return Status();
 }
 
 Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, MessagePart& part) {

@@ -31,12 +31,56 @@ bool SetRecordLock(int fd, short type, int64_t offset, int64_t length) {
 // terminal), and the signal does not ask the run to end.
 bool RetryAfter(int error_number) { return error_number == EINTR && !InterruptSignalPending(); }
 
+// Once a signal has asked the run to end, nothing waits on a partner any
+// more: a FIFO or a device is not opened (false, errno EINTR), and reads and
+// writes of one no longer wait (they fail where they would, errno EINTR).
+// Regular files are opened, read and written as ever, so that the run can
+// finish what it was writing.
+bool MayOpenWhileEnding(const std::string& host_path) {
+  struct stat info;
+  if (!InterruptSignalPending() || ::stat(host_path.c_str(), &info) != 0 ||
+      S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) {
+    return true;
+  }
+  errno = EINTR;
+  return false;
+}
+
+void StopWaitingWhileEnding(int fd) {
+  struct stat info;
+  if (!InterruptSignalPending() || ::fstat(fd, &info) != 0 || S_ISREG(info.st_mode)) return;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+}
+
+// errno for a call that failed: EINTR in place of EAGAIN once a signal asked
+// the run to end (a call that would have waited).
+int EndingErrno(int error_number) {
+  return error_number == EAGAIN && InterruptSignalPending() ? EINTR : error_number;
+}
+
+// After a write that took only part of its bytes (a pipe whose reader
+// stopped reading takes what its buffer holds, then the wait for the rest is
+// cut short by a signal): false, errno EINTR, when the signal asks the run
+// to end; the rest is then not written.
+bool StillWriting() {
+  if (!InterruptSignalPending()) return true;
+  errno = EINTR;
+  return false;
+}
+
 // A failed host call: `message`, the errno `error_number` and its kind.
 Status HostFailure(std::string message, int error_number) {
   return Status::Error(std::move(message), error_number, FileErrorFromErrno(error_number));
 }
 
 }  // namespace
+
+template <typename T>
+T PosixFile::Failed(T result) {
+  error_ = EndingErrno(errno);
+  return result;
+}
 
 FileError FileErrorFromErrno(int error_number) {
   switch (error_number) {
@@ -117,10 +161,12 @@ Result<std::unique_ptr<PosixFile>> PosixFile::Open(const std::string& host_path,
   }
   // An open waits for a partner on a FIFO (and may on a device): a signal
   // that asks the run to end cuts the wait short, and the open fails.
-  int fd;
-  do {
-    fd = ::open(host_path.c_str(), flags, 0666);
-  } while (fd < 0 && RetryAfter(errno));
+  int fd = -1;
+  if (MayOpenWhileEnding(host_path)) {
+    do {
+      fd = ::open(host_path.c_str(), flags, 0666);
+    } while (fd < 0 && RetryAfter(errno));
+  }
   if (fd < 0) {
     const int error_number = errno;
     return HostFailure(host_path + ": cannot be opened", error_number);
@@ -150,6 +196,7 @@ PosixFile::~PosixFile() { ::close(fd_); }
 
 int64_t PosixFile::ReadAt(int64_t offset, void* buffer, size_t n) {
   if (offset < 0) return -1;
+  StopWaitingWhileEnding(fd_);
   size_t done = 0;
   auto* bytes = static_cast<char*>(buffer);
   while (done < n) {
@@ -166,6 +213,7 @@ int64_t PosixFile::ReadAt(int64_t offset, void* buffer, size_t n) {
 
 bool PosixFile::WriteAt(int64_t offset, const void* data, size_t n) {
   if (offset < 0) return false;
+  StopWaitingWhileEnding(fd_);
   size_t done = 0;
   const auto* bytes = static_cast<const char*>(data);
   while (done < n) {
@@ -176,11 +224,13 @@ bool PosixFile::WriteAt(int64_t offset, const void* data, size_t n) {
     }
     if (put == 0) return Failed(false);
     done += static_cast<size_t>(put);
+    if (done < n && !StillWriting()) return Failed(false);
   }
   return true;
 }
 
 bool PosixFile::Append(const void* data, size_t n) {
+  StopWaitingWhileEnding(fd_);
   size_t done = 0;
   const auto* bytes = static_cast<const char*>(data);
   // Without O_APPEND (a file opened for reading and writing) the end is
@@ -201,6 +251,7 @@ bool PosixFile::Append(const void* data, size_t n) {
     }
     if (put == 0) return Failed(false);
     done += static_cast<size_t>(put);
+    if (done < n && !StillWriting()) return Failed(false);
   }
   return true;
 }

@@ -32,10 +32,7 @@ class PosixFile : public File {
   PosixFile(int fd, bool appending) : fd_(fd), appending_(appending) {}
   // Keeps errno as the file's last error; `result` passes through.
   template <typename T>
-  T Failed(T result) {
-    error_ = errno;
-    return result;
-  }
+  T Failed(T result);
 
   int fd_;
   bool appending_;  // opened with O_APPEND: every write goes to the end
