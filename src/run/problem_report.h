@@ -9,17 +9,9 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/system_error_text.h"
 
 namespace quill {
-
-// The system's error text for what a failed file system call met
-// ("No such file or directory", "Permission denied", ...).
-std::string SystemErrorText(FileError error);
-
-// The system's error text for a failure: the host's own text for its errno
-// when the failure carries one ("Too many open files", "File too large"),
-// else the text of its kind.
-std::string SystemErrorText(const Status& failure);
 
 // Why `path` could not be used, from the `failure` of the call on it: the
 // host path it names and the system's error text, or, on a drive without
