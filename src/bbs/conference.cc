@@ -110,8 +110,21 @@ ConferenceInfo ReadConference(FileSystem& files, const BbsConfig& config, int32_
 }
 
 int16_t CountConferences(FileSystem& files, const BbsConfig& config) {
-  Result<std::unique_ptr<File>> main = files.Open(MainFilePath(config), OpenMode::kRead);
-  return main ? CountRecords(**main) : 0;
+  Result<int16_t> count = TryCountConferences(files, config);
+  return count ? *count : 0;
+}
+
+Result<int16_t> TryCountConferences(FileSystem& files, const BbsConfig& config) {
+  const std::string path = MainFilePath(config);
+  Result<std::unique_ptr<File>> main = files.Open(path, OpenMode::kRead);
+  if (!main) {
+    if (main.status().kind() == FileError::kNotFound) return int16_t{0};
+    return ConferenceFileFailure(path, main.status().systemError(), main.status().kind());
+  }
+  if ((*main)->Length() < 0) {
+    return ConferenceFileFailure(path, (*main)->errorNumber(), FileError::kIo);
+  }
+  return CountRecords(**main);
 }
 
 std::string ConferenceDisplayName(const ConferenceInfo& conference) {

@@ -87,6 +87,11 @@ Result<ConferenceInfo> TryReadConference(FileSystem& files, const BbsConfig& con
 // opened.
 int16_t CountConferences(FileSystem& files, const BbsConfig& config);
 
+// The same, but a main conference file that exists and cannot be opened or
+// measured is a failure (its message the file's path, its errno the
+// host's), never a count of 0; a missing file counts 0.
+Result<int16_t> TryCountConferences(FileSystem& files, const BbsConfig& config);
+
 // The first 13 characters of the name and the first 47 of its continuation,
 // cut before the first 0x00 byte: at most 60 characters.
 std::string ConferenceDisplayName(const ConferenceInfo& conference);

@@ -7,6 +7,7 @@
 #include "msgbase/little_endian.h"
 #include "platform/ascii_case.h"
 #include "platform/decimal.h"
+#include "platform/file_probes.h"
 
 namespace quill {
 namespace {
@@ -86,6 +87,21 @@ int32_t FindUser(FileSystem& files, const BbsConfig& config, std::string_view na
     }
   }
   return 0;
+}
+
+Status UserIndexProblem(FileSystem& files, const BbsConfig& config, std::string_view name) {
+  if (name == "ALL" || name == "SYSOP") return Status();
+  std::string file_name = UserIndexFileName(name);
+  for (int tries = 0; tries < 2; ++tries) {
+    const std::string path = config.userIndexDir + file_name;
+    if (const Status problem = ReadProblem(files, path); !problem.ok()) {
+      return Status::Error(path, problem.systemError(), problem.kind());
+    }
+    char& letter = file_name.back();
+    letter =
+        letter == UpperAsciiLetter(letter) ? LowerAsciiLetter(letter) : UpperAsciiLetter(letter);
+  }
+  return Status();
 }
 
 UserRef FindUserRef(FileSystem& files, const BbsConfig& config, std::string_view name) {

@@ -75,6 +75,12 @@ inline constexpr int32_t kEveryUser = -1;
 // letter's other case is tried.
 int32_t FindUser(FileSystem& files, const BbsConfig& config, std::string_view name);
 
+// Why FindUser could not look `name` up although its index file is there:
+// the failure of opening or reading that file (no descriptor left, access
+// refused), its message the file's path. Ok when the file can be read or is
+// missing, and for "ALL" and "SYSOP", which need no file.
+Status UserIndexProblem(FileSystem& files, const BbsConfig& config, std::string_view name);
+
 // The name of users-file record 1, upper case, cut before a 0x00 byte and
 // without trailing blanks. "" when the users file is missing or shorter than
 // one record.

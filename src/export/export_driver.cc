@@ -17,7 +17,6 @@
 #include "export/output_file.h"
 #include "platform/ascii_case.h"
 #include "platform/buffered_writer.h"
-#include "platform/file_probes.h"
 #include "platform/status.h"
 #include "run/abort.h"
 #include "run/error_log.h"
@@ -53,19 +52,23 @@ Status PrepareExport(ExportJob& job) {
   Run& run = job.run;
   const RunSettings& settings = run.settings;
   FileSystem& files = run.host.files;
-  job.conferenceCount = CountConferences(files, run.config);
-  if (job.conferenceCount == 0) {
-    // No conference, or a conference file that could not be opened.
-    const std::string conferenceFile = run.config.conferenceNamesFile + ".@@@";
-    if (const Status problem = ReadProblem(files, conferenceFile); !problem.ok()) {
-      run.state.refusalDetail = DescribeFileFailure(files, conferenceFile, problem);
-      return Status::Error("CANNOT READ " + conferenceFile);
-    }
+  Result<int16_t> conferenceCount = TryCountConferences(files, run.config);
+  if (!conferenceCount) {
+    const std::string& file = conferenceCount.status().message();
+    run.state.refusalDetail = DescribeFileFailure(files, file, conferenceCount.status());
+    return Status::Error("CANNOT READ " + file);
   }
+  job.conferenceCount = *conferenceCount;
   const UserRef user = FindUserRef(files, run.config, settings.userName);
   job.userRecordNumber = user.record;
   job.userName = user.name;
   if (job.userRecordNumber <= 0) {
+    // A user index that could not be read names no user as invalid.
+    if (const Status problem = UserIndexProblem(files, run.config, settings.userName);
+        !problem.ok()) {
+      run.state.refusalDetail = DescribeFileFailure(files, problem.message(), problem);
+      return Status::Error("CANNOT READ " + problem.message());
+    }
     return Status::Error("'" + settings.userName + "' IS INVALID USER NAME");
   }
   std::string sysopName = ReadSysopName(files, run.config);

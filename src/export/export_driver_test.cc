@@ -460,6 +460,53 @@ TEST_F(ExportTest, PointerUpdates) {
   }
 }
 
+// Every open of a run fails once, in turn, as with no descriptor left or
+// access refused: the run then refuses before it writes anything (exit
+// status 2) or logs the failure with the system's error (exit status 1); it
+// never ends as done with messages or a pointer missing, as it would if the
+// failed open were taken for an empty or missing file.
+TEST_F(ExportTest, FailedOpenIsNeverTakenForAnEmptyFile) {
+  const BbsSpec spec = {.conferences = {Conference("C0", 3), Conference("C1", 2)},
+                        .users = {{.name = "THE SYSOP"},
+                                  {.name = "JOHN DOE",
+                                   .flagSet5 = {0, 1},
+                                   .lastRead = {{0, 0}, {1, 0}}}}};
+  const std::string options = "O -MS -SET -NOH -U\"JOHN DOE\" " + OutputName();
+  const std::string complete = NoHeaders({"C0 1", "C0 2", "C0 3", "C1 1", "C1 2"});
+  Build(spec);
+  FaultInjectionFileSystem counting(test_.direct_files);
+  testing::TestHost counted(&counting);
+  counted.environment.variables = test_.environment.variables;
+  ASSERT_EQ(RunMain(counted.host, options, kDrivers), kExitCompleted);
+  const int64_t opens = counting.Count(FileOperation::kOpen);
+  for (int64_t nth = 1; nth <= opens; ++nth) {
+    SCOPED_TRACE("open " + std::to_string(nth) + " of " + std::to_string(opens));
+    Build(spec);
+    std::filesystem::remove(OutputPath());
+    std::filesystem::remove(dir_.Join("quillpcb.log"));
+    FaultInjectionFileSystem faulty(test_.direct_files);
+    faulty.FailNth(FileOperation::kOpen, nth, FileError::kAccess);
+    testing::TestHost test(&faulty);
+    test.environment.variables = test_.environment.variables;
+    const int status = RunMain(test.host, options, kDrivers);
+    if (status == kExitCompleted) {
+      EXPECT_EQ(Output(), complete);
+      EXPECT_EQ(Pointer(2, 0), 3);
+      EXPECT_EQ(Pointer(2, 1), 2);
+    } else if (status == kExitFatalMessage) {
+      // Refused before anything was written.
+      EXPECT_FALSE(HostFileExists(OutputPath()));
+      EXPECT_EQ(Pointer(2, 0), 0);
+      EXPECT_EQ(Pointer(2, 1), 0);
+    } else {
+      // Logged, with what the system said.
+      EXPECT_EQ(status, kExitItemErrorsLogged);
+      EXPECT_NE(test.errors.str().find("Permission denied"), std::string::npos)
+          << test.errors.str();
+    }
+  }
+}
+
 // The pointer is never set above the highest number the base holds as it
 // is written: a BBS that renumbered the base after its messages were read
 // has lowered it (here from 150 to 148, on the second open of the base).

@@ -167,12 +167,27 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
     }
     return Status::Error(std::string(kInvalidConference));
   }
-  plan.conferenceCount = CountConferences(files, run.config);
+  Result<int16_t> conferenceCount = TryCountConferences(files, run.config);
+  if (!conferenceCount) {
+    run.state.refusalDetail =
+        DescribeFileFailure(files, conferenceCount.status().message(), conferenceCount.status());
+    return Status::Error("CANNOT READ " + conferenceCount.status().message());
+  }
+  plan.conferenceCount = *conferenceCount;
   Result<std::vector<std::string>> inputFiles = ListInputFiles(run);
   if (!inputFiles) return inputFiles.status();
   plan.inputFiles = std::move(*inputFiles);
 
   const UserRef addressee = FindUserRef(files, run.config, settings.toName);
+  if (addressee.record == 0) {
+    // An addressee not found for want of a readable user index would get
+    // the message without its mail flag.
+    if (const Status problem = UserIndexProblem(files, run.config, settings.toName);
+        !problem.ok()) {
+      run.state.refusalDetail = DescribeFileFailure(files, problem.message(), problem);
+      return Status::Error("CANNOT READ " + problem.message());
+    }
+  }
   plan.addressee = addressee.record;
   plan.addresseeName = addressee.name;
   MessageValues& values = plan.runValues;

@@ -44,6 +44,7 @@ struct ImportPlan {
 //   CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (<list file>)
 //   CANNOT READ MESSAGE FILE <file> (a listed file there but not readable)
 //   INVALID MESSAGE FILE(S) SELECTED (<list file>)
+//   CANNOT READ <user index file> (there, but not to be opened or read)
 //   CANNOT READ THE CONFERENCE FLAGS OF <to name>
 //   USER DID NOT SELECT THIS CONFERENCE FOR SCANNING
 //   USER IS LOCKED OUT FROM THIS CONFERENCE

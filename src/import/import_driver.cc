@@ -125,6 +125,10 @@ FileOutcome Importer::ImportFile(const std::string& path) {
     }
     if (status == ComposeStatus::kNoRoom) return Stop(NoRoomFailure(path));
 
+    const int16_t partNumber = composer_.PartNumber();
+    std::optional<uint8_t> blockCount = PadMessageText(text_, extendedHeaders);
+    if (!blockCount) return Stop(NoRoomFailure(path));
+    // The copy is stored once nothing but the append is left to fail.
     AttachmentPlan attachment;
     if (values.attach) {
       attachment = StoreAttachment(files_, run_.settings.attachFile, conference.attachmentDir);
@@ -139,9 +143,6 @@ FileOutcome Importer::ImportFile(const std::string& path) {
                     conference.attachmentDir + " (" + why + "); import ended at " + path + ".");
       }
     }
-    const int16_t partNumber = composer_.PartNumber();
-    std::optional<uint8_t> blockCount = PadMessageText(text_, extendedHeaders);
-    if (!blockCount) return Stop(NoRoomFailure(path));
     MessagePart part{values,
                      partNumber,
                      firstPartNumber,
