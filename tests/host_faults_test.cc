@@ -30,13 +30,21 @@
 #include "support/direct_file_system.h"
 #include "support/file_edit.h"
 #include "support/process_watch.h"
+#include "support/sanitizer_build.h"
 
 namespace quill {
 namespace {
 
 using testing::BuiltProgramPath;
 
-std::string Text(const std::string& conference, int k) { return conference + " " + std::to_string(k); }
+// Under the sanitizers the program's checks open descriptors of their own
+// (a pipe for every check of an object's type): with the descriptors short,
+// those fail, and say so, where the program itself did nothing wrong.
+constexpr bool kDescriptorsAreTheProgramsOwn = !testing::kBuiltWithSanitizers;
+
+std::string Text(const std::string& conference, int k) {
+  return conference + " " + std::to_string(k);
+}
 
 // What -NOH writes for one message of one line.
 std::string NoHeader(const std::string& text) {
@@ -71,8 +79,8 @@ std::vector<StoredMessage> ReadMessages(const std::string& base_path) {
     StoredMessage message;
     message.fromName = header.fromName.Raw();
     message.fromName.erase(message.fromName.find_last_not_of(' ') + 1);
-    const ExtendedHeader extended =
-        *ExtendedHeader::DecodeFrom(bytes + MessageHeader::kEncodedLength, ExtendedHeader::kEncodedLength);
+    const ExtendedHeader extended = *ExtendedHeader::DecodeFrom(
+        bytes + MessageHeader::kEncodedLength, ExtendedHeader::kEncodedLength);
     if (extended.function.Raw() == "ATTACH ") {
       message.attach = extended.description.Raw();
       message.attach.erase(message.attach.find_last_not_of(' ') + 1);
@@ -105,17 +113,16 @@ class HostFaultsTest : public ::testing::Test {
   // the outcome, standard error with standard output. The shell's own
   // redirections come before the limit, which they would otherwise meet.
   testing::ProgramOutcome Shell(const std::string& before, const std::string& command) {
-    return testing::RunProgram("sh -c " + QuoteForShell("exec 2>&1; cd " + QuoteForShell(work_.path()) +
-                                                        " && " + before + " exec " +
-                                                        QuoteForShell(BuiltProgramPath("quillpcb")) +
-                                                        " " + command),
-                               bbs_.environment());
+    return testing::RunProgram(
+        "sh -c " +
+            QuoteForShell("exec 2>&1; cd " + QuoteForShell(work_.path()) + " && " + before +
+                          " exec " + QuoteForShell(BuiltProgramPath("quillpcb")) + " " + command),
+        bbs_.environment());
   }
 
   int Quillpcb(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), BuiltProgramPath("quillpcb"));
-    return testing::WaitProgram(
-        testing::StartProgram(arguments, bbs_.environment(), work_.path()));
+    return testing::WaitProgram(testing::StartProgram(arguments, bbs_.environment(), work_.path()));
   }
 
   // The pointer of JOHN DOE (users-file record 2) for `conference`.
@@ -143,12 +150,13 @@ int FewestDescriptorsToStart(const std::function<testing::ProgramOutcome(int)>& 
 // fails naming the limit: an export never ends as done with conferences
 // left out, an import never takes the limit for files that are missing.
 TEST_F(HostFaultsTest, TooFewFileDescriptorsIsNeverSuccess) {
+  if (!kDescriptorsAreTheProgramsOwn)
+    GTEST_SKIP() << "the sanitizers need descriptors of their own";
   std::string expected;
   for (int k = 1; k <= 30; ++k) expected += NoHeader(Text("MAIN", k));
   for (int k = 1; k <= 200; ++k) expected += NoHeader(Text("MORE", k));
-  const int fewest = FewestDescriptorsToStart([&](int limit) {
-    return Shell("ulimit -n " + std::to_string(limit) + " &&", "--version");
-  });
+  const int fewest = FewestDescriptorsToStart(
+      [&](int limit) { return Shell("ulimit -n " + std::to_string(limit) + " &&", "--version"); });
   int failed = 0;
   int done = 0;
   for (int limit = fewest; limit < fewest + 12; ++limit) {
@@ -174,7 +182,8 @@ TEST_F(HostFaultsTest, TooFewFileDescriptorsIsNeverSuccess) {
   const std::string index_before = ReadHostFile(base + ".idx");
   std::string list;
   for (int k = 1; k <= 3; ++k) {
-    WriteHostFile(work_.Join("IN" + std::to_string(k) + ".TXT"), "NEW " + std::to_string(k) + "\r\n");
+    WriteHostFile(work_.Join("IN" + std::to_string(k) + ".TXT"),
+                  "NEW " + std::to_string(k) + "\r\n");
     list += "IN" + std::to_string(k) + ".TXT\r\n";
   }
   WriteHostFile(work_.Join("LIST.LST"), list);
@@ -231,7 +240,8 @@ TEST_F(HostFaultsTest, FileSizeLimitIsAFullDisk) {
   const std::string limit = "ulimit -f " + std::to_string((base_length + 10240) / 512) + " &&";
   std::string list;
   for (int k = 1; k <= 200; ++k) {
-    WriteHostFile(work_.Join("T" + std::to_string(k) + ".TXT"), "TEXT " + std::to_string(k) + "\r\n");
+    WriteHostFile(work_.Join("T" + std::to_string(k) + ".TXT"),
+                  "TEXT " + std::to_string(k) + "\r\n");
     list += "T" + std::to_string(k) + ".TXT\r\n";
   }
   WriteHostFile(work_.Join("LIST.LST"), list);
@@ -288,8 +298,7 @@ TEST_F(HostFaultsTest, ClosedStandardDescriptorsAreNeverTheRunsFiles) {
   std::string expected;
   for (int k = 1; k <= 30; ++k) expected += NoHeader(Text("MAIN", k));
   // Conference 3 is not defined: an error line for standard error.
-  const testing::ProgramOutcome exported =
-      Shell("", "O '-C0;3' -MALL -NOH out.txt <&- >&- 2>&-");
+  const testing::ProgramOutcome exported = Shell("", "O '-C0;3' -MALL -NOH out.txt <&- >&- 2>&-");
   EXPECT_EQ(exported.exitStatus, 1);
   EXPECT_TRUE(ReadHostFile(work_.Join("out.txt")) == expected);
   EXPECT_NE(Log().find("Conference number 3 is not defined yet."), std::string::npos);

@@ -81,11 +81,10 @@ void ExpectLiveMessagesFromTheFirst(const std::vector<int>& numbers) {
 class LiveBbsExportTest : public ::testing::Test {
  protected:
   LiveBbsExportTest() {
-    ConferenceSpec main{.name = "MAIN",
-                        .madeMessageCount = kMessages,
-                        .makeMessage = [](int32_t k) {
-                          return MessageSpec{.lines = {Text(k + 1)}, .deleted = Killed(k + 1)};
-                        }};
+    ConferenceSpec main{
+        .name = "MAIN", .madeMessageCount = kMessages, .makeMessage = [](int32_t k) {
+          return MessageSpec{.lines = {Text(k + 1)}, .deleted = Killed(k + 1)};
+        }};
     bbs_ = std::make_unique<BbsTree>(
         drive_.path(),
         BbsSpec{.conferences = {main},
@@ -143,10 +142,9 @@ TEST_F(LiveBbsExportTest, BasePackedOrCutUnderTheExportEndsItsConference) {
     WriteHostFile(base + ".idx", index_before);
     std::filesystem::remove(work_.Join("quillpcb.log"));
     testing::FifoReader output(work_.Join(std::string("out-") + change.name));
-    const int pid = testing::StartProgram(
-        {BuiltProgramPath("quillpcb"), "O", "-C0", "-MS", "-NOH", "-SET", "-UJOHN DOE",
-         output.path()},
-        bbs_->environment(), work_.path());
+    const int pid = testing::StartProgram({BuiltProgramPath("quillpcb"), "O", "-C0", "-MS", "-NOH",
+                                           "-SET", "-UJOHN DOE", output.path()},
+                                          bbs_->environment(), work_.path());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(output.ReadAtLeast(kBytesBeforeTheChange, pid));
     if (change.writer.empty()) {

@@ -63,8 +63,7 @@ std::string_view ConferenceInfo::nameContinuation() const {
           kNameContinuationLength};
 }
 
-Result<ConferenceInfo> TryReadConference(FileSystem& files, const BbsConfig& config,
-                                         int32_t n) {
+Result<ConferenceInfo> TryReadConference(FileSystem& files, const BbsConfig& config, int32_t n) {
   ConferenceInfo conference;
   conference.number = n;
   if (n >= 0) {
@@ -75,8 +74,8 @@ Result<ConferenceInfo> TryReadConference(FileSystem& files, const BbsConfig& con
     }
     if (main && n < CountRecords(**main)) {
       const int64_t length = MainRecordLength(**main);
-      if (!ReadRecord(**main, ConferenceInfo::kMainHeaderLength + length * n,
-                      conference.mainRecord, length)) {
+      if (!ReadRecord(**main, ConferenceInfo::kMainHeaderLength + length * n, conference.mainRecord,
+                      length)) {
         return ConferenceFileFailure(main_path, (*main)->errorNumber(), FileError::kIo);
       }
     }
@@ -85,8 +84,8 @@ Result<ConferenceInfo> TryReadConference(FileSystem& files, const BbsConfig& con
     if (!add && add.status().kind() != FileError::kNotFound) {
       return ConferenceFileFailure(add_path, add.status().systemError(), add.status().kind());
     }
-    if (add && !ReadRecord(**add, int64_t{ConferenceInfo::kAddRecordLength} * n,
-                           conference.addRecord)) {
+    if (add &&
+        !ReadRecord(**add, int64_t{ConferenceInfo::kAddRecordLength} * n, conference.addRecord)) {
       return ConferenceFileFailure(add_path, (*add)->errorNumber(), FileError::kIo);
     }
   }
@@ -102,8 +101,8 @@ ConferenceInfo ReadConference(FileSystem& files, const BbsConfig& config, int32_
   if (conference) return std::move(*conference);
   ConferenceInfo unreadable;
   unreadable.number = n;
-  unreadable.messageBasePath = PathField(unreadable.mainRecord.data() +
-                                             ConferenceInfo::kMessageBaseFieldOffset, config);
+  unreadable.messageBasePath =
+      PathField(unreadable.mainRecord.data() + ConferenceInfo::kMessageBaseFieldOffset, config);
   unreadable.attachmentDir =
       PathField(unreadable.addRecord.data() + ConferenceInfo::kAttachmentFieldOffset, config);
   return unreadable;

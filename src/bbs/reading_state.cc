@@ -126,8 +126,7 @@ bool ReadAreaBytes(InfoFile& info, uint32_t infoRecord, int64_t areaOffset, void
   return position && info.file->ReadAt(*position, out, width) == static_cast<int64_t>(width);
 }
 
-uint8_t ReadAreaByte(const std::optional<InfoFile>& info, uint32_t infoRecord,
-                     int64_t areaOffset) {
+uint8_t ReadAreaByte(const std::optional<InfoFile>& info, uint32_t infoRecord, int64_t areaOffset) {
   uint8_t byte = 0;
   if (info) ReadAreaBytes(const_cast<InfoFile&>(*info), infoRecord, areaOffset, &byte, 1);
   return byte;
@@ -147,15 +146,16 @@ Status NotWritten(std::string problem, const Status& failure = Status()) {
 Status CannotOpen(const Status& failure, const std::string& what, const std::string& path,
                   OpenMode mode) {
   if (failure.kind() == FileError::kNotFound) return NotWritten(what + " " + path + " is missing");
-  return NotWritten(what + " " + path +
-                        (mode == OpenMode::kRead ? " cannot be opened"
-                                                 : " cannot be opened for writing"),
-                    failure);
+  return NotWritten(
+      what + " " + path +
+          (mode == OpenMode::kRead ? " cannot be opened" : " cannot be opened for writing"),
+      failure);
 }
 
 // A read of the users file that failed: `what` failed, with the file's errno.
 Status ReadFailure(std::string what, const File& file) {
-  return Status::Error(std::move(what) + " could not be read", file.errorNumber(), FailureKind::kIo);
+  return Status::Error(std::move(what) + " could not be read", file.errorNumber(),
+                       FailureKind::kIo);
 }
 
 // The record of `user` no longer holds them, and the user index leads to no
@@ -170,7 +170,8 @@ Status NoLongerTheUser(const BbsConfig& config, const UserRef& user) {
 // failure when it cannot be read.
 Result<std::optional<UserRecord>> ReadUserAt(const BbsConfig& config, File& users, int32_t r) {
   UserRecord record;
-  const int64_t got = users.ReadAt(UserRecord::Position(r), record.bytes.data(), record.bytes.size());
+  const int64_t got =
+      users.ReadAt(UserRecord::Position(r), record.bytes.data(), record.bytes.size());
   if (got < 0) return ReadFailure("users file " + config.usersFile, users);
   if (got != static_cast<int64_t>(record.bytes.size())) return std::optional<UserRecord>();
   return std::optional<UserRecord>(record);
@@ -214,7 +215,6 @@ Result<std::optional<UserRecord>> ReadUser(FileSystem& files, const BbsConfig& c
       });
 }
 
-
 // Where the bytes of one write into a user's record lie: the file, the
 // user's record in it (the range that is locked) and the bytes' position.
 struct WritePlace {
@@ -236,8 +236,8 @@ std::optional<Status> UpdateUnderRecordLock(Host& host, const WritePlace& place,
                                             const std::function<bool()>& holdsUser,
                                             const std::function<void(uint8_t* bytes)>& change) {
   File& file = *place.file;
-  switch (WaitForRangeLock(host, file, place.recordStart, place.recordLength,
-                           kUserLockWaitLimitMs)) {
+  switch (
+      WaitForRangeLock(host, file, place.recordStart, place.recordLength, kUserLockWaitLimitMs)) {
     case RangeLockOutcome::kAcquired:
       break;
     case RangeLockOutcome::kTimedOut:
@@ -333,13 +333,13 @@ Status UpdateUserBytes(Host& host, const BbsConfig& config, const UserRef& user,
   }
   File& users = **opened;
   using Written = Result<bool>;
-  const Written written = ForTheUser<bool>(
-      files, config, user, [&](int32_t r) -> std::optional<Written> {
+  const Written written =
+      ForTheUser<bool>(files, config, user, [&](int32_t r) -> std::optional<Written> {
         Result<std::optional<UserRecord>> record = ReadUserAt(config, users, r);
         if (!record) return Written(record.status());
         if (!*record) {
-          return Written(
-              NotWritten("users file " + config.usersFile + " holds no record " + std::to_string(r)));
+          return Written(NotWritten("users file " + config.usersFile + " holds no record " +
+                                    std::to_string(r)));
         }
         Result<WritePlace> place = WritePlace();
         if (where == UserFile::kUsers) {
@@ -359,7 +359,8 @@ Status UpdateUserBytes(Host& host, const BbsConfig& config, const UserRef& user,
           return now && *now && HoldsUser(**now, user.name) &&
                  (*now)->usersInfoRecord() == (*record)->usersInfoRecord();
         };
-        std::optional<Status> result = UpdateUnderRecordLock(host, *place, width, holdsUser, change);
+        std::optional<Status> result =
+            UpdateUnderRecordLock(host, *place, width, holdsUser, change);
         if (!result) return std::nullopt;
         if (!result->ok()) return Written(*result);
         return Written(true);
@@ -490,7 +491,8 @@ Result<ConferenceFlagBits> TryQueryConferenceFlags(FileSystem& files, const BbsC
 
 ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& config,
                                         const UserRef& user, int32_t conferenceCount, int32_t c) {
-  Result<ConferenceFlagBits> bits = TryQueryConferenceFlags(files, config, user, conferenceCount, c);
+  Result<ConferenceFlagBits> bits =
+      TryQueryConferenceFlags(files, config, user, conferenceCount, c);
   return bits ? *bits : ConferenceFlagBits();
 }
 

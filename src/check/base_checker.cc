@@ -91,8 +91,8 @@ class BaseChecker {
   void CheckFiles() {
     // A FIFO would hold the open until a writer comes, and a device keeps
     // nothing: neither is a message base or index, and neither is opened.
-    for (const auto& [file, what] : {std::pair{path_, "the message base"},
-                                     std::pair{path_ + ".idx", "the index"}}) {
+    for (const auto& [file, what] :
+         {std::pair{path_, "the message base"}, std::pair{path_ + ".idx", "the index"}}) {
       if (std::optional<std::string> kind = IrregularFileKind(files_, file)) {
         return Problem(std::string(what) + " is " + *kind + ", not a regular file");
       }
@@ -100,8 +100,8 @@ class BaseChecker {
     Result<std::unique_ptr<File>> opened_base = files_.Open(path_, OpenMode::kRead);
     const bool base_missing = !opened_base && opened_base.status().kind() == FileError::kNotFound;
     if (!opened_base && !base_missing) {
-      return Problem("the message base cannot be opened (" +
-                     SystemErrorText(opened_base.status()) + ")");
+      return Problem("the message base cannot be opened (" + SystemErrorText(opened_base.status()) +
+                     ")");
     }
     std::unique_ptr<File> base = opened_base ? std::move(*opened_base) : nullptr;
     Result<std::unique_ptr<File>> opened_index = files_.Open(path_ + ".idx", OpenMode::kRead);

@@ -128,7 +128,8 @@ TEST_F(BaseCheckerTest, BaseOrIndexThatIsNoRegularFileIsNamed) {
   EXPECT_EQ(Check(), std::vector<std::string>{"the index is a FIFO, not a regular file"});
   RemoveFile(base_);
   std::filesystem::create_directory(base_);
-  EXPECT_EQ(Check(), std::vector<std::string>{"the message base is a directory, not a regular file"});
+  EXPECT_EQ(Check(),
+            std::vector<std::string>{"the message base is a directory, not a regular file"});
 }
 
 struct Damage {

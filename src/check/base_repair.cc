@@ -57,8 +57,8 @@ class Repair {
 };
 
 int64_t Repair::Run() {
-  for (const auto& [file, what] : {std::pair{path_, "the message base"},
-                                   std::pair{path_ + ".idx", "the index"}}) {
+  for (const auto& [file, what] :
+       {std::pair{path_, "the message base"}, std::pair{path_ + ".idx", "the index"}}) {
     if (std::optional<std::string> kind = IrregularFileKind(files_, file)) {
       LeftAlone(std::string(what) + " is " + *kind + ", not a regular file");
       return 0;

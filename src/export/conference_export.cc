@@ -94,10 +94,9 @@ struct Pass {
 // system's error (a full disk, the host's file-size limit...).
 Status OutputFailure(ExportJob& job) {
   Run& run = job.run;
-  return Status::Error("Output file " + run.settings.outputFile + " could not be written (" +
-                       DescribeFileError(run.host.files, run.settings.outputFileTyped,
-                                         job.outputError()) +
-                       ").");
+  return Status::Error(
+      "Output file " + run.settings.outputFile + " could not be written (" +
+      DescribeFileError(run.host.files, run.settings.outputFileTyped, job.outputError()) + ").");
 }
 
 int32_t ClampToInt32(int64_t value) {
@@ -114,9 +113,9 @@ void LogUnreadable(Run& run, int16_t conference, const std::string& path, const 
 }
 
 void LogUnreadable(Run& run, int16_t conference, const std::string& path, int error_number) {
-  LogUnreadable(run, conference, path,
-                Status::Error("", error_number, error_number != 0 ? FileError::kIo
-                                                                   : FileError::kOther));
+  LogUnreadable(
+      run, conference, path,
+      Status::Error("", error_number, error_number != 0 ? FileError::kIo : FileError::kOther));
 }
 
 // Opens the base and the index of the conference for its pass, and notes
@@ -286,12 +285,11 @@ bool Shrank(File& file, int64_t lengthAtStart) {
 // message's. Where they do not (a BBS packing or renumbering the base under
 // the export moves messages, and the index records read before no longer
 // point at them), nothing more is read: the pass notes the change and ends;
-// so it does when the base or index is found shorter than it began. A header and its text blocks are
-// taken from one read, so they belong to one message. A damaged message is
-// written with what it holds: of its text blocks, those the header announces
-// and the base holds (a block count of 0 announces none), unless the base
-// grew shorter since the pass began. A failure when the output file could not
-// be written.
+// so it does when the base or index is found shorter than it began. A header and its text blocks
+// are taken from one read, so they belong to one message. A damaged message is written with what it
+// holds: of its text blocks, those the header announces and the base holds (a block count of 0
+// announces none), unless the base grew shorter since the pass began. A failure when the output
+// file could not be written.
 Status ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
   Run& run = job.run;
   int64_t record = number - pass.low + 1;
@@ -344,7 +342,8 @@ Status ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
   const uint8_t* message_bytes = first_bytes.data();
   if (got == kBlockLength) {
     const size_t blocks = std::max<size_t>(first_bytes[9], 1);
-    got = pass.baseWindow->ReadAt(entry.headerOffset, blocks * size_t{kBlockLength}, &message_bytes);
+    got =
+        pass.baseWindow->ReadAt(entry.headerOffset, blocks * size_t{kBlockLength}, &message_bytes);
   }
   if (got < 0) {
     pass.unreadFile = pass.basePath;
@@ -501,7 +500,8 @@ Status ExportConference(ExportJob& job, int16_t conference, int64_t position) {
   if (Shrank(*pass.index, pass.indexLength)) {
     NoteChange(pass, "its index " + pass.indexPath + " grew shorter");
   }
-  const int unreadError = (pass.unreadFile == pass.basePath ? pass.base : pass.index)->errorNumber();
+  const int unreadError =
+      (pass.unreadFile == pass.basePath ? pass.base : pass.index)->errorNumber();
   pass.baseWindow.reset();
   pass.indexWindow.reset();
   pass.base.reset();
@@ -513,11 +513,12 @@ Status ExportConference(ExportJob& job, int16_t conference, int64_t position) {
   if (!pass.changed.empty()) {
     // The messages written are the base's, each whole; those after the
     // change are not, and neither is the pointer moved.
-    LogError(run, "Conference number " + std::to_string(conference) + ": message base " +
-                      pass.basePath + " changed during the export: packed by the BBS? (" +
-                      pass.changed + "). The conference's export ended there" +
-                      (run.settings.setPointers.empty() ? "" : ", its last-read pointer not moved") +
-                      "; if nothing writes the base, run quillpcb-check.");
+    LogError(run,
+             "Conference number " + std::to_string(conference) + ": message base " + pass.basePath +
+                 " changed during the export: packed by the BBS? (" + pass.changed +
+                 "). The conference's export ended there" +
+                 (run.settings.setPointers.empty() ? "" : ", its last-read pointer not moved") +
+                 "; if nothing writes the base, run quillpcb-check.");
     return Status();
   }
   if (!pass.unreadFile.empty()) {

@@ -76,7 +76,8 @@ Status PrepareExport(ExportJob& job) {
       TryReadScanFlags(files, run.config, user, job.conferenceCount);
   if (!scanFlags) {
     // Without the user's selection no conference could be told apart.
-    run.state.refusalDetail = scanFlags.status().message() + ": " + SystemErrorText(scanFlags.status());
+    run.state.refusalDetail =
+        scanFlags.status().message() + ": " + SystemErrorText(scanFlags.status());
     return Status::Error("CANNOT READ THE CONFERENCES '" + settings.userName + "' SELECTED");
   }
   job.scanFlags = std::move(*scanFlags);

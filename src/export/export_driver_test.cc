@@ -466,11 +466,10 @@ TEST_F(ExportTest, PointerUpdates) {
 // never ends as done with messages or a pointer missing, as it would if the
 // failed open were taken for an empty or missing file.
 TEST_F(ExportTest, FailedOpenIsNeverTakenForAnEmptyFile) {
-  const BbsSpec spec = {.conferences = {Conference("C0", 3), Conference("C1", 2)},
-                        .users = {{.name = "THE SYSOP"},
-                                  {.name = "JOHN DOE",
-                                   .flagSet5 = {0, 1},
-                                   .lastRead = {{0, 0}, {1, 0}}}}};
+  const BbsSpec spec = {
+      .conferences = {Conference("C0", 3), Conference("C1", 2)},
+      .users = {{.name = "THE SYSOP"},
+                {.name = "JOHN DOE", .flagSet5 = {0, 1}, .lastRead = {{0, 0}, {1, 0}}}}};
   const std::string options = "O -MS -SET -NOH -U\"JOHN DOE\" " + OutputName();
   const std::string complete = NoHeaders({"C0 1", "C0 2", "C0 3", "C1 1", "C1 2"});
   Build(spec);
@@ -564,8 +563,8 @@ TEST_F(ExportTest, SignalWhileWaitingForTheUsersRecordAborts) {
   testing::TestHost test(&locked);
   test.environment.variables = test_.environment.variables;
   SignalWhileSleeping clock(test.signals);
-  Host host{locked, test.screen, test.keyboard, test.signals, clock, test.environment,
-            test.shell, test.errors};
+  Host host{locked, test.screen,      test.keyboard, test.signals,
+            clock,  test.environment, test.shell,    test.errors};
   EXPECT_EQ(RunMain(host, "O -SET -NOH -U\"JOHN DOE\" " + OutputName(), kDrivers), kExitAborted);
   EXPECT_EQ(test.screen.RowText(1),
             Padded80("Aborted!  Processed:  1 Conference(s) - 3 Message(s)"));
@@ -667,20 +666,31 @@ TEST_F(ExportTest, IndexAndHeaderThatDisagreeEndTheConference) {
     std::function<std::string(int64_t second)> finding;
   };
   const Case cases[] = {
-      {"record of another number", [](int64_t, int64_t) { return std::pair{4, 7}; },
+      {"record of another number",
+       [](int64_t, int64_t) {
+         return std::pair{4, 7};
+       },
        [](int64_t) { return std::string("the index record of message 2 holds message 7"); }},
       {"header of another number",
-       [](int64_t, int64_t third) { return std::pair{0, static_cast<int32_t>(third)}; },
+       [](int64_t, int64_t third) {
+         return std::pair{0, static_cast<int32_t>(third)};
+       },
        [](int64_t) {
-         return std::string("the header where the index record of message 2 points holds message 3");
+         return std::string(
+             "the header where the index record of message 2 points holds message 3");
        }},
       {"off a block boundary",
-       [](int64_t second, int64_t) { return std::pair{0, static_cast<int32_t>(second + 64)}; },
+       [](int64_t second, int64_t) {
+         return std::pair{0, static_cast<int32_t>(second + 64)};
+       },
        [](int64_t second) {
          return "the index record of message 2 points at offset " + std::to_string(second + 64) +
                 ", where no message starts";
        }},
-      {"beyond the base", [](int64_t, int64_t) { return std::pair{0, 1 << 20}; },
+      {"beyond the base",
+       [](int64_t, int64_t) {
+         return std::pair{0, 1 << 20};
+       },
        [](int64_t) { return std::string("message 2 lies beyond the end of the base"); }},
   };
   for (const Case& c : cases) {
@@ -698,12 +708,12 @@ TEST_F(ExportTest, IndexAndHeaderThatDisagreeEndTheConference) {
     EXPECT_EQ(Pointer(2, 0), 0);
     EXPECT_EQ(Pointer(2, 1), 2);
     const std::string base = ReadConference(test_.host.files, bbs_->config(), 0).messageBasePath;
-    EXPECT_EQ(Log(), LogOf(options, {"Conference number 0: message base " + base +
-                                     " changed during the export: packed by the BBS? (" +
-                                     c.finding(second) +
-                                     "). The conference's export ended there, its last-read "
-                                     "pointer not moved; if nothing writes the base, run "
-                                     "quillpcb-check."}));
+    EXPECT_EQ(Log(), LogOf(options,
+                           {"Conference number 0: message base " + base +
+                            " changed during the export: packed by the BBS? (" + c.finding(second) +
+                            "). The conference's export ended there, its last-read "
+                            "pointer not moved; if nothing writes the base, run "
+                            "quillpcb-check."}));
   }
 }
 
@@ -727,14 +737,13 @@ TEST_F(ExportTest, ConferenceWithoutReadableBaseOrIndexIsLoggedAndNothingIsCreat
     std::replace(host.begin(), host.end(), '\\', '/');
     return host;
   };
-  EXPECT_EQ(Log(), LogOf("-NOH", {"Conference number 1: " + base_of(1) +
-                                      ".idx could not be read (" + host_of(base_of(1)) +
-                                      ".idx: No such file or directory).",
-                                  "Conference number 2: " + base_of(2) + " could not be read (" +
-                                      host_of(base_of(2)) + ": No such file or directory).",
-                                  "Conference number 3: " + base_of(3) + " could not be read (" +
-                                      host_of(base_of(3)) +
-                                      " is a directory, not a regular file)."}));
+  EXPECT_EQ(Log(),
+            LogOf("-NOH", {"Conference number 1: " + base_of(1) + ".idx could not be read (" +
+                               host_of(base_of(1)) + ".idx: No such file or directory).",
+                           "Conference number 2: " + base_of(2) + " could not be read (" +
+                               host_of(base_of(2)) + ": No such file or directory).",
+                           "Conference number 3: " + base_of(3) + " could not be read (" +
+                               host_of(base_of(3)) + " is a directory, not a regular file)."}));
   EXPECT_FALSE(HostFileExists(bbs_->MessageIndexFile(1)));
   EXPECT_FALSE(HostFileExists(bbs_->MessageBaseFile(2)));
   EXPECT_EQ(StatusRow(), Padded80("Done!  Processed:  5 Conference(s) - 2 Message(s)"));
@@ -825,9 +834,9 @@ TEST_F(ExportTest, OutputWriteFailureStopsTheExportWithoutItsPointer) {
   EXPECT_EQ(test.screen.RowText(1), Padded80("Done!  Processed:  3 Conference(s) - 2 Message(s)"));
   EXPECT_EQ(Pointer(2, 0), 2);
   EXPECT_EQ(Pointer(2, 1), 0);
-  EXPECT_EQ(Log(), LogOf(options, {"Output file " + UpperAscii(OutputName()) +
-                                   " could not be written (" + OutputName() +
-                                   ": No space left on device)."}));
+  EXPECT_EQ(Log(),
+            LogOf(options, {"Output file " + UpperAscii(OutputName()) + " could not be written (" +
+                            OutputName() + ": No space left on device)."}));
   EXPECT_TRUE(test.shell.commands.empty());
   EXPECT_TRUE(TemporaryFilesGone());
 }
@@ -865,9 +874,8 @@ TEST_F(ExportTest, BaseThatFailsToBeReadIsLoggedWithoutItsPointer) {
               kExitItemErrorsLogged)
         << c.options;
     EXPECT_EQ(Output(), c.output) << c.options;
-    EXPECT_EQ(Log(), LogOf(c.options, {"Conference number 0: " + base +
-                                       ".idx could not be read (" + host_index +
-                                       ": Input/output error)."}))
+    EXPECT_EQ(Log(), LogOf(c.options, {"Conference number 0: " + base + ".idx could not be read (" +
+                                       host_index + ": Input/output error)."}))
         << c.options;
     EXPECT_EQ(Pointer(2, 0), 0) << c.options;  // -SETL would have set it to 2
   }

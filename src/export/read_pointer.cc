@@ -47,8 +47,9 @@ void UpdateReadPointer(Run& run, const UserRef& user, int32_t conference, int32_
     pointer = std::min(*pointer, std::max(now->highMessageNumber, 0));
     written = WriteLastRead(run.host, run.config, user, conferenceCount, conference, *pointer);
   } else {
-    written = Status::Error("message base " + basePath + " could not be read for its highest number",
-                            now.status().systemError(), now.status().kind());
+    written =
+        Status::Error("message base " + basePath + " could not be read for its highest number",
+                      now.status().systemError(), now.status().kind());
   }
   if (written.kind() == FailureKind::kInterrupted) AbortRun(run);
   if (written.ok() || written.message() == problemLogged) return;

@@ -245,7 +245,8 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
                            conference.attachmentDir + ")");
     }
   }
-  for (const std::string& file : {conference.messageBasePath, IndexPath(conference.messageBasePath)}) {
+  for (const std::string& file :
+       {conference.messageBasePath, IndexPath(conference.messageBasePath)}) {
     // A FIFO would hold the append until a reader comes; a device (a link
     // to /dev/null) would take the messages and keep nothing.
     if (std::string irregular = DescribeIrregularFile(files, file); !irregular.empty()) {

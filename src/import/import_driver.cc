@@ -174,7 +174,8 @@ void Importer::MarkAddresseeOf(const std::string& path) {
                     plan_.conferenceCount, plan_.conference.number);
   if (marked.ok()) return;
   if (marked.message() != markProblemLogged_) {
-    const std::string reason = marked.systemError() != 0 ? " (" + SystemErrorText(marked) + ")" : "";
+    const std::string reason =
+        marked.systemError() != 0 ? " (" + SystemErrorText(marked) + ")" : "";
     LogError(run_, "Mail flag of " + run_.settings.toName + " for conference " +
                        std::to_string(plan_.conference.number) + " not set after " + path + ": " +
                        marked.message() + reason + ".");

@@ -38,8 +38,8 @@ bool RetryAfter(int error_number) { return error_number == EINTR && !InterruptSi
 // finish what it was writing.
 bool MayOpenWhileEnding(const std::string& host_path) {
   struct stat info;
-  if (!InterruptSignalPending() || ::stat(host_path.c_str(), &info) != 0 ||
-      S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) {
+  if (!InterruptSignalPending() || ::stat(host_path.c_str(), &info) != 0 || S_ISREG(info.st_mode) ||
+      S_ISDIR(info.st_mode)) {
     return true;
   }
   errno = EINTR;

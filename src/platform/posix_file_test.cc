@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/posix_signals.h"
 #include "sample/host_files.h"
 
 namespace quill {
@@ -68,7 +70,8 @@ TEST(PosixFileTest, CreateNewTakesOnlyAFreeName) {
   }
   EXPECT_EQ(ReadHostFile(outside), "KEEP");
   EXPECT_FALSE(std::filesystem::exists(dir.Join("nowhere")));
-  Result<std::unique_ptr<PosixFile>> file = PosixFile::Open(dir.Join("FREE.000"), OpenMode::kCreateNew);
+  Result<std::unique_ptr<PosixFile>> file =
+      PosixFile::Open(dir.Join("FREE.000"), OpenMode::kCreateNew);
   ASSERT_TRUE(file);
   EXPECT_TRUE((*file)->WriteAt(0, "NEW", 3));
   file->reset();
@@ -85,8 +88,38 @@ TEST(PosixFileTest, AFailedWriteKeepsTheSystemError) {
   EXPECT_EQ(FileErrorFromErrno(EFBIG), FileError::kNoSpace);
 }
 
-// Each append goes to the file's end at that moment, also when another
-// writer has made the file longer in between.
+// Once a signal has asked the run to end, nothing waits on a FIFO any more:
+// one without a writer is not opened, and a write to a reader that stopped
+// reading fails where it would wait. Regular files are written as ever.
+TEST(PosixFileTest, NothingWaitsOnAFifoOnceTheRunIsToEnd) {
+  TempDir dir;
+  const std::string fifo = dir.Join("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  Result<std::unique_ptr<PosixFile>> writer = PosixFile::Open(fifo, OpenMode::kWriteTruncate);
+  ASSERT_TRUE(writer);
+  Result<std::unique_ptr<PosixFile>> regular =
+      PosixFile::Open(dir.Join("regular"), OpenMode::kReadWriteCreate);
+  ASSERT_TRUE(regular);
+  {
+    PosixSignals signals;
+    raise(SIGTERM);
+    ASSERT_TRUE(InterruptSignalPending());
+    Result<std::unique_ptr<PosixFile>> again = PosixFile::Open(fifo, OpenMode::kRead);
+    EXPECT_FALSE(again);
+    EXPECT_EQ(again.status().kind(), FileError::kInterrupted);
+    // More than the pipe holds: the reader never reads.
+    const std::string bytes(1 << 20, 'x');
+    EXPECT_FALSE((*writer)->Append(bytes.data(), bytes.size()));
+    EXPECT_EQ((*writer)->errorNumber(), EINTR);
+    EXPECT_TRUE((*regular)->Append(bytes.data(), bytes.size()));
+  }
+  ::close(reader);
+}
+
+// Each append goes to the file's end at that moment// Each append goes to the file's end at that
+// moment, also when another writer has made the file longer in between.
 TEST(PosixFileTest, AppendFollowsTheEndMovedByAnotherWriter) {
   TempDir dir;
   const std::string path = dir.Join("log.txt");
