@@ -14,12 +14,14 @@
 #include "platform/posix_signals.h"
 #include "platform/process_environment.h"
 #include "platform/standard_input_files.h"
+#include "platform/standard_descriptors.h"
 #include "platform/stdout_console.h"
 #include "platform/system_clock.h"
 #include "platform/terminal_keyboard.h"
 #include "run/run_main.h"
 
 int main(int argc, char** argv) {
+  quill::HoldStandardDescriptors();
   quill::ProcessEnvironment environment;
   quill::PosixSignals signals;
   quill::PosixFileSystem host_files(environment);

@@ -1,5 +1,5 @@
-// A stand-in for the BBS appending messages to a message base while quillpcb
-// runs, for the concurrency tests:
+// A stand-in for the BBS changing its files while quillpcb runs, for the
+// concurrency tests:
 //
 //   bbs_writer BASE COUNT NAME [PAUSE_MS]
 //
@@ -9,18 +9,39 @@
 // locks the base as the BBS does: a record lock on the lock field (bytes 16
 // to 21, waited for), and the text "LOCKED" in the field while it appends;
 // the field's former bytes are put back before the lock is released.
-// Exits 0 when every message was written, 1 otherwise.
+//
+//   bbs_writer --pack BASE [--renumber]
+//
+// packs the message base at BASE and its index in place, as the BBS's
+// maintenance does: under the same lock it drops the killed messages (index
+// offset 0 or below), moves the others together behind the base header in
+// their index order, and rewrites both files from their first byte, cut to
+// their new lengths. The messages keep their numbers (the killed ones keep
+// an index record of offset 0), or with --renumber are numbered afresh from
+// the lowest number on, headers, index and base header alike.
+//
+//   bbs_writer --sort-users USERS INDEX_DIR
+//
+// sorts the users file USERS in place by name (record 1, the sysop, stays
+// first), as the BBS's maintenance does, and gives the entries of the user
+// index files pcbndx.? in INDEX_DIR the users' new record numbers.
+//
+// Exits 0 when everything was written, 1 otherwise.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "msgbase/block_count.h"
 #include "msgbase/day_number.h"
 #include "msgbase/index_record.h"
+#include "msgbase/little_endian.h"
 #include "msgbase/mbf_number.h"
 #include "msgbase/message_base_header.h"
 #include "msgbase/message_header.h"
@@ -108,12 +129,128 @@ bool AppendMessage(FileSystem& files, const std::string& path, const std::string
   return written;
 }
 
+// Reads the whole file at `path`; false when it cannot be read.
+bool ReadWhole(FileSystem& files, const std::string& path, std::string& bytes) {
+  std::unique_ptr<File> file = OpenedOrNull(files.Open(path, OpenMode::kRead));
+  if (file == nullptr) return false;
+  bytes.assign(static_cast<size_t>(file->Length()), '\0');
+  return file->ReadAt(0, bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
+}
+
+// Writes `bytes` over the file `file` from its first byte and cuts it there.
+bool Rewrite(File& file, const std::string& bytes) {
+  return file.WriteAt(0, bytes.data(), bytes.size()) &&
+         file.Truncate(static_cast<int64_t>(bytes.size()));
+}
+
+bool PackBase(FileSystem& files, const std::string& path, bool renumber) {
+  std::unique_ptr<File> base = OpenedOrNull(files.Open(path, OpenMode::kReadWrite));
+  std::unique_ptr<File> index = OpenedOrNull(files.Open(path + ".idx", OpenMode::kReadWrite));
+  if (base == nullptr || index == nullptr) return false;
+  LockBase(*base);
+  std::string old_base;
+  std::string old_index;
+  MessageBaseHeader header;
+  bool packed = ReadWhole(files, path, old_base) && ReadWhole(files, path + ".idx", old_index) &&
+                ReadBaseHeader(*base, header);
+  const int32_t low = header.LowMessageNumber();
+  std::string new_base = old_base.substr(0, MessageBaseHeader::kEncodedLength);
+  std::string new_index;
+  int32_t next = low;
+  int32_t active = 0;
+  for (size_t at = 0; packed && at + IndexRecord::kEncodedLength <= old_index.size();
+       at += IndexRecord::kEncodedLength) {
+    IndexRecord record = *IndexRecord::DecodeFrom(
+        reinterpret_cast<const uint8_t*>(old_index.data() + at), IndexRecord::kEncodedLength);
+    if (record.headerOffset <= 0) {
+      if (!renumber) new_index += old_index.substr(at, IndexRecord::kEncodedLength);
+      continue;
+    }
+    const auto offset = static_cast<size_t>(record.headerOffset);
+    const size_t blocks = static_cast<uint8_t>(old_base[offset + 9]);
+    std::string message = old_base.substr(offset, blocks * MessageHeader::kEncodedLength);
+    record.headerOffset = static_cast<int32_t>(new_base.size());
+    if (renumber) {
+      MessageHeader message_header = *MessageHeader::DecodeFrom(
+          reinterpret_cast<const uint8_t*>(message.data()), MessageHeader::kEncodedLength);
+      SetMbfNumber(message_header.messageNumber, next);
+      message_header.EncodeTo(reinterpret_cast<uint8_t*>(message.data()));
+      record.messageNumber = next;
+    }
+    ++next;
+    ++active;
+    new_base += message;
+    uint8_t record_bytes[IndexRecord::kEncodedLength];
+    record.EncodeTo(record_bytes);
+    new_index.append(reinterpret_cast<const char*>(record_bytes), sizeof record_bytes);
+  }
+  if (renumber) packed = packed && header.SetHighMessageNumber(next - 1);
+  packed = packed && header.SetActiveMessageCount(active);
+  uint8_t block[MessageBaseHeader::kEncodedLength];
+  header.EncodeTo(block);
+  new_base.replace(0, sizeof block, reinterpret_cast<const char*>(block), sizeof block);
+  packed = packed && Rewrite(*base, new_base) && Rewrite(*index, new_index);
+  base->UnlockRange(kLockOffset, kLockLength);
+  return packed;
+}
+
+bool SortUsers(FileSystem& files, const std::string& users_path, const std::string& index_dir) {
+  constexpr size_t kRecord = 400;
+  constexpr size_t kName = 25;
+  std::string users;
+  if (!ReadWhole(files, users_path, users) || users.size() < kRecord) return false;
+  const size_t count = users.size() / kRecord;
+  std::vector<size_t> order(count);  // order[new record - 1] = old record - 1
+  for (size_t i = 0; i < count; ++i) order[i] = i;
+  std::stable_sort(order.begin() + 1, order.end(), [&](size_t a, size_t b) {
+    return users.compare(a * kRecord, kName, users, b * kRecord, kName) < 0;
+  });
+  std::string sorted;
+  std::vector<uint16_t> new_number(count + 1);  // by old record number
+  for (size_t i = 0; i < count; ++i) {
+    sorted += users.substr(order[i] * kRecord, kRecord);
+    new_number[order[i] + 1] = static_cast<uint16_t>(i + 1);
+  }
+  std::unique_ptr<File> file = OpenedOrNull(files.Open(users_path, OpenMode::kReadWrite));
+  if (file == nullptr || !file->WriteAt(0, sorted.data(), sorted.size())) return false;
+  for (const auto& entry : std::filesystem::directory_iterator(index_dir)) {
+    std::string name = entry.path().filename().string();
+    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+    if (!name.starts_with("pcbndx.")) continue;
+    std::string index;
+    if (!ReadWhole(files, entry.path().string(), index)) return false;
+    for (size_t at = 0; at + 27 <= index.size(); at += 27) {
+      const uint16_t old = DecodeWord16(reinterpret_cast<const uint8_t*>(index.data() + at));
+      if (old >= 1 && old <= count) {
+        index[at] = static_cast<char>(new_number[old] & 0xFF);
+        index[at + 1] = static_cast<char>(new_number[old] >> 8);
+      }
+    }
+    std::unique_ptr<File> out =
+        OpenedOrNull(files.Open(entry.path().string(), OpenMode::kReadWrite));
+    if (out == nullptr || !out->WriteAt(0, index.data(), index.size())) return false;
+  }
+  return true;
+}
+
 }  // namespace
 }  // namespace quill
 
 int main(int argc, char** argv) {
+  quill::DirectFileSystem files;
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "--pack" && argc >= 3) {
+    const bool renumber = argc > 3 && std::string(argv[3]) == "--renumber";
+    return quill::PackBase(files, argv[2], renumber) ? 0 : 1;
+  }
+  if (command == "--sort-users" && argc == 4) {
+    return quill::SortUsers(files, argv[2], argv[3]) ? 0 : 1;
+  }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s BASE COUNT NAME [PAUSE_MS]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s BASE COUNT NAME [PAUSE_MS] | --pack BASE [--renumber] | "
+                 "--sort-users USERS INDEX_DIR\n",
+                 argv[0]);
     return 2;
   }
   const std::string path = argv[1];
@@ -121,7 +258,6 @@ int main(int argc, char** argv) {
   const std::string name = argv[3];
   const int pause_ms = argc > 4 ? std::atoi(argv[4]) : 0;
   std::mt19937 random(static_cast<unsigned>(getpid()));
-  quill::DirectFileSystem files;
   for (int k = 1; k <= count; ++k) {
     if (!quill::AppendMessage(files, path, name, k)) return 1;
     if (pause_ms > 0) usleep(static_cast<useconds_t>(random() % (pause_ms * 1000 + 1)));

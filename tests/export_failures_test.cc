@@ -83,7 +83,9 @@ TEST_F(ExportFailuresTest, FailuresEndWithStatusOne) {
   std::filesystem::remove(work_.Join("quillpcb.log"));
   std::filesystem::remove(bbs_.MessageIndexFile(0));
   EXPECT_EQ(Quillpcb(work_.path(), {"O", "-C0", "-MALL", "out.txt"}), 1);
-  EXPECT_NE(ReadHostFile(work_.Join("quillpcb.log")).find(".idx could not be read."),
+  EXPECT_NE(ReadHostFile(work_.Join("quillpcb.log"))
+                .find(".idx could not be read (" + bbs_.MessageIndexFile(0) +
+                      ": No such file or directory)."),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(bbs_.MessageIndexFile(0)));
 }

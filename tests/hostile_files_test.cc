@@ -265,7 +265,7 @@ TEST_F(HostileFilesTest, ControlCharactersOfFilesAndArgumentsAreShownNeverSent) 
   EXPECT_TRUE(Contains(Log(), "Syntax used: QUILLPCB O -C1 -MALL -TS\"^[[2J\" OUT.TXT\r\n"))
       << Log();
   EXPECT_TRUE(
-      Contains(Log(), "Conference number 1: " + visibleBase + ".idx could not be read.\r\n"))
+      Contains(Log(), "Conference number 1: " + visibleBase + ".idx could not be read ("))
       << Log();
   EXPECT_TRUE(Contains(Errors(), "quillpcb: Conference number 1: " + visibleBase)) << Errors();
 

@@ -16,6 +16,7 @@
 #include "sample/host_files.h"
 #include "support/built_program.h"
 #include "support/direct_file_system.h"
+#include "support/sanitizer_build.h"
 
 namespace quill {
 namespace {
@@ -26,17 +27,7 @@ constexpr int64_t kInputLength = 200 * 1024 * 1024;
 // its quarantine of freed blocks, so it says nothing of the program's own
 // memory: the bound holds in the ordinary build only.
 constexpr long kMemoryBoundKiB = 64 * 1024;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMemoryMeasurable = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kMemoryMeasurable = false;
-#else
-constexpr bool kMemoryMeasurable = true;
-#endif
-#else
-constexpr bool kMemoryMeasurable = true;
-#endif
+constexpr bool kMemoryMeasurable = !testing::kBuiltWithSanitizers;
 
 // Writes a file of `length` bytes that holds "START" at its beginning and
 // "END" at its end and zero bytes between: a hole, so that it takes no time

@@ -23,11 +23,20 @@ int32_t CountRecords(File& main) {
 }
 
 // Reads the first `length` bytes (at most N) of the record at `offset` into
-// `record`; what the file does not hold stays zero.
+// `record`; what the file does not hold stays zero. False, the record all
+// zero, when the read fails.
 template <size_t N>
-void ReadRecord(File& file, int64_t offset, std::array<uint8_t, N>& record, int64_t length = N) {
+bool ReadRecord(File& file, int64_t offset, std::array<uint8_t, N>& record, int64_t length = N) {
   const size_t n = static_cast<size_t>(std::min<int64_t>(length, N));
-  if (file.ReadAt(offset, record.data(), n) < 0) record.fill(0);
+  if (file.ReadAt(offset, record.data(), n) >= 0) return true;
+  record.fill(0);
+  return false;
+}
+
+// The failure of a conference file that exists and could not be used: its
+// message is the file's path.
+Status ConferenceFileFailure(const std::string& path, int error_number, FailureKind kind) {
+  return Status::Error(path, error_number, kind);
 }
 
 std::string PathField(const uint8_t* field, const BbsConfig& config) {
@@ -86,8 +95,49 @@ ConferenceInfo ConferenceReader::Read(int32_t n) const {
   return conference;
 }
 
+Result<ConferenceInfo> TryReadConference(FileSystem& files, const BbsConfig& config, int32_t n) {
+  ConferenceInfo conference;
+  conference.number = n;
+  if (n >= 0) {
+    const std::string main_path = MainFilePath(config);
+    Result<std::unique_ptr<File>> main = files.Open(main_path, OpenMode::kRead);
+    if (!main && main.status().kind() != FileError::kNotFound) {
+      return ConferenceFileFailure(main_path, main.status().systemError(), main.status().kind());
+    }
+    if (main && n < CountRecords(**main)) {
+      const int64_t length = MainRecordLength(**main);
+      if (!ReadRecord(**main, ConferenceInfo::kMainHeaderLength + length * n, conference.mainRecord,
+                      length)) {
+        return ConferenceFileFailure(main_path, (*main)->errorNumber(), FileError::kIo);
+      }
+    }
+    const std::string add_path = AddFilePath(config);
+    Result<std::unique_ptr<File>> add = files.Open(add_path, OpenMode::kRead);
+    if (!add && add.status().kind() != FileError::kNotFound) {
+      return ConferenceFileFailure(add_path, add.status().systemError(), add.status().kind());
+    }
+    if (add &&
+        !ReadRecord(**add, int64_t{ConferenceInfo::kAddRecordLength} * n, conference.addRecord)) {
+      return ConferenceFileFailure(add_path, (*add)->errorNumber(), FileError::kIo);
+    }
+  }
+  conference.messageBasePath =
+      PathField(conference.mainRecord.data() + ConferenceInfo::kMessageBaseFieldOffset, config);
+  conference.attachmentDir =
+      PathField(conference.addRecord.data() + ConferenceInfo::kAttachmentFieldOffset, config);
+  return conference;
+}
+
 ConferenceInfo ReadConference(FileSystem& files, const BbsConfig& config, int32_t n) {
-  return ConferenceReader(files, config).Read(n);
+  Result<ConferenceInfo> conference = TryReadConference(files, config, n);
+  if (conference) return std::move(*conference);
+  ConferenceInfo unreadable;
+  unreadable.number = n;
+  unreadable.messageBasePath =
+      PathField(unreadable.mainRecord.data() + ConferenceInfo::kMessageBaseFieldOffset, config);
+  unreadable.attachmentDir =
+      PathField(unreadable.addRecord.data() + ConferenceInfo::kAttachmentFieldOffset, config);
+  return unreadable;
 }
 
 std::optional<ConferenceFileLayout> ReadConferenceFileLayout(FileSystem& files,
@@ -101,8 +151,21 @@ std::optional<ConferenceFileLayout> ReadConferenceFileLayout(FileSystem& files,
 }
 
 int32_t CountConferences(FileSystem& files, const BbsConfig& config) {
-  Result<std::unique_ptr<File>> main = files.Open(MainFilePath(config), OpenMode::kRead);
-  return main ? CountRecords(**main) : 0;
+  Result<int32_t> count = TryCountConferences(files, config);
+  return count ? *count : 0;
+}
+
+Result<int32_t> TryCountConferences(FileSystem& files, const BbsConfig& config) {
+  const std::string path = MainFilePath(config);
+  Result<std::unique_ptr<File>> main = files.Open(path, OpenMode::kRead);
+  if (!main) {
+    if (main.status().kind() == FileError::kNotFound) return int32_t{0};
+    return ConferenceFileFailure(path, main.status().systemError(), main.status().kind());
+  }
+  if ((*main)->Length() < 0) {
+    return ConferenceFileFailure(path, (*main)->errorNumber(), FileError::kIo);
+  }
+  return CountRecords(**main);
 }
 
 std::string ConferenceDisplayName(const ConferenceInfo& conference) {
@@ -112,11 +175,17 @@ std::string ConferenceDisplayName(const ConferenceInfo& conference) {
 }
 
 MessageNumberRange ReadMessageRange(FileSystem& files, const ConferenceInfo& conference) {
-  MessageNumberRange range;
   Result<std::unique_ptr<File>> base = files.Open(conference.messageBasePath, OpenMode::kRead);
-  if (!base) return range;
+  if (!base) return MessageNumberRange();
+  Result<MessageNumberRange> range = ReadMessageRange(**base);
+  return range ? *range : MessageNumberRange();
+}
+
+Result<MessageNumberRange> ReadMessageRange(File& base) {
+  MessageNumberRange range;
   std::array<uint8_t, 8> head{};
-  int64_t got = (*base)->ReadAt(0, head.data(), head.size());
+  int64_t got = base.ReadAt(0, head.data(), head.size());
+  if (got < 0) return Status::Error("", base.errorNumber(), FileError::kIo);
   if (got >= 4) range.highMessageNumber = DecodeMbfInteger(head.data());
   if (got >= 8) range.lowMessageNumber = DecodeMbfInteger(head.data() + 4);
   return range;

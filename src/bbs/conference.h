@@ -95,6 +95,11 @@ std::optional<ConferenceFileLayout> ReadConferenceFileLayout(FileSystem& files,
 
 // The most conferences a BBS has: numbers 0 to 65,535.
 inline constexpr int32_t kMaxConferenceCount = 65536;
+// The same, but a conference file that exists and cannot be opened or read
+// (no descriptor left, access refused, a failing disk) is a failure, never a
+// conference that reads as not defined: its message is the file's path, its
+// errno the host's. A missing file still reads as zero.
+Result<ConferenceInfo> TryReadConference(FileSystem& files, const BbsConfig& config, int32_t n);
 
 // The number of records of the main conference file: (length - 2) divided
 // by the record length, rounded half to even, at most kMaxConferenceCount.
@@ -117,6 +122,11 @@ class ConferenceReader {
   int64_t recordLength_ = 0;
 };
 
+// The same, but a main conference file that exists and cannot be opened or
+// measured is a failure (its message the file's path, its errno the
+// host's), never a count of 0; a missing file counts 0.
+Result<int32_t> TryCountConferences(FileSystem& files, const BbsConfig& config);
+
 // The first 13 characters of the name and the first 47 of its continuation,
 // cut before the first 0x00 byte: at most 60 characters.
 std::string ConferenceDisplayName(const ConferenceInfo& conference);
@@ -130,6 +140,10 @@ struct MessageNumberRange {
 // message base. A number the file does not hold (missing or short file)
 // reads as 0.
 MessageNumberRange ReadMessageRange(FileSystem& files, const ConferenceInfo& conference);
+
+// The same from the head of the open message base `base`; a failure (its
+// message empty, its errno the host's) when the head cannot be read.
+Result<MessageNumberRange> ReadMessageRange(File& base);
 
 }  // namespace quill
 

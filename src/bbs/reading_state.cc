@@ -92,12 +92,24 @@ struct InfoFile {
   InfoHeader header;
 };
 
-std::optional<InfoFile> OpenInfoFile(FileSystem& files, const BbsConfig& config, OpenMode mode) {
-  Result<std::unique_ptr<File>> file = files.Open(config.usersInfoFile, mode);
-  if (!file) return std::nullopt;
+// The users information file opened for reading with its header read:
+// nullopt when it is missing or shorter than its header; a failure when it
+// cannot be opened or read.
+Result<std::optional<InfoFile>> OpenInfoFile(FileSystem& files, const BbsConfig& config) {
+  Result<std::unique_ptr<File>> file = files.Open(config.usersInfoFile, OpenMode::kRead);
+  if (!file) {
+    if (file.status().kind() == FileError::kNotFound) return std::optional<InfoFile>();
+    return Status::Error("users information file " + config.usersInfoFile + " cannot be opened",
+                         file.status().systemError(), file.status().kind());
+  }
+  std::array<uint8_t, 1> probe;
+  if ((*file)->ReadAt(0, probe.data(), probe.size()) < 0) {
+    return Status::Error("users information file " + config.usersInfoFile + " could not be read",
+                         (*file)->errorNumber(), FailureKind::kIo);
+  }
   std::optional<InfoHeader> header = ReadInfoHeader(**file);
-  if (!header) return std::nullopt;
-  return InfoFile{std::move(*file), *header};
+  if (!header) return std::optional<InfoFile>();
+  return std::optional<InfoFile>(InfoFile{std::move(*file), *header});
 }
 
 // The byte position in the users information file of `width` bytes at
@@ -122,113 +134,161 @@ bool ReadAreaBytes(InfoFile& info, uint32_t infoRecord, int64_t areaOffset, void
   return position && info.file->ReadAt(*position, out, width) == static_cast<int64_t>(width);
 }
 
-uint8_t ReadAreaByte(std::optional<InfoFile>& info, uint32_t infoRecord, int64_t areaOffset) {
+uint8_t ReadAreaByte(const std::optional<InfoFile>& info, uint32_t infoRecord, int64_t areaOffset) {
   uint8_t byte = 0;
-  if (info) ReadAreaBytes(*info, infoRecord, areaOffset, &byte, 1);
+  if (info) ReadAreaBytes(const_cast<InfoFile&>(*info), infoRecord, areaOffset, &byte, 1);
   return byte;
 }
 
 bool BitOf(uint8_t byte, int32_t c) { return ((byte >> (c % 8)) & 1u) != 0; }
 
-// Record r of the users file, read within one open of the file.
-std::optional<UserRecord> ReadUser(FileSystem& files, const BbsConfig& config, int32_t r) {
-  if (r < 1) return std::nullopt;
+// The value was not written, for the reason `problem`; `failure` is the
+// failed file call behind it, when there is one (its errno and kind).
+Status NotWritten(std::string problem, const Status& failure = Status()) {
+  return Status::Error(std::move(problem), failure.systemError(),
+                       failure.ok() ? FailureKind::kOther : failure.kind());
+}
+
+// The open of `path` in `mode` failed with `failure`: why, for the error
+// log, with the host's errno unless the file is missing.
+Status CannotOpen(const Status& failure, const std::string& what, const std::string& path,
+                  OpenMode mode) {
+  if (failure.kind() == FileError::kNotFound) return NotWritten(what + " " + path + " is missing");
+  return NotWritten(
+      what + " " + path +
+          (mode == OpenMode::kRead ? " cannot be opened" : " cannot be opened for writing"),
+      failure);
+}
+
+// A read of the users file that failed: `what` failed, with the file's errno.
+Status ReadFailure(std::string what, const File& file) {
+  return Status::Error(std::move(what) + " could not be read", file.errorNumber(),
+                       FailureKind::kIo);
+}
+
+// The record of `user` no longer holds them, and the user index leads to no
+// record that does.
+Status NoLongerTheUser(const BbsConfig& config, const UserRef& user) {
+  return NotWritten("users file " + config.usersFile + " record " + std::to_string(user.record) +
+                    " holds another user than " + user.name +
+                    " (sorted or packed while the run went on?)");
+}
+
+// Record r of an open users file: nullopt when the file ends before it; a
+// failure when it cannot be read.
+Result<std::optional<UserRecord>> ReadUserAt(const BbsConfig& config, File& users, int32_t r) {
+  UserRecord record;
+  const int64_t got =
+      users.ReadAt(UserRecord::Position(r), record.bytes.data(), record.bytes.size());
+  if (got < 0) return ReadFailure("users file " + config.usersFile, users);
+  if (got != static_cast<int64_t>(record.bytes.size())) return std::optional<UserRecord>();
+  return std::optional<UserRecord>(record);
+}
+
+// Calls `attempt` with the record number of `user` and, when it answers that
+// the record holds another user (nullopt), once more with the record the
+// user index now gives for the user's name. The result of the attempt that
+// found the user, or the failure that no record holds them.
+template <typename T>
+Result<T> ForTheUser(FileSystem& files, const BbsConfig& config, const UserRef& user,
+                     const std::function<std::optional<Result<T>>(int32_t record)>& attempt) {
+  UserRef found = user;
+  for (int tries = 0; tries < 2; ++tries) {
+    if (std::optional<Result<T>> result = attempt(found.record)) return std::move(*result);
+    const int32_t again = tries == 0 ? FindUser(files, config, user.name) : 0;
+    if (again < 1 || again == found.record) break;
+    found.record = again;
+  }
+  return NoLongerTheUser(config, found);
+}
+
+// The users-file record of `user`, read within one open of the file and
+// checked to hold the user. nullopt when r is below 1, the users file is
+// missing or ends before the record (nothing to read); a failure when the
+// file cannot be opened or read, or no record holds the user.
+Result<std::optional<UserRecord>> ReadUser(FileSystem& files, const BbsConfig& config,
+                                           const UserRef& user) {
+  if (user.record < 1) return std::optional<UserRecord>();
   Result<std::unique_ptr<File>> users = files.Open(config.usersFile, OpenMode::kRead);
-  if (!users) return std::nullopt;
-  return ReadUserRecord(**users, r);
+  if (!users) {
+    if (users.status().kind() == FileError::kNotFound) return std::optional<UserRecord>();
+    return CannotOpen(users.status(), "users file", config.usersFile, OpenMode::kRead);
+  }
+  using Read = Result<std::optional<UserRecord>>;
+  return ForTheUser<std::optional<UserRecord>>(
+      files, config, user, [&](int32_t r) -> std::optional<Read> {
+        Read record = ReadUserAt(config, **users, r);
+        if (record && *record && !HoldsUser(**record, user.name)) return std::nullopt;
+        return record;
+      });
 }
 
-// The value was not written, for the reason `problem`.
-Status NotWritten(std::string problem) { return Status::Error(std::move(problem)); }
+// Where the bytes of one write into a user's record lie: the file, the
+// user's record in it (the range that is locked) and the bytes' position.
+struct WritePlace {
+  std::unique_ptr<File> owned;  // the users information file, when they lie there
+  File* file = nullptr;
+  std::string recordName;
+  int64_t recordStart = 0;
+  int64_t recordLength = 0;
+  int64_t position = 0;
+};
 
-// Why the open of `path` in `mode` failed with `failure`, for the error log.
-std::string CannotOpen(const Status& failure, const std::string& what, const std::string& path,
-                       OpenMode mode) {
-  if (failure.kind() == FileError::kNotFound) return what + " " + path + " is missing";
-  return what + " " + path +
-         (mode == OpenMode::kRead ? " cannot be opened" : " cannot be opened for writing");
-}
-
-// Under a lock on the bytes [recordStart, recordStart + recordLength) of
-// `file`, the record of one user, reads the `width` bytes at `position`, lets
-// `change` alter them, and writes them back when they changed.
-Status UpdateUnderRecordLock(Host& host, File& file, const std::string& recordName,
-                             int64_t recordStart, int64_t recordLength, int64_t position,
-                             size_t width, const std::function<void(uint8_t* bytes)>& change) {
-  switch (WaitForRangeLock(host, file, recordStart, recordLength, kUserLockWaitLimitMs)) {
+// Under a lock on the record of `place` (waited for), first asks `holdsUser`
+// whether the users-file record still holds the user, then reads the `width`
+// bytes at the place, lets `change` alter them, and writes them back when
+// they changed. Every write into a user's record goes through here, so none
+// lands in the record of a user the BBS's maintenance has moved there.
+// nullopt, nothing written, when the record holds another user.
+std::optional<Status> UpdateUnderRecordLock(Host& host, const WritePlace& place, size_t width,
+                                            const std::function<bool()>& holdsUser,
+                                            const std::function<void(uint8_t* bytes)>& change) {
+  File& file = *place.file;
+  switch (
+      WaitForRangeLock(host, file, place.recordStart, place.recordLength, kUserLockWaitLimitMs)) {
     case RangeLockOutcome::kAcquired:
       break;
     case RangeLockOutcome::kTimedOut:
-      return NotWritten(recordName + " stayed locked by another program for " +
+      return NotWritten(place.recordName + " stayed locked by another program for " +
                         std::to_string(kUserLockWaitLimitMs / 1000) + " seconds");
     case RangeLockOutcome::kInterrupted:
       return Status::Error(FailureKind::kInterrupted,
-                           "the run was ended while waiting for the lock on " + recordName);
+                           "the run was ended while waiting for the lock on " + place.recordName);
+  }
+  if (!holdsUser()) {
+    file.UnlockRange(place.recordStart, place.recordLength);
+    return std::nullopt;
   }
   std::array<uint8_t, 4> before{};
   std::array<uint8_t, 4> after{};
-  bool written = file.ReadAt(position, before.data(), width) == static_cast<int64_t>(width);
+  bool written = file.ReadAt(place.position, before.data(), width) == static_cast<int64_t>(width);
   if (written) {
     after = before;
     change(after.data());
-    if (after != before) written = file.WriteAt(position, after.data(), width);
+    if (after != before) written = file.WriteAt(place.position, after.data(), width);
   }
-  file.UnlockRange(recordStart, recordLength);
-  if (!written) return NotWritten(recordName + " could not be written");
+  const int error_number = file.errorNumber();
+  file.UnlockRange(place.recordStart, place.recordLength);
+  if (!written) {
+    return NotWritten(place.recordName + " could not be written",
+                      Status::Error("", error_number, FailureKind::kIo));
+  }
   return Status();
 }
 
-// Writes `width` bytes at `offset` of record r of the users file; see
-// UpdateUnderRecordLock.
-Status UpdateUsersFileBytes(Host& host, const BbsConfig& config, int32_t r, int64_t offset,
-                            size_t width, const std::function<void(uint8_t* bytes)>& change) {
-  Result<std::unique_ptr<File>> opened = host.files.Open(config.usersFile, OpenMode::kReadWrite);
-  if (!opened) {
-    return NotWritten(
-        CannotOpen(opened.status(), "users file", config.usersFile, OpenMode::kReadWrite));
-  }
-  std::unique_ptr<File> users = std::move(*opened);
-  if (!ReadUserRecord(*users, r)) {
-    return NotWritten("users file " + config.usersFile + " holds no record " + std::to_string(r));
-  }
-  return UpdateUnderRecordLock(host, *users,
-                               "users file " + config.usersFile + " record " + std::to_string(r),
-                               UserRecord::Position(r), UserRecord::kEncodedLength,
-                               UserRecord::Position(r) + offset, width, change);
-}
-
-// Sets `bits` in the flags byte of user r's record in the users file, writing
-// only that byte. Called once the value it tells of is written: a node that
-// sees the changed bit then reads the new value.
-Status SetUserFlags(Host& host, const BbsConfig& config, int32_t r, uint8_t bits) {
-  return UpdateUsersFileBytes(host, config, r, UserRecord::kFlagsOffset, 1,
-                              [bits](uint8_t* flags) { *flags = *flags | bits; });
-}
-
-// Writes into the conference area of the users information file record of
-// users-file record r, for conference c: `width` bytes at areaOffsetOf(the
-// area's layout); see UpdateUnderRecordLock.
-Status UpdateAreaBytes(Host& host, const BbsConfig& config, int32_t r, int32_t conferenceCount,
-                       int32_t c, const std::function<int64_t(const AreaLayout&)>& areaOffsetOf,
-                       size_t width, const std::function<void(uint8_t* bytes)>& change) {
-  if (r < 1) return Status();
-  FileSystem& files = host.files;
-  Result<std::unique_ptr<File>> users = files.Open(config.usersFile, OpenMode::kRead);
-  if (!users) {
-    return NotWritten(CannotOpen(users.status(), "users file", config.usersFile, OpenMode::kRead));
-  }
-  std::optional<UserRecord> user = ReadUserRecord(**users, r);
-  users->reset();
-  if (!user) {
-    return NotWritten("users file " + config.usersFile + " holds no record " + std::to_string(r));
-  }
-  const uint32_t infoRecord = user->usersInfoRecord();
+// Finds where `width` bytes at `areaOffsetOf(the area's layout)` of the
+// conference area lie in the users information file, for the users-file
+// record `record` and conference c; opens the file for writing.
+Result<WritePlace> LocateInArea(FileSystem& files, const BbsConfig& config, int32_t r,
+                                const UserRecord& record, int32_t conferenceCount, int32_t c,
+                                const std::function<int64_t(const AreaLayout&)>& areaOffsetOf,
+                                size_t width) {
+  const uint32_t infoRecord = record.usersInfoRecord();
   const std::string infoName = "users information file " + config.usersInfoFile;
-
   Result<std::unique_ptr<File>> opened = files.Open(config.usersInfoFile, OpenMode::kReadWrite);
   if (!opened) {
-    return NotWritten(CannotOpen(opened.status(), "users information file", config.usersInfoFile,
-                                 OpenMode::kReadWrite));
+    return CannotOpen(opened.status(), "users information file", config.usersInfoFile,
+                      OpenMode::kReadWrite);
   }
   std::unique_ptr<File> info = std::move(*opened);
   std::optional<InfoHeader> header = ReadInfoHeader(*info);
@@ -251,9 +311,80 @@ Status UpdateAreaBytes(Host& host, const BbsConfig& config, int32_t r, int32_t c
     return NotWritten(infoName + " holds no record " + std::to_string(infoRecord) +
                       " for users-file record " + std::to_string(r));
   }
-  return UpdateUnderRecordLock(
-      host, *located.file, infoName + " record " + std::to_string(infoRecord),
-      header->RecordStart(infoRecord), header->recordSize, *position, width, change);
+  WritePlace place;
+  place.owned = std::move(located.file);
+  place.file = place.owned.get();
+  place.recordName = infoName + " record " + std::to_string(infoRecord);
+  place.recordStart = header->RecordStart(infoRecord);
+  place.recordLength = header->recordSize;
+  place.position = *position;
+  return place;
+}
+
+// Where a write into a user's record goes: the users file, or the
+// conference area of the users information file.
+enum class UserFile { kUsers, kUsersInformation };
+
+// Writes `width` bytes into the record of `user`: at record offset
+// `offsetOf(layout)` of the users file, or at that area offset of the users
+// information file (see UpdateUnderRecordLock).
+Status UpdateUserBytes(Host& host, const BbsConfig& config, const UserRef& user, UserFile where,
+                       int32_t conferenceCount, int32_t c,
+                       const std::function<int64_t(const AreaLayout&)>& offsetOf, size_t width,
+                       const std::function<void(uint8_t* bytes)>& change) {
+  if (user.record < 1) return Status();
+  FileSystem& files = host.files;
+  const OpenMode mode = where == UserFile::kUsers ? OpenMode::kReadWrite : OpenMode::kRead;
+  Result<std::unique_ptr<File>> opened = files.Open(config.usersFile, mode);
+  if (!opened) {
+    return CannotOpen(opened.status(), "users file", config.usersFile, mode);
+  }
+  File& users = **opened;
+  using Written = Result<bool>;
+  const Written written =
+      ForTheUser<bool>(files, config, user, [&](int32_t r) -> std::optional<Written> {
+        Result<std::optional<UserRecord>> record = ReadUserAt(config, users, r);
+        if (!record) return Written(record.status());
+        if (!*record) {
+          return Written(NotWritten("users file " + config.usersFile + " holds no record " +
+                                    std::to_string(r)));
+        }
+        Result<WritePlace> place = WritePlace();
+        if (where == UserFile::kUsers) {
+          place->file = &users;
+          place->recordName = "users file " + config.usersFile + " record " + std::to_string(r);
+          place->recordStart = UserRecord::Position(r);
+          place->recordLength = UserRecord::kEncodedLength;
+          place->position = UserRecord::Position(r) + offsetOf(AreaLayout(conferenceCount));
+        } else {
+          place = LocateInArea(files, config, r, **record, conferenceCount, c, offsetOf, width);
+          if (!place) return Written(place.status());
+        }
+        // Under the lock the record must still hold the user, and lead to
+        // the same users information record.
+        auto holdsUser = [&] {
+          Result<std::optional<UserRecord>> now = ReadUserAt(config, users, r);
+          return now && *now && HoldsUser(**now, user.name) &&
+                 (*now)->usersInfoRecord() == (*record)->usersInfoRecord();
+        };
+        std::optional<Status> result =
+            UpdateUnderRecordLock(host, *place, width, holdsUser, change);
+        if (!result) return std::nullopt;
+        if (!result->ok()) return Written(*result);
+        return Written(true);
+      });
+  return written ? Status() : written.status();
+}
+
+// Sets `bits` in the flags byte of the user's record in the users file,
+// writing only that byte. Called once the value it tells of is written: a
+// node that sees the changed bit then reads the new value.
+Status SetUserFlags(Host& host, const BbsConfig& config, const UserRef& user,
+                    int32_t conferenceCount, uint8_t bits) {
+  return UpdateUserBytes(
+      host, config, user, UserFile::kUsers, conferenceCount, 0,
+      [](const AreaLayout&) { return int64_t{UserRecord::kFlagsOffset}; }, 1,
+      [bits](uint8_t* flags) { *flags = static_cast<uint8_t>(*flags | bits); });
 }
 
 }  // namespace
@@ -267,28 +398,37 @@ int64_t ConferenceAreaSize(int32_t conferenceCount) {
   return 2 * n + 3 * (n - 5) + 4 * std::max<int64_t>(0, conferenceCount - kUsersFileConferences);
 }
 
-int32_t ReadLastRead(FileSystem& files, const BbsConfig& config, int32_t r, int32_t conferenceCount,
-                     int32_t c) {
+Result<int32_t> TryReadLastRead(FileSystem& files, const BbsConfig& config, const UserRef& user,
+                                int32_t conferenceCount, int32_t c) {
   if (c < 0) return 0;
-  std::optional<UserRecord> user = ReadUser(files, config, r);
-  if (!user) return 0;
+  Result<std::optional<UserRecord>> read = ReadUser(files, config, user);
+  if (!read) return read.status();
+  const std::optional<UserRecord>& record = *read;
+  if (!record) return 0;
   if (c < kUsersFileConferences) {
-    return DecodeMbfInteger(&user->bytes[UserRecord::kLastReadLowOffset + 4 * c]);
+    return DecodeMbfInteger(&record->bytes[UserRecord::kLastReadLowOffset + 4 * c]);
   }
-  std::optional<InfoFile> info = OpenInfoFile(files, config, OpenMode::kRead);
-  if (!info) return 0;
-  const AreaLayout area(info->header.LayoutCount(conferenceCount));
+  Result<std::optional<InfoFile>> info = OpenInfoFile(files, config);
+  if (!info) return info.status();
+  if (!*info) return 0;
+  const AreaLayout area((*info)->header.LayoutCount(conferenceCount));
   std::array<uint8_t, 4> pointer{};
   if (!area.Holds(c) ||
-      !ReadAreaBytes(*info, user->usersInfoRecord(), area.Pointer(c), pointer.data(), 4)) {
+      !ReadAreaBytes(**info, record->usersInfoRecord(), area.Pointer(c), pointer.data(), 4)) {
     return 0;
   }
   return DecodeInt32(pointer.data());
 }
 
-Status WriteLastRead(Host& host, const BbsConfig& config, int32_t r, int32_t conferenceCount,
-                     int32_t c, int32_t value) {
-  if (r < 1) return Status();
+int32_t ReadLastRead(FileSystem& files, const BbsConfig& config, const UserRef& user,
+                     int32_t conferenceCount, int32_t c) {
+  Result<int32_t> pointer = TryReadLastRead(files, config, user, conferenceCount, c);
+  return pointer ? *pointer : 0;
+}
+
+Status WriteLastRead(Host& host, const BbsConfig& config, const UserRef& user,
+                     int32_t conferenceCount, int32_t c, int32_t value) {
+  if (user.record < 1) return Status();
   if (c < 0) return NotWritten("conference " + std::to_string(c) + " does not exist");
   std::array<uint8_t, 4> pointer;
   if (c < kUsersFileConferences) {
@@ -305,66 +445,93 @@ Status WriteLastRead(Host& host, const BbsConfig& config, int32_t r, int32_t con
   };
   const Status written =
       c >= kUsersFileConferences
-          ? UpdateAreaBytes(
-                host, config, r, conferenceCount, c,
+          ? UpdateUserBytes(
+                host, config, user, UserFile::kUsersInformation, conferenceCount, c,
                 [c](const AreaLayout& area) { return area.Pointer(c); }, pointer.size(), store)
-          : UpdateUsersFileBytes(host, config, r, int64_t{UserRecord::kLastReadLowOffset} + 4 * c,
-                                 pointer.size(), store);
+          : UpdateUserBytes(
+                host, config, user, UserFile::kUsers, conferenceCount, c,
+                [c](const AreaLayout&) { return int64_t{UserRecord::kLastReadLowOffset} + 4 * c; },
+                pointer.size(), store);
   if (!written.ok() || !moved) return written;
-  return SetUserFlags(host, config, r, UserRecord::kFlagChanged);
+  return SetUserFlags(host, config, user, conferenceCount, UserRecord::kFlagChanged);
 }
 
-std::vector<bool> ReadScanFlags(FileSystem& files, const BbsConfig& config, int32_t r,
-                                int32_t conferenceCount) {
-  if (r < 1) return {};
-  std::optional<InfoFile> info = OpenInfoFile(files, config, OpenMode::kRead);
-  const AreaLayout area(info ? info->header.LayoutCount(conferenceCount) : conferenceCount);
+Result<std::vector<bool>> TryReadScanFlags(FileSystem& files, const BbsConfig& config,
+                                           const UserRef& user, int32_t conferenceCount) {
+  if (user.record < 1) return std::vector<bool>();
+  Result<std::optional<InfoFile>> info = OpenInfoFile(files, config);
+  // Up to 40 conferences every scan flag lives in the users file.
+  if (!info && FlagSetWidth(conferenceCount) > 5) return info.status();
+  if (!info) info = std::optional<InfoFile>();
+  const AreaLayout area(*info ? (*info)->header.LayoutCount(conferenceCount) : conferenceCount);
   std::string flags(static_cast<size_t>(area.n), '\0');
-  if (std::optional<UserRecord> user = ReadUser(files, config, r)) {
-    std::copy_n(user->bytes.begin() + UserRecord::kFlagSet5LowOffset, UserRecord::kFlagSetLowLength,
-                flags.begin());
+  Result<std::optional<UserRecord>> read = ReadUser(files, config, user);
+  if (!read) return read.status();
+  if (const std::optional<UserRecord>& record = *read) {
+    std::copy_n(record->bytes.begin() + UserRecord::kFlagSet5LowOffset,
+                UserRecord::kFlagSetLowLength, flags.begin());
     std::string high(flags.size() - UserRecord::kFlagSetLowLength, '\0');
-    if (!high.empty() && info &&
-        ReadAreaBytes(*info, user->usersInfoRecord(), area.Set5Start(), high.data(), high.size())) {
+    if (!high.empty() && *info &&
+        ReadAreaBytes(**info, record->usersInfoRecord(), area.Set5Start(), high.data(),
+                      high.size())) {
       flags.replace(UserRecord::kFlagSetLowLength, high.size(), high);
     }
   }
   return BytesToFlagBits(flags);
 }
 
-ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& config, int32_t r,
-                                        int32_t conferenceCount, int32_t c) {
+std::vector<bool> ReadScanFlags(FileSystem& files, const BbsConfig& config, const UserRef& user,
+                                int32_t conferenceCount) {
+  Result<std::vector<bool>> flags = TryReadScanFlags(files, config, user, conferenceCount);
+  return flags ? std::move(*flags) : std::vector<bool>();
+}
+
+Result<ConferenceFlagBits> TryQueryConferenceFlags(FileSystem& files, const BbsConfig& config,
+                                                   const UserRef& user, int32_t conferenceCount,
+                                                   int32_t c) {
   ConferenceFlagBits bits;
   if (c < 0) return bits;
-  std::optional<UserRecord> user = ReadUser(files, config, r);
-  if (!user) return bits;
+  Result<std::optional<UserRecord>> read = ReadUser(files, config, user);
+  if (!read) return read.status();
+  const std::optional<UserRecord>& record = *read;
+  if (!record) return bits;
   if (c < kUsersFileConferences) {
     const auto byte = static_cast<size_t>(c / 8);
-    bits.set3 = BitOf(user->bytes[UserRecord::kFlagSet3LowOffset + byte], c);
-    bits.set4 = BitOf(user->bytes[UserRecord::kFlagSet4LowOffset + byte], c);
-    bits.set5 = BitOf(user->bytes[UserRecord::kFlagSet5LowOffset + byte], c);
+    bits.set3 = BitOf(record->bytes[UserRecord::kFlagSet3LowOffset + byte], c);
+    bits.set4 = BitOf(record->bytes[UserRecord::kFlagSet4LowOffset + byte], c);
+    bits.set5 = BitOf(record->bytes[UserRecord::kFlagSet5LowOffset + byte], c);
     return bits;
   }
-  std::optional<InfoFile> info = OpenInfoFile(files, config, OpenMode::kRead);
-  if (!info) return bits;
-  const AreaLayout area(info->header.LayoutCount(conferenceCount));
+  Result<std::optional<InfoFile>> info = OpenInfoFile(files, config);
+  if (!info) return info.status();
+  if (!*info) return bits;
+  const AreaLayout area((*info)->header.LayoutCount(conferenceCount));
   if (!area.Holds(c)) return bits;
-  const uint32_t record = user->usersInfoRecord();
-  bits.set3 = BitOf(ReadAreaByte(info, record, area.Set3(c)), c);
-  bits.set4 = BitOf(ReadAreaByte(info, record, area.Set4(c)), c);
-  bits.set5 = BitOf(ReadAreaByte(info, record, area.Set5(c)), c);
+  const uint32_t infoRecord = record->usersInfoRecord();
+  bits.set3 = BitOf(ReadAreaByte(*info, infoRecord, area.Set3(c)), c);
+  bits.set4 = BitOf(ReadAreaByte(*info, infoRecord, area.Set4(c)), c);
+  bits.set5 = BitOf(ReadAreaByte(*info, infoRecord, area.Set5(c)), c);
   return bits;
 }
 
-Status MarkAddressee(Host& host, const BbsConfig& config, int32_t r, int32_t conferenceCount,
-                     int32_t c) {
-  if (r < 1) return Status();
+ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& config,
+                                        const UserRef& user, int32_t conferenceCount, int32_t c) {
+  Result<ConferenceFlagBits> bits =
+      TryQueryConferenceFlags(files, config, user, conferenceCount, c);
+  return bits ? *bits : ConferenceFlagBits();
+}
+
+Status MarkAddressee(Host& host, const BbsConfig& config, const UserRef& user,
+                     int32_t conferenceCount, int32_t c) {
+  if (user.record < 1) return Status();
   if (c < 0) return NotWritten("conference " + std::to_string(c) + " does not exist");
-  const Status marked = UpdateAreaBytes(
-      host, config, r, conferenceCount, c, [c](const AreaLayout&) { return int64_t{c / 8}; }, 1,
+  const Status marked = UpdateUserBytes(
+      host, config, user, UserFile::kUsersInformation, conferenceCount, c,
+      [c](const AreaLayout&) { return int64_t{c / 8}; }, 1,
       [c](uint8_t* byte) { *byte = static_cast<uint8_t>(*byte | (1u << (c % 8))); });
   if (!marked.ok()) return marked;
-  return SetUserFlags(host, config, r, UserRecord::kFlagHasMail | UserRecord::kFlagChanged);
+  return SetUserFlags(host, config, user, conferenceCount,
+                      UserRecord::kFlagHasMail | UserRecord::kFlagChanged);
 }
 
 }  // namespace quill

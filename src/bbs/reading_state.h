@@ -24,6 +24,10 @@
 //
 // Every call opens the users file and, when it needs it, the users
 // information file, and closes them before it returns: nothing is cached.
+// The user is given as a UserRef (users.h): every call checks that the
+// users-file record still holds the user's name, and finds the user by name
+// once more when it holds another (the users file sorted or packed while the
+// run goes on); where no record holds the user, nothing is read or written.
 // Neither file is ever created or extended: bytes that lie outside a file, or
 // outside the user's record of the users information file, are neither read
 // nor written; such bytes read as zero. A users-file record number r below 1,
@@ -33,11 +37,12 @@
 // The writers change a user's record as the BBS does on a network: under an
 // operating-system record lock on that user's record (waited for up to
 // kUserLockWaitLimitMs), writing only the bytes of the value that changes, so
-// whatever another program changed elsewhere in the record stays. Once the
-// value is written, they set bit 0 ("changed") of the flags byte of the
-// user's record in the users file (offset 100), as the BBS's own programs
-// do: a node that has the user on line then reads the record again instead
-// of writing its stale copy back over the change.
+// whatever another program changed elsewhere in the record stays. The name
+// check is made under that lock, right before the write. Once the value is
+// written, they set bit 0 ("changed") of the flags byte of the user's record
+// in the users file (offset 100), as the BBS's own programs do: a node that
+// has the user on line then reads the record again instead of writing its
+// stale copy back over the change.
 #ifndef QUILLPCB_BBS_READING_STATE_H_
 #define QUILLPCB_BBS_READING_STATE_H_
 
@@ -46,6 +51,7 @@
 #include <vector>
 
 #include "bbs/bbs_config.h"
+#include "bbs/users.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
 #include "platform/status.h"
@@ -78,36 +84,49 @@ struct ConferenceFlagBits {
 // held it already) and when r is below 1 (there is no user to write for, and
 // nothing is opened). Otherwise the value was not written, and the Status's
 // message says why, for the error log ("users file C:\PCB\USERS holds no
-// record 7"); its kind is kInterrupted when a signal asked the run to end
-// while waiting for the lock.
+// record 7"), with the host's errno where a file call failed; its kind is
+// kInterrupted when a signal asked the run to end while waiting for the lock.
+//
+// The readers named Try... fail where a file that exists cannot be opened or
+// read (no descriptor left, access refused, a failing disk) and where no
+// record holds the user; a missing file, or one that ends before the user's
+// bytes, reads as the empty value. The readers without Try give the empty
+// value for every failure.
 
 // The last-message-read pointer of user r for conference c; 0 when it cannot
 // be read (r below 1 opens no file).
-int32_t ReadLastRead(FileSystem& files, const BbsConfig& config, int32_t r, int32_t conferenceCount,
-                     int32_t c);
+Result<int32_t> TryReadLastRead(FileSystem& files, const BbsConfig& config, const UserRef& user,
+                                int32_t conferenceCount, int32_t c);
+int32_t ReadLastRead(FileSystem& files, const BbsConfig& config, const UserRef& user,
+                     int32_t conferenceCount, int32_t c);
 
 // Stores `value` as the pointer of user r for conference c: the 4 bytes of
 // the pointer in the users file (below conference 40) or in the users
 // information file (from 40 up); then, when the pointer moved, the changed
 // bit of the user's flags byte.
-Status WriteLastRead(Host& host, const BbsConfig& config, int32_t r, int32_t conferenceCount,
-                     int32_t c, int32_t value);
+Status WriteLastRead(Host& host, const BbsConfig& config, const UserRef& user,
+                     int32_t conferenceCount, int32_t c, int32_t value);
 
 // Flag set 5 of user r for all 8n conferences, flag c for conference c. The
-// part that cannot be read is clear; none when r is below 1.
-std::vector<bool> ReadScanFlags(FileSystem& files, const BbsConfig& config, int32_t r,
+// part that cannot be reached is clear; none when r is below 1.
+Result<std::vector<bool>> TryReadScanFlags(FileSystem& files, const BbsConfig& config,
+                                           const UserRef& user, int32_t conferenceCount);
+std::vector<bool> ReadScanFlags(FileSystem& files, const BbsConfig& config, const UserRef& user,
                                 int32_t conferenceCount);
 
-// The flag bits of user r for conference c; a bit that cannot be read is
+// The flag bits of user r for conference c; a bit that cannot be reached is
 // clear.
-ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& config, int32_t r,
-                                        int32_t conferenceCount, int32_t c);
+Result<ConferenceFlagBits> TryQueryConferenceFlags(FileSystem& files, const BbsConfig& config,
+                                                   const UserRef& user, int32_t conferenceCount,
+                                                   int32_t c);
+ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& config,
+                                        const UserRef& user, int32_t conferenceCount, int32_t c);
 
 // Sets the set-1 (mail waiting) bit of user r for conference c, then bits 2
 // ("has mail") and 0 ("changed") of the user's flags byte; each byte is
 // written alone, and only when a bit in it is not set yet.
-Status MarkAddressee(Host& host, const BbsConfig& config, int32_t r, int32_t conferenceCount,
-                     int32_t c);
+Status MarkAddressee(Host& host, const BbsConfig& config, const UserRef& user,
+                     int32_t conferenceCount, int32_t c);
 
 }  // namespace quill
 

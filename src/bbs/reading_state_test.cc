@@ -332,6 +332,60 @@ TEST_F(ReadingStateTest, FilesThatCannotBeWrittenAreReported) {
   EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), info);
 }
 
+// The users file sorted while a run goes on: JOHN DOE, record 2 when the
+// run found him, is in record 3 now, MARY SMITH in record 2, and the user
+// index says so. Every write and read for JOHN DOE finds him again by name;
+// MARY SMITH's records stay as they were. Where the index still leads to the
+// old record, nothing is written.
+TEST_F(ReadingStateTest, RecordThatHoldsAnotherUserNowIsFoundAgainByName) {
+  BbsTree bbs({.conferences = std::vector<ConferenceSpec>(100, {.name = "CONF"}),
+               .users = {{.name = "THE SYSOP"},
+                         {.name = "JOHN DOE", .lastRead = {{5, 9}, {41, 9}}},
+                         {.name = "MARY SMITH", .lastRead = {{5, 7}, {41, 7}}}}});
+  const BbsConfig config = bbs.config();
+  const UserRef john(2, "JOHN DOE");
+  const std::string users = ReadHostFile(bbs.UsersFile());
+  std::string sorted = users;
+  sorted.replace(400, 400, users.substr(800, 400));
+  sorted.replace(800, 400, users.substr(400, 400));
+  WriteHostFile(bbs.UsersFile(), sorted);
+  const std::string index_j = bbs.UserIndexFile("pcbndx.J");
+  const std::string index_m = bbs.UserIndexFile("pcbndx.M");
+  const std::string stale_j = ReadHostFile(index_j);
+  testing::OverwriteBytes(index_j, 0, "\x03\x00"s);
+  testing::OverwriteBytes(index_m, 0, "\x02\x00"s);
+  const std::string info = ReadHostFile(bbs.UsersInfoFile());
+  const int64_t john_area = bbs.UsersInfoAreaOffset(2);  // his information record stays his
+
+  EXPECT_EQ(*TryReadLastRead(files_, config, john, 100, 5), 9);
+  EXPECT_EQ(*TryReadLastRead(files_, config, john, 100, 41), 9);
+  EXPECT_TRUE(Written(WriteLastRead(host_, config, john, 100, 5, 100)));
+  EXPECT_TRUE(Written(WriteLastRead(host_, config, john, 100, 41, 1234)));
+  EXPECT_TRUE(Written(MarkAddressee(host_, config, john, 100, 9)));
+  sorted.replace(800 + 225 + 20, 4, "\x00\x00\x48\x87"s);
+  sorted[800 + 100] = static_cast<char>(sorted[800 + 100] | 0x05);  // changed, has mail
+  EXPECT_EQ(ReadHostFile(bbs.UsersFile()), sorted);
+  std::string expected_info = info;
+  expected_info[static_cast<size_t>(john_area) + 1] |= 0x02;
+  expected_info.replace(static_cast<size_t>(john_area) + 54, 4, "\xD2\x04\x00\x00"s);
+  EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), expected_info);
+
+  // The index not yet rebuilt: JOHN DOE is nowhere to be found.
+  WriteHostFile(index_j, stale_j);
+  const std::string problem = "users file " + config.usersFile +
+                              " record 2 holds another user than JOHN DOE (sorted or packed "
+                              "while the run went on?)";
+  for (const Status& result : {WriteLastRead(host_, config, john, 100, 5, 1),
+                               WriteLastRead(host_, config, john, 100, 41, 1),
+                               MarkAddressee(host_, config, john, 100, 10)}) {
+    EXPECT_TRUE(NotWritten(result));
+    EXPECT_EQ(result.message(), problem);
+  }
+  EXPECT_EQ(TryReadLastRead(files_, config, john, 100, 5).status().message(), problem);
+  EXPECT_EQ(ReadHostFile(bbs.UsersFile()), sorted);
+  EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), expected_info);
+}
+
 // The conference area as the BBS lays it out: from the conference count in
 // the users information file's header, whatever the main conference file
 // holds; from the caller's count only when the header gives none.
@@ -490,6 +544,26 @@ TEST_F(ReadingStateTest, BytesBesideTheValueChangedMeanwhileStay) {
   info[at + 13] = '\x7F';
   info.replace(at + 54, 5, "\xD2\x04\x00\x00\x99"s);
   EXPECT_EQ(ReadHostFile(info_path), info);
+}
+
+// The user's record changes hands between the first read of it and the
+// write: the check under the lock sees it, and nothing is written into the
+// other user's record.
+TEST_F(ReadingStateTest, NameIsCheckedUnderTheLockRightBeforeTheWrite) {
+  BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .lastRead = {{5, 9}}}));
+  const std::string users_path = bbs.UsersFile();
+  int reads = 0;
+  ChangedBesideFileSystem files(direct_, [&] {
+    if (++reads == 1) testing::OverwriteBytes(users_path, 400, "JANE ROE");
+  });
+  testing::TestHost test(&files);
+  const std::string users_before = ReadHostFile(users_path);
+  const Status written =
+      WriteLastRead(test.host, bbs.config(), UserRef(2, "JOHN DOE"), 100, 5, 100);
+  EXPECT_TRUE(NotWritten(written));
+  std::string expected = users_before;
+  expected.replace(400, 8, "JANE ROE");
+  EXPECT_EQ(ReadHostFile(users_path), expected);
 }
 
 // A child process that holds a write lock on a byte range of a file until

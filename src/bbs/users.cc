@@ -7,6 +7,7 @@
 #include "msgbase/little_endian.h"
 #include "platform/ascii_case.h"
 #include "platform/decimal.h"
+#include "platform/file_probes.h"
 
 namespace quill {
 namespace {
@@ -92,6 +93,35 @@ UserRecordState CheckUserRecord(FileSystem& files, const BbsConfig& config, int3
   Result<std::unique_ptr<File>> users = files.Open(config.usersFile, OpenMode::kRead);
   if (!users) return UserRecordState::kFileUnreadable;
   return ReadUserRecord(**users, r) ? UserRecordState::kReadable : UserRecordState::kMissing;
+}
+
+Status UserIndexProblem(FileSystem& files, const BbsConfig& config, std::string_view name) {
+  if (name == "ALL" || name == "SYSOP") return Status();
+  std::string file_name = UserIndexFileName(name);
+  for (int tries = 0; tries < 2; ++tries) {
+    const std::string path = config.userIndexDir + file_name;
+    if (const Status problem = ReadProblem(files, path); !problem.ok()) {
+      return Status::Error(path, problem.systemError(), problem.kind());
+    }
+    char& letter = file_name.back();
+    letter =
+        letter == UpperAsciiLetter(letter) ? LowerAsciiLetter(letter) : UpperAsciiLetter(letter);
+  }
+  return Status();
+}
+
+UserRef FindUserRef(FileSystem& files, const BbsConfig& config, std::string_view name) {
+  const int32_t record = FindUser(files, config, name);
+  if (name == "SYSOP") return UserRef(record, ReadSysopName(files, config));
+  return UserRef(record, std::string(name));
+}
+
+bool HoldsUser(const UserRecord& record, std::string_view name) {
+  if (name.empty()) return true;
+  std::string_view field(
+      reinterpret_cast<const char*>(record.bytes.data()) + UserRecord::kUserNameOffset,
+      UserRecord::kUserNameLength);
+  return EqualFoldingAsciiCase(FieldText(field), name);
 }
 
 std::string ReadSysopName(FileSystem& files, const BbsConfig& config) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "bbs/bbs_config.h"
 #include "platform/file_system.h"
@@ -87,11 +88,40 @@ enum class UserRecordState {
   kMissing,         // the users file ends before record r
 };
 UserRecordState CheckUserRecord(FileSystem& files, const BbsConfig& config, int32_t r);
+// Why FindUser could not look `name` up although its index file is there:
+// the failure of opening or reading that file (no descriptor left, access
+// refused), its message the file's path. Ok when the file can be read or is
+// missing, and for "ALL" and "SYSOP", which need no file.
+Status UserIndexProblem(FileSystem& files, const BbsConfig& config, std::string_view name);
 
 // The name of users-file record 1, upper case, cut before a 0x00 byte and
 // without trailing blanks. "" when the users file is missing or shorter than
 // one record.
 std::string ReadSysopName(FileSystem& files, const BbsConfig& config);
+
+// A user of the users file as the run found them: the record number FindUser
+// gave, and the user's name. The BBS's maintenance may sort or pack the users
+// file while the run goes on and put another user in that record; the
+// readers and writers of a user's flags and pointers (reading_state.h)
+// therefore check that the record still holds the name, and find the user by
+// name once more when it holds another. An empty name is not checked (a
+// record number alone, for tests).
+struct UserRef {
+  UserRef(int32_t user_record = 0, std::string user_name = {})  // NOLINT: a record converts
+      : record(user_record), name(std::move(user_name)) {}
+
+  int32_t record;
+  std::string name;
+};
+
+// The user `name` as FindUser finds them, with the name to check their
+// record by: "SYSOP" is record 1 under the name that record holds.
+UserRef FindUserRef(FileSystem& files, const BbsConfig& config, std::string_view name);
+
+// True when `record` holds `name`: its 25-byte name field, cut before a 0x00
+// byte and without trailing blanks, equals the name (letters a to z in
+// either case). Any record holds the empty name.
+bool HoldsUser(const UserRecord& record, std::string_view name);
 
 }  // namespace quill
 

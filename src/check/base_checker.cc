@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "msgbase/block_count.h"
@@ -14,6 +16,8 @@
 #include "msgbase/mbf_single.h"
 #include "msgbase/message_base_header.h"
 #include "msgbase/message_header.h"
+#include "platform/file_identity.h"
+#include "platform/system_error_text.h"
 
 namespace quill {
 namespace {
@@ -22,7 +26,6 @@ constexpr int64_t kBlock = static_cast<int64_t>(kBlockLength);
 constexpr int64_t kIndexRecordLength = static_cast<int64_t>(IndexRecord::kEncodedLength);
 // Index records read at a time.
 constexpr int64_t kIndexChunkRecords = 256;
-constexpr uint8_t kKilledFlag = 0xE2;
 constexpr std::string_view kLockedMark = "LOCKED";
 
 std::string Decimal(int64_t value) { return std::to_string(value); }
@@ -87,13 +90,24 @@ class BaseChecker {
 
   // Opens the two files, checks the base header and walks the index.
   void CheckFiles() {
+    // A FIFO would hold the open until a writer comes, and a device keeps
+    // nothing: neither is a message base or index, and neither is opened.
+    for (const auto& [file, what] :
+         {std::pair{path_, "the message base"}, std::pair{path_ + ".idx", "the index"}}) {
+      if (std::optional<std::string> kind = IrregularFileKind(files_, file)) {
+        return Problem(std::string(what) + " is " + *kind + ", not a regular file");
+      }
+    }
     Result<std::unique_ptr<File>> opened_base = files_.Open(path_, OpenMode::kRead);
     const bool base_missing = !opened_base && opened_base.status().kind() == FileError::kNotFound;
-    if (!opened_base && !base_missing) return Problem("the message base cannot be opened");
+    if (!opened_base && !base_missing) {
+      return Problem("the message base cannot be opened (" + SystemErrorText(opened_base.status()) +
+                     ")");
+    }
     std::unique_ptr<File> base = opened_base ? std::move(*opened_base) : nullptr;
     Result<std::unique_ptr<File>> opened_index = files_.Open(path_ + ".idx", OpenMode::kRead);
     if (!opened_index && opened_index.status().kind() != FileError::kNotFound) {
-      return Problem("the index cannot be opened");
+      return Problem("the index cannot be opened (" + SystemErrorText(opened_index.status()) + ")");
     }
     std::unique_ptr<File> index = opened_index ? std::move(*opened_index) : nullptr;
     index_length_ = index != nullptr ? index->Length() : 0;

@@ -1,5 +1,8 @@
 #include "check/base_checker.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -133,6 +136,19 @@ TEST_F(BaseCheckerTest, BasesWithoutMessagesAreClean) {
   header.replace(4, 4, kMbf3);
   WriteHostFile(base_, header);
   EXPECT_TRUE(Check().empty());
+}
+
+// A base or index that is not a regular file is named, and not opened: a
+// FIFO would hold the checker until a writer came.
+TEST_F(BaseCheckerTest, BaseOrIndexThatIsNoRegularFileIsNamed) {
+  WriteSoundBase();
+  RemoveFile(index_);
+  ASSERT_EQ(::mkfifo(index_.c_str(), 0600), 0);
+  EXPECT_EQ(Check(), std::vector<std::string>{"the index is a FIFO, not a regular file"});
+  RemoveFile(base_);
+  std::filesystem::create_directory(base_);
+  EXPECT_EQ(Check(),
+            std::vector<std::string>{"the message base is a directory, not a regular file"});
 }
 
 struct Damage {

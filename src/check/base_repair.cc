@@ -3,9 +3,13 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "msgbase/base_survey.h"
 #include "msgbase/message_base_header.h"
+#include "platform/file_identity.h"
+#include "platform/system_error_text.h"
 
 namespace quill {
 namespace {
@@ -53,10 +57,17 @@ class Repair {
 };
 
 int64_t Repair::Run() {
+  for (const auto& [file, what] :
+       {std::pair{path_, "the message base"}, std::pair{path_ + ".idx", "the index"}}) {
+    if (std::optional<std::string> kind = IrregularFileKind(files_, file)) {
+      LeftAlone(std::string(what) + " is " + *kind + ", not a regular file");
+      return 0;
+    }
+  }
   Result<std::unique_ptr<File>> opened = files_.Open(path_, OpenMode::kReadWrite);
   if (!opened) {
     if (opened.status().kind() != FileError::kNotFound) {
-      LeftAlone("the message base cannot be opened");
+      LeftAlone("the message base cannot be opened (" + SystemErrorText(opened.status()) + ")");
     }
     return 0;
   }
@@ -102,7 +113,7 @@ void Repair::RepairLocked(File& base) {
   Result<std::unique_ptr<File>> opened = files_.Open(path_ + ".idx", OpenMode::kReadWrite);
   std::unique_ptr<File> index = opened ? std::move(*opened) : nullptr;
   if (!opened && opened.status().kind() != FileError::kNotFound) {
-    LeftAlone("the index cannot be opened");
+    LeftAlone("the index cannot be opened (" + SystemErrorText(opened.status()) + ")");
   } else {
     const BaseSurvey survey = SurveyMessageBase(base, index.get(), header);
     if (!survey.sound) {

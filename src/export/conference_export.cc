@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "bbs/conference.h"
@@ -14,10 +15,13 @@
 #include "export/read_pointer.h"
 #include "msgbase/index_record.h"
 #include "msgbase/little_endian.h"
+#include "msgbase/mbf_number.h"
+#include "msgbase/mbf_single.h"
 #include "msgbase/message_header.h"
 #include "platform/read_window.h"
 #include "run/abort.h"
 #include "run/error_log.h"
+#include "run/problem_report.h"
 
 namespace quill {
 namespace {
@@ -39,6 +43,9 @@ constexpr int64_t kBlockLength = MessageHeader::kEncodedLength;
 // messages) and from an index (4096 records).
 constexpr size_t kBaseWindowBytes = 256 * 1024;
 constexpr size_t kIndexWindowBytes = 256 * 1024;
+// The base and index are measured for a pack once every so many messages:
+// a measure costs a system call.
+constexpr int64_t kVisitsBetweenMeasures = 64;
 // The message count on the status line is redrawn about ten times a second.
 constexpr int64_t kCountRedrawMs = 100;
 
@@ -70,13 +77,27 @@ struct Pass {
   int32_t highestExported = -1;
   std::string basePath;
   std::string indexPath;
+  // The lengths of the base and the index as the conference's pass began:
+  // a file shorter than that later was cut or packed under the export.
+  int64_t baseLength = 0;
+  int64_t indexLength = 0;
   // The base or index when reading it failed in the message loop: the
   // messages that could not be read are missing from the output.
   std::string unreadFile;
+  // What showed that the base changed under the export (a message that is
+  // not where its index record says, a file grown shorter); empty while the
+  // base and its index agree. The pass ends at the first such finding.
+  std::string changed;
+  int64_t visited = 0;  // messages the loop has come to
 };
 
-Status OutputFailure(const Run& run) {
-  return Status::Error("Output file " + run.settings.outputFile + " could not be written.");
+// The failure of a write to the output file, with the host path and the
+// system's error (a full disk, the host's file-size limit...).
+Status OutputFailure(ExportJob& job) {
+  Run& run = job.run;
+  return Status::Error(
+      "Output file " + run.settings.outputFile + " could not be written (" +
+      DescribeFileError(run.host.files, run.settings.outputFileTyped, job.outputError()) + ").");
 }
 
 int32_t ClampToInt32(int64_t value) {
@@ -84,9 +105,67 @@ int32_t ClampToInt32(int64_t value) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
-void LogUnreadable(Run& run, int32_t conference, const std::string& path) {
-  LogError(run,
-           "Conference number " + std::to_string(conference) + ": " + path + " could not be read.");
+// Logs that the base or index at `path` could not be opened or read, with
+// the host path and the system's error.
+void LogUnreadable(Run& run, int32_t conference, const std::string& path, const Status& failure) {
+  LogError(run, "Conference number " + std::to_string(conference) + ": " + path +
+                    " could not be read (" + DescribeFileFailure(run.host.files, path, failure) +
+                    ").");
+}
+
+void LogUnreadable(Run& run, int32_t conference, const std::string& path, int error_number) {
+  LogUnreadable(
+      run, conference, path,
+      Status::Error("", error_number, error_number != 0 ? FileError::kIo : FileError::kOther));
+}
+
+// What opening a conference's base and index came to.
+enum class ConferenceFiles {
+  kOpen,        // both open, their lengths noted
+  kNone,        // neither exists: a conference never posted to
+  kUnreadable,  // one could not be used; logged
+};
+
+// Opens the base and the index of the conference for its pass, and notes
+// their lengths. A conference never posted to has neither base nor index: it
+// holds no message, which is no problem. Either one that is not a regular
+// file, or that cannot be opened or read, is logged and passed over, never
+// created: the conference's messages are missing from the output.
+ConferenceFiles OpenConferenceFiles(Run& run, int32_t conference, Pass& pass) {
+  FileSystem& files = run.host.files;
+  for (const std::string* path : {&pass.basePath, &pass.indexPath}) {
+    // A FIFO would hold the open until a writer comes; a device keeps
+    // nothing. Neither is opened.
+    if (const std::string irregular = DescribeIrregularFile(files, *path); !irregular.empty()) {
+      LogError(run, "Conference number " + std::to_string(conference) + ": " + *path +
+                        " could not be read (" + irregular + ").");
+      return ConferenceFiles::kUnreadable;
+    }
+  }
+  Result<std::unique_ptr<File>> base = files.Open(pass.basePath, OpenMode::kRead);
+  Result<std::unique_ptr<File>> index = files.Open(pass.indexPath, OpenMode::kRead);
+  if (!base && base.status().kind() == FileError::kNotFound && !index &&
+      index.status().kind() == FileError::kNotFound) {
+    return ConferenceFiles::kNone;
+  }
+  for (const auto& [opened, file, path] :
+       {std::tuple{&base, &pass.base, &pass.basePath},
+        std::tuple{&index, &pass.index, &pass.indexPath}}) {
+    if (!*opened) {
+      if (opened->status().kind() == FailureKind::kInterrupted) AbortRun(run);
+      LogUnreadable(run, conference, *path, opened->status());
+      return ConferenceFiles::kUnreadable;
+    }
+    *file = std::move(**opened);
+    std::array<uint8_t, 1> probe;
+    if ((*file)->ReadAt(0, probe.data(), probe.size()) < 0 || (*file)->Length() < 0) {
+      LogUnreadable(run, conference, *path, (*file)->errorNumber());
+      return ConferenceFiles::kUnreadable;
+    }
+  }
+  pass.baseLength = pass.base->Length();
+  pass.indexLength = pass.index->Length();
+  return ConferenceFiles::kOpen;
 }
 
 // A user other than record 1 visits only the conferences selected for
@@ -104,9 +183,19 @@ bool ChooseRange(ExportJob& job, Pass& pass) {
   pass.last = pass.high;
   switch (job.selection.form) {
     case MessageSelection::Form::kNew: {
-      int32_t pointer = ReadLastRead(run.host.files, run.config, job.userRecordNumber,
-                                     job.conferenceCount, pass.conference);
-      pass.first = int64_t{pointer} + 1;
+      Result<int32_t> pointer =
+          TryReadLastRead(run.host.files, run.config, UserRef(job.userRecordNumber, job.userName),
+                          job.conferenceCount, pass.conference);
+      if (!pointer) {
+        // Without the pointer the new messages are not known: the conference
+        // is passed over rather than exported whole.
+        LogError(run, "Conference number " + std::to_string(pass.conference) +
+                          ": the last-read pointer of " + run.settings.userName +
+                          " could not be read: " + pointer.status().message() + " (" +
+                          SystemErrorText(pointer.status()) + "); no message of it was exported.");
+        return false;
+      }
+      pass.first = int64_t{*pointer} + 1;
       break;
     }
     case MessageSelection::Form::kAll:
@@ -190,24 +279,73 @@ bool ExportedBefore(ExportJob& job, int64_t record) {
   return false;
 }
 
+// Notes that the base changed under the export: `finding` tells how. The
+// message loop ends at the first finding.
+void NoteChange(Pass& pass, std::string finding) {
+  if (pass.changed.empty()) pass.changed = std::move(finding);
+}
+
+// True when `file` is now shorter than `lengthAtStart`: cut or packed since
+// the pass began (a file that cannot be measured counts as unchanged; its
+// reads fail on their own).
+bool Shrank(File& file, int64_t lengthAtStart) {
+  const int64_t length = file.Length();
+  return length >= 0 && length < lengthAtStart;
+}
+
 // Message `number` of the conference, when it exists and passes the filters,
 // goes to the output. A number without an index record (below the lowest
-// number, beyond the index) or with a deleted one is passed over, and so is a
-// message whose 128-byte header does not lie within the base. A damaged
-// message is written with what it holds: of its text blocks, those the header
-// announces and the base holds (a block count of 0 announces none). A
-// failure when the output file could not be written.
+// number, beyond the index) or with a deleted one is passed over.
+//
+// A message is read only where its index record and its header agree: the
+// record holds `number`, its header offset lies on a block boundary within
+// the base, and the header there holds `number` too and is not a killed
+// message's. Where they do not (a BBS packing or renumbering the base under
+// the export moves messages, and the index records read before no longer
+// point at them), nothing more is read: the pass notes the change and ends;
+// so it does when the base or index is found shorter than it began. A header and its text blocks
+// are taken from one read, so they belong to one message. A damaged message is written with what it
+// holds: of its text blocks, those the header announces and the base holds (a block count of 0
+// announces none), unless the base grew shorter since the pass began. A failure when the output
+// file could not be written.
 Status ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
   Run& run = job.run;
   int64_t record = number - pass.low + 1;
   if (record < 1) return Status();
+  // Now and then the files are measured: a base packed while its messages
+  // are read is shorter, also where what is read still agrees.
+  if (++pass.visited % kVisitsBetweenMeasures == 0) {
+    if (Shrank(*pass.base, pass.baseLength)) NoteChange(pass, "the base grew shorter");
+    if (Shrank(*pass.index, pass.indexLength)) {
+      NoteChange(pass, "its index " + pass.indexPath + " grew shorter");
+    }
+    if (!pass.changed.empty()) return Status();
+  }
   std::array<uint8_t, IndexRecord::kEncodedLength> record_bytes;
   const int64_t got_record = pass.indexWindow->ReadAt((record - 1) * kRecordLength,
                                                       record_bytes.data(), record_bytes.size());
-  if (got_record < 0) pass.unreadFile = pass.indexPath;
-  if (got_record != kRecordLength) return Status();
+  if (got_record < 0) {
+    pass.unreadFile = pass.indexPath;
+    return Status();
+  }
+  if (got_record != kRecordLength) {
+    // Records up to the index's length at the start are visited only.
+    NoteChange(pass, "its index " + pass.indexPath + " grew shorter");
+    return Status();
+  }
   IndexRecord entry = *IndexRecord::DecodeFrom(record_bytes.data(), record_bytes.size());
   if (entry.headerOffset <= 0) return Status();
+  const std::string message = "message " + std::to_string(number);
+  if (entry.messageNumber != number) {
+    NoteChange(pass, "the index record of " + message + " holds message " +
+                         std::to_string(entry.messageNumber));
+    return Status();
+  }
+  if (entry.headerOffset < kBlockLength || entry.headerOffset % kBlockLength != 0) {
+    NoteChange(pass, "the index record of " + message + " points at offset " +
+                         std::to_string(entry.headerOffset) + ", where no message starts");
+    return Status();
+  }
   // Every way of reading the conference applies the same filters: forward or
   // backward, by a range or a list.
   if (job.selection.form == MessageSelection::Form::kSinceDate &&
@@ -216,23 +354,49 @@ Status ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
   }
   if (job.nameFilters.any() && !MatchesNameFilters(job.nameFilters, entry)) return Status();
 
-  std::array<uint8_t, MessageHeader::kEncodedLength> header_bytes;
-  const int64_t got_header =
-      pass.baseWindow->ReadAt(entry.headerOffset, header_bytes.data(), header_bytes.size());
-  if (got_header < 0) pass.unreadFile = pass.basePath;
-  if (got_header != kBlockLength) return Status();
-  MessageHeader header = *MessageHeader::DecodeFrom(header_bytes.data(), header_bytes.size());
-  size_t announced = header.blockCount == 0 ? 0 : (header.blockCount - 1) * size_t{kBlockLength};
-  // The text blocks are used where the window holds them, until its next read.
-  const uint8_t* body_bytes = nullptr;
-  int64_t got = announced == 0 ? 0
-                               : pass.baseWindow->ReadAt(entry.headerOffset + kBlockLength,
-                                                         announced, &body_bytes);
+  // The header gives the message's length; the header and its text are then
+  // taken from one read of the window, so that both come from the same bytes
+  // of the base.
+  std::array<uint8_t, MessageHeader::kEncodedLength> first_bytes;
+  int64_t got = pass.baseWindow->ReadAt(entry.headerOffset, first_bytes.data(), first_bytes.size());
+  const uint8_t* message_bytes = first_bytes.data();
+  if (got == kBlockLength) {
+    const size_t blocks = std::max<size_t>(first_bytes[9], 1);
+    got =
+        pass.baseWindow->ReadAt(entry.headerOffset, blocks * size_t{kBlockLength}, &message_bytes);
+  }
   if (got < 0) {
     pass.unreadFile = pass.basePath;
     return Status();
   }
-  std::span<const uint8_t> body(body_bytes, static_cast<size_t>(got));
+  if (got < kBlockLength) {
+    NoteChange(pass, message + " lies beyond the end of the base");
+    return Status();
+  }
+  MessageHeader header = *MessageHeader::DecodeFrom(message_bytes, kBlockLength);
+  if (DecodeMbf(header.messageNumber.data()) != static_cast<float>(number) ||
+      header.blockCount != first_bytes[9]) {
+    NoteChange(pass, "the header where the index record of " + message + " points holds " +
+                         (header.blockCount == first_bytes[9]
+                              ? "message " + std::to_string(MbfNumber(header.messageNumber))
+                              : "another message"));
+    return Status();
+  }
+  // A killed message under a record that counts it as active: a base
+  // renumbered by a pack puts a new record where the old base still held
+  // the message that had the number before.
+  if (header.activeFlag == kKilledFlag) {
+    NoteChange(pass, "the index record of " + message + " points at a killed message");
+    return Status();
+  }
+  const size_t announced =
+      header.blockCount == 0 ? 0 : (header.blockCount - 1) * size_t{kBlockLength};
+  std::span<const uint8_t> body(message_bytes + kBlockLength,
+                                std::min(announced, static_cast<size_t>(got - kBlockLength)));
+  if (body.size() < announced && Shrank(*pass.base, pass.baseLength)) {
+    NoteChange(pass, "the base grew shorter inside " + message);
+    return Status();
+  }
 
   BuildHeaderLines(header, pass.conference, pass.displayName, pass.high, job.style, job.lines);
   size_t text_offset = ApplyExtendedHeaders(body, job.lines);
@@ -246,7 +410,7 @@ Status ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
   ++run.state.messagesProcessed;
   job.pendingMessageEnds.push_back(job.output->bytesGiven());
   SettleMessageCount(job);
-  if (job.output->failed()) return OutputFailure(run);
+  if (job.output->failed()) return OutputFailure(job);
   ShowCount(job, false);
   pass.highestExported = std::max(pass.highestExported, ClampToInt32(number));
   return Status();
@@ -271,7 +435,7 @@ Status RunListLoop(ExportJob& job, Pass& pass) {
                    [&](int64_t entry, int64_t number) {
                      CheckAbort(job.run);
                      exported = ExportMessage(job, pass, number);
-                     if (!exported.ok()) return false;
+                     if (!exported.ok() || !pass.changed.empty()) return false;
                      DrawLoopProgress(job, pass, entry);
                      return true;
                    });
@@ -292,6 +456,7 @@ Status RunMessageLoop(ExportJob& job, Pass& pass) {
       const int64_t number = pass.low + hit - 1;
       if (hit == 0 || number > pass.last) break;
       if (Status exported = ExportMessage(job, pass, number); !exported.ok()) return exported;
+      if (!pass.changed.empty()) break;
       DrawLoopProgress(job, pass, number);
       record = hit + 1;
     }
@@ -301,6 +466,7 @@ Status RunMessageLoop(ExportJob& job, Pass& pass) {
   for (int64_t i = pass.first; pass.step > 0 ? i <= pass.last : i >= pass.last; i += pass.step) {
     CheckAbort(run);
     if (Status exported = ExportMessage(job, pass, i); !exported.ok()) return exported;
+    if (!pass.changed.empty()) break;
     DrawLoopProgress(job, pass, i);
   }
   return Status();
@@ -312,7 +478,15 @@ Status ExportConference(ExportJob& job, int32_t conference, int64_t position) {
   Run& run = job.run;
   FileSystem& files = run.host.files;
   if (SkippedByScanFlags(job, conference)) return Status();
-  ConferenceInfo info = ReadConference(files, run.config, conference);
+  Result<ConferenceInfo> read = TryReadConference(files, run.config, conference);
+  if (!read) {
+    const std::string& file = read.status().message();
+    LogError(run, "Conference number " + std::to_string(conference) + ": conference file " + file +
+                      " could not be read (" + DescribeFileFailure(files, file, read.status()) +
+                      ").");
+    return Status();
+  }
+  const ConferenceInfo& info = *read;
   if (!info.defined()) {
     LogError(run, "Conference number " + std::to_string(conference) + " is not defined yet.");
     return Status();
@@ -320,37 +494,22 @@ Status ExportConference(ExportJob& job, int32_t conference, int64_t position) {
   Pass pass;
   pass.basePath = info.messageBasePath;
   pass.indexPath = info.messageBasePath + ".idx";
-  Result<std::unique_ptr<File>> base = files.Open(pass.basePath, OpenMode::kRead);
-  Result<std::unique_ptr<File>> index = files.Open(pass.indexPath, OpenMode::kRead);
-  // A conference never posted to has neither base nor index: it holds no
-  // message, which is no problem.
-  if (base.status().kind() == FileError::kNotFound &&
-      index.status().kind() == FileError::kNotFound) {
+  if (OpenConferenceFiles(run, conference, pass) != ConferenceFiles::kOpen) return Status();
+  Result<MessageNumberRange> numbers = ReadMessageRange(*pass.base);
+  if (!numbers) {
+    LogUnreadable(run, conference, pass.basePath, pass.base->errorNumber());
     return Status();
   }
-  // A base or index that cannot be read is reported and passed over, never
-  // created: the conference's messages are missing from the output.
-  if (base) pass.base = std::move(*base);
-  if (index) pass.index = std::move(*index);
-  for (const auto& [file, path] :
-       {std::pair{pass.base.get(), pass.basePath}, std::pair{pass.index.get(), pass.indexPath}}) {
-    std::array<uint8_t, 1> probe;
-    if (file == nullptr || file->ReadAt(0, probe.data(), probe.size()) < 0 || file->Length() < 0) {
-      LogUnreadable(run, conference, path);
-      return Status();
-    }
-  }
-  MessageNumberRange numbers = ReadMessageRange(files, info);
   // A base without messages, or one whose numbers are damaged (no message
   // number is below 1), has nothing to export.
-  if (numbers.highMessageNumber <= 0 || numbers.lowMessageNumber <= 0) return Status();
+  if (numbers->highMessageNumber <= 0 || numbers->lowMessageNumber <= 0) return Status();
   pass.baseWindow.emplace(*pass.base, kBaseWindowBytes);
   pass.indexWindow.emplace(*pass.index, kIndexWindowBytes);
   pass.conference = conference;
   pass.position = position;
   pass.displayName = ConferenceDisplayName(info);
-  pass.low = numbers.lowMessageNumber;
-  pass.high = numbers.highMessageNumber;
+  pass.low = numbers->lowMessageNumber;
+  pass.high = numbers->highMessageNumber;
 
   if (!ChooseRange(job, pass)) return Status();
   if (run.settings.readBackward && pass.kind != kExplicitList && job.nameFilters.any()) {
@@ -360,6 +519,14 @@ Status ExportConference(ExportJob& job, int32_t conference, int64_t position) {
   const Status looped = RunMessageLoop(job, pass);
   ShowCount(job, true);
   if (!looped.ok()) return looped;
+  // A base or index cut or packed after its last message was read: what
+  // was read may mix the old and the new state.
+  if (Shrank(*pass.base, pass.baseLength)) NoteChange(pass, "the base grew shorter");
+  if (Shrank(*pass.index, pass.indexLength)) {
+    NoteChange(pass, "its index " + pass.indexPath + " grew shorter");
+  }
+  const int unreadError =
+      (pass.unreadFile == pass.basePath ? pass.base : pass.index)->errorNumber();
   pass.baseWindow.reset();
   pass.indexWindow.reset();
   pass.base.reset();
@@ -367,17 +534,28 @@ Status ExportConference(ExportJob& job, int32_t conference, int64_t position) {
   // The pointer moves only over messages that are in the output file.
   const bool flushed = job.output->Flush();
   SettleMessageCount(job);
-  if (!flushed) return OutputFailure(run);
+  if (!flushed) return OutputFailure(job);
+  if (!pass.changed.empty()) {
+    // The messages written are the base's, each whole; those after the
+    // change are not, and neither is the pointer moved.
+    LogError(run,
+             "Conference number " + std::to_string(conference) + ": message base " + pass.basePath +
+                 " changed during the export: packed by the BBS? (" + pass.changed +
+                 "). The conference's export ended there" +
+                 (run.settings.setPointers.empty() ? "" : ", its last-read pointer not moved") +
+                 "; if nothing writes the base, run quillpcb-check.");
+    return Status();
+  }
   if (!pass.unreadFile.empty()) {
     // Messages that could not be read are not in the output: the pointer is
     // not moved over them.
-    LogUnreadable(run, conference, pass.unreadFile);
+    LogUnreadable(run, conference, pass.unreadFile, unreadError);
     return Status();
   }
   if (!run.settings.setPointers.empty()) {
-    job.pointerWritten =
-        UpdateReadPointer(run, job.userRecordNumber, conference, job.conferenceCount, pass.high,
-                          pass.highestExported, job.pointerProblemLogged);
+    job.pointerWritten = UpdateReadPointer(
+        run, UserRef(job.userRecordNumber, job.userName), conference, job.conferenceCount,
+        info.messageBasePath, pass.high, pass.highestExported, job.pointerProblemLogged);
   }
   return Status();
 }
@@ -385,6 +563,7 @@ Status ExportConference(ExportJob& job, int32_t conference, int64_t position) {
 void SettleMessageCount(ExportJob& job) {
   const int64_t written = job.output->bytesWritten();
   while (!job.pendingMessageEnds.empty() && job.pendingMessageEnds.front() <= written) {
+    job.wholeMessagesEnd = job.pendingMessageEnds.front();
     job.pendingMessageEnds.pop_front();
   }
   if (job.output->failed()) {

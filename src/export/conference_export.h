@@ -30,6 +30,7 @@ struct ExportJob {
   MessageSelection selection;
   int32_t conferenceCount = 0;
   int32_t userRecordNumber = 0;
+  std::string userName;  // the name user record userRecordNumber is checked by (UserRef)
   std::string pointerProblemLogged;  // the last reason a pointer was not set, logged once
   std::optional<int32_t> pointerWritten;  // the pointer -SET wrote for the conference last visited
   std::vector<bool> scanFlags;       // flag c is set when the user scans conference c
@@ -42,10 +43,16 @@ struct ExportJob {
   std::vector<NumberRange> conferencesBeyond;
   int64_t conferenceTotal = 0;       // conferences in that list
   BufferedWriter* output = nullptr;
+  File* outputFile = nullptr;  // the file `output` writes
+  // The host's errno of the output file's last failed write.
+  int outputError() const { return outputFile != nullptr ? outputFile->errorNumber() : 0; }
   // Where each message counted but not yet known to be in the output file
   // ends (BufferedWriter::bytesWritten), oldest first; a failed write takes
   // those that did not reach the file off the count.
   std::deque<int64_t> pendingMessageEnds;
+  // Where the last message known to be whole in the output file ends
+  // (BufferedWriter::bytesWritten counting); 0 before the first.
+  int64_t wholeMessagesEnd = 0;
   // The message count last drawn on the status line, and when (monotonic
   // milliseconds; none before the first draw).
   int32_t countShown = 0;

@@ -23,6 +23,7 @@
 #include "run/error_log.h"
 #include "run/required_files.h"
 #include "run/run_report.h"
+#include "run/problem_report.h"
 
 namespace quill {
 namespace {
@@ -96,14 +97,36 @@ Status PrepareExport(ExportJob& job) {
   Run& run = job.run;
   const RunSettings& settings = run.settings;
   FileSystem& files = run.host.files;
-  job.conferenceCount = CountConferences(files, run.config);
-  job.userRecordNumber = FindUser(files, run.config, settings.userName);
+  Result<int32_t> conferenceCount = TryCountConferences(files, run.config);
+  if (!conferenceCount) {
+    const std::string& file = conferenceCount.status().message();
+    run.state.refusalDetail = DescribeFileFailure(files, file, conferenceCount.status());
+    return Status::Error("CANNOT READ " + file);
+  }
+  job.conferenceCount = *conferenceCount;
+  const UserRef user = FindUserRef(files, run.config, settings.userName);
+  job.userRecordNumber = user.record;
+  job.userName = user.name;
   if (job.userRecordNumber <= 0) {
+    // A user index that could not be read names no user as invalid.
+    if (const Status problem = UserIndexProblem(files, run.config, settings.userName);
+        !problem.ok()) {
+      run.state.refusalDetail = DescribeFileFailure(files, problem.message(), problem);
+      return Status::Error("CANNOT READ " + problem.message());
+    }
     return Status::Error("'" + settings.userName + "' IS INVALID USER NAME");
   }
   if (Status users = RequireUsersFile(job); !users.ok()) return users;
   std::string sysopName = ReadSysopName(files, run.config);
-  job.scanFlags = ReadScanFlags(files, run.config, job.userRecordNumber, job.conferenceCount);
+  Result<std::vector<bool>> scanFlags =
+      TryReadScanFlags(files, run.config, user, job.conferenceCount);
+  if (!scanFlags) {
+    // Without the user's selection no conference could be told apart.
+    run.state.refusalDetail =
+        scanFlags.status().message() + ": " + SystemErrorText(scanFlags.status());
+    return Status::Error("CANNOT READ THE CONFERENCES '" + settings.userName + "' SELECTED");
+  }
+  job.scanFlags = std::move(*scanFlags);
   job.nameFilters = MakeNameFilters(settings, sysopName);
   job.textFilter = UpperAscii(settings.textFilter);
   job.style = HeaderStyleOf(settings.longHeader, settings.noHeader);
@@ -131,13 +154,17 @@ Status PrepareExport(ExportJob& job) {
 }
 
 // The output file, created or opened for appending; a failure is the refusal
-// for the output help screen.
+// for the output help screen. A signal that ends the wait for a reader of a
+// FIFO ends the run as aborted.
 Result<std::unique_ptr<File>> OpenOutput(Run& run) {
   const RunSettings& settings = run.settings;
-  std::unique_ptr<File> output_file =
+  Result<std::unique_ptr<File>> output_file =
       OpenOutputFile(run.host.files, settings.outputFileTyped, settings.appendOutput);
-  if (output_file == nullptr) return Status::Error("CANNOT CREATE FILE " + settings.outputFile);
-  return output_file;
+  if (output_file) return output_file;
+  CheckAbort(run);
+  run.state.refusalDetail =
+      DescribeFileFailure(run.host.files, settings.outputFileTyped, output_file.status());
+  return Status::Error("CANNOT CREATE FILE " + settings.outputFile);
 }
 
 // The conference loop, writing to `output_file`. Returns when every
@@ -147,8 +174,11 @@ Result<std::unique_ptr<File>> OpenOutput(Run& run) {
 Status VisitConferences(ExportJob& job, std::unique_ptr<File> output_file) {
   Run& run = job.run;
   const RunSettings& settings = run.settings;
+  // Where this run's bytes begin: the end of an output appended to.
+  const int64_t startLength = std::max<int64_t>(output_file->Length(), 0);
   BufferedWriter output(*output_file, settings.utf8Output ? TextForm::kHostUtf8 : TextForm::kBbs);
   job.output = &output;
+  job.outputFile = output_file.get();
   Console& console = run.host.console;
   BeginStatusLine(console, run.progress, StatusKind::kExport);
   run.state.messagesProcessed = 0;
@@ -167,7 +197,14 @@ Status VisitConferences(ExportJob& job, std::unique_ptr<File> output_file) {
     DrawProgressBar(console, run.progress, static_cast<float>(position),
                     static_cast<float>(job.conferenceTotal));
   }
+  if (!visited.ok() && output.failed()) {
+    // A write that failed part way (a full disk, the host's file-size
+    // limit) leaves part of a message: the output is cut back to the last
+    // whole one. A pipe or a device cannot be cut and keeps what it took.
+    (void)output_file->Truncate(startLength + job.wholeMessagesEnd);
+  }
   job.output = nullptr;
+  job.outputFile = nullptr;
   if (visited.ok()) LogConferencesBeyond(job);
   return visited;
 }
@@ -182,7 +219,10 @@ Status ExportMessages(Run& run) {
   if (!output_file) return output_file.status();
   const Status visited = VisitConferences(job, std::move(*output_file));
   if (!visited.ok()) {
-    // The output is incomplete: it is left as it is, without the archiver.
+    // A write cut short by a signal (a reader that stopped reading) ends the
+    // run as aborted; any other failure leaves the output incomplete: it is
+    // left as it is, without the archiver.
+    CheckAbort(run);
     LogError(run, visited.message());
   } else if (!run.settings.archiverCommand.empty()) {
     int status =

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "bbs/reading_state.h"
 #include "bbs/users.h"
 #include "platform/ascii_case.h"
+#include "platform/file_system_wrapper.h"
 #include "run/run_end.h"
 #include "run/run_main.h"
 #include "sample/bbs_tree.h"
@@ -545,6 +547,118 @@ TEST_F(ExportTest, PointerUpdates) {
   }
 }
 
+// Every open of a run fails once, in turn, as with no descriptor left or
+// access refused: the run then refuses before it writes anything (exit
+// status 2) or logs the failure with the system's error (exit status 1); it
+// never ends as done with messages or a pointer missing, as it would if the
+// failed open were taken for an empty or missing file.
+TEST_F(ExportTest, FailedOpenIsNeverTakenForAnEmptyFile) {
+  const BbsSpec spec = {
+      .conferences = {Conference("C0", 3), Conference("C1", 2)},
+      .users = {{.name = "THE SYSOP"},
+                {.name = "JOHN DOE", .flagSet5 = {0, 1}, .lastRead = {{0, 0}, {1, 0}}}}};
+  const std::string options = "O -MS -SET -NOH -U\"JOHN DOE\" " + OutputName();
+  const std::string complete = NoHeaders({"C0 1", "C0 2", "C0 3", "C1 1", "C1 2"});
+  Build(spec);
+  FaultInjectionFileSystem counting(test_.direct_files);
+  testing::TestHost counted(&counting);
+  counted.environment.variables = test_.environment.variables;
+  ASSERT_EQ(RunMain(counted.host, options, kDrivers), kExitCompleted);
+  const int64_t opens = counting.Count(FileOperation::kOpen);
+  for (int64_t nth = 1; nth <= opens; ++nth) {
+    SCOPED_TRACE("open " + std::to_string(nth) + " of " + std::to_string(opens));
+    Build(spec);
+    std::filesystem::remove(OutputPath());
+    std::filesystem::remove(dir_.Join("quillpcb.log"));
+    FaultInjectionFileSystem faulty(test_.direct_files);
+    faulty.FailNth(FileOperation::kOpen, nth, FileError::kAccess);
+    testing::TestHost test(&faulty);
+    test.environment.variables = test_.environment.variables;
+    const int status = RunMain(test.host, options, kDrivers);
+    if (status == kExitCompleted) {
+      EXPECT_EQ(Output(), complete);
+      EXPECT_EQ(Pointer(2, 0), 3);
+      EXPECT_EQ(Pointer(2, 1), 2);
+    } else if (status == kExitFatalMessage) {
+      // Refused before anything was written.
+      EXPECT_FALSE(HostFileExists(OutputPath()));
+      EXPECT_EQ(Pointer(2, 0), 0);
+      EXPECT_EQ(Pointer(2, 1), 0);
+    } else {
+      // Logged, with what the system said.
+      EXPECT_EQ(status, kExitItemErrorsLogged);
+      EXPECT_NE(test.errors.str().find("Permission denied"), std::string::npos)
+          << test.errors.str();
+    }
+  }
+}
+
+// The pointer is never set above the highest number the base holds as it
+// is written: a BBS that renumbered the base after its messages were read
+// has lowered it (here from 150 to 148, on the second open of the base).
+TEST_F(ExportTest, PointerNeverAboveTheHighestNumberAtItsWrite) {
+  Build({.conferences = {Conference("C0", 10, 141)},
+         .users = {{.name = "THE SYSOP"},
+                   {.name = "JOHN DOE", .flagSet5 = {0}, .lastRead = {{0, 5}}}}});
+  const std::string base = bbs_->MessageBaseFile(0);
+  class RenumberingFileSystem : public FileSystemWrapper {
+   public:
+    RenumberingFileSystem(FileSystem& target, std::string base)
+        : FileSystemWrapper(target), base_(std::move(base)) {}
+    Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) override {
+      std::string host(path);
+      std::replace(host.begin(), host.end(), '\\', '/');
+      if (std::filesystem::path(host).lexically_normal() ==
+              std::filesystem::path(base_).lexically_normal() &&
+          ++opens_ == 2) {
+        testing::OverwriteBytes(base_, 0, std::string("\x00\x00\x14\x88", 4));  // 148
+      }
+      return FileSystemWrapper::Open(path, mode);
+    }
+
+   private:
+    std::string base_;
+    int opens_ = 0;
+  };
+  RenumberingFileSystem renumbering(test_.direct_files, base);
+  testing::TestHost test(&renumbering);
+  test.environment.variables = test_.environment.variables;
+  EXPECT_EQ(RunMain(test.host, "O -SET -NOH -U\"JOHN DOE\" " + OutputName(), kDrivers),
+            kExitCompleted);
+  EXPECT_EQ(Pointer(2, 0), 148);
+}
+
+// A signal while the pointer write waits for the lock on the user's record
+// ends the run as aborted: the Aborted line, exit status 3, no pointer.
+TEST_F(ExportTest, SignalWhileWaitingForTheUsersRecordAborts) {
+  Build({.conferences = {Conference("C0", 3)},
+         .users = {{.name = "THE SYSOP"},
+                   {.name = "JOHN DOE", .flagSet5 = {0}, .lastRead = {{0, 0}}}}});
+  FaultInjectionFileSystem locked(test_.direct_files);
+  locked.FailFrom(FileOperation::kLock, 1, FileError::kOther);  // another program holds it
+  class SignalWhileSleeping : public FakeClock {
+   public:
+    explicit SignalWhileSleeping(FakeSignals& signals) : signals_(signals) {}
+    void SleepMs(int milliseconds) override {
+      FakeClock::SleepMs(milliseconds);
+      signals_.interrupted = true;
+    }
+
+   private:
+    FakeSignals& signals_;
+  };
+  testing::TestHost test(&locked);
+  test.environment.variables = test_.environment.variables;
+  SignalWhileSleeping clock(test.signals);
+  Host host{locked, test.screen,      test.keyboard, test.signals,
+            clock,  test.environment, test.shell,    test.errors};
+  EXPECT_EQ(RunMain(host, "O -SET -NOH -U\"JOHN DOE\" " + OutputName(), kDrivers), kExitAborted);
+  EXPECT_EQ(test.screen.RowText(1),
+            Padded80("Aborted!  Processed:  1 Conference(s) - 3 Message(s)"));
+  EXPECT_EQ(Pointer(2, 0), 0);
+  EXPECT_FALSE(HostFileExists(dir_.Join("quillpcb.log")));
+}
+
 // The pointers of conferences 40 and up live in the users information file;
 // one that cannot be written is logged once for the run, exit status 1.
 TEST_F(ExportTest, PointerThatCannotBeWrittenIsLoggedOnce) {
@@ -583,8 +697,9 @@ TEST_F(ExportTest, ArchiverRunsOnceWithTheOutputPath) {
   EXPECT_TRUE(TemporaryFilesGone());
 }
 
-// Message bases damaged after the fact: a message whose header is not in
-// the base is passed over; any other is written with what the base holds.
+// Message bases damaged after the fact: a message whose header lies beyond
+// the end of the base ends its conference's export (below); any other is
+// written with what the base holds.
 TEST_F(ExportTest, DamagedMessages) {
   ConferenceSpec cut = Conference("CUT", 0);
   MessageSpec with_extended = Message("X");
@@ -593,8 +708,6 @@ TEST_F(ExportTest, DamagedMessages) {
   Build({.conferences = {Conference("MAIN", 4), cut, Conference("SHORT", 2)},
          .users = {{.name = "THE SYSOP"}}});
   std::string base = bbs_->MessageBaseFile(0);
-  // Message 1: the index points beyond the end of the base.
-  testing::OverwriteBytes(bbs_->MessageIndexFile(0), 0, std::string("\x00\x00\x10\x00", 4));
   // Message 2: a block count of 0 announces no text.
   testing::OverwriteBytes(base, bbs_->MessagePosition(0, 2) + 9, std::string(1, '\0'));
   // Message 4: the base ends 10 bytes into its text.
@@ -609,13 +722,86 @@ TEST_F(ExportTest, DamagedMessages) {
   // SHORT message 2: the header itself is cut short.
   testing::TruncateFile(bbs_->MessageBaseFile(2), bbs_->MessagePosition(2, 2) + 100);
 
-  EXPECT_EQ(Export("-NOH"), kExitCompleted);
-  EXPECT_EQ(Output(), kDoubleLine + "\r\n\r\n" +                            // MAIN 2: no text
+  EXPECT_EQ(Export("-NOH"), kExitItemErrorsLogged);
+  EXPECT_EQ(Output(), NoHeader("MAIN 1") +                                  //
+                          kDoubleLine + "\r\n\r\n" +                        // MAIN 2: no text
                           NoHeader("MAIN 3") +                              //
                           "MAIN 4\r\n   \r\n" + kDoubleLine + "\r\n\r\n" +  // MAIN 4: 10 bytes
                           NoHeader("OK") +                                  //
                           cut_text + "\r\n" + kDoubleLine + "\r\n\r\n" +    // CUT 2: as text
-                          NoHeader("SHORT 1"));                             // SHORT 2: passed over
+                          NoHeader("SHORT 1"));                             // SHORT 2: not read
+  const std::string short_base =
+      ReadConference(test_.host.files, bbs_->config(), 2).messageBasePath;
+  EXPECT_EQ(Log(), LogOf("-NOH", {"Conference number 2: message base " + short_base +
+                                  " changed during the export: packed by the BBS? (message 2 "
+                                  "lies beyond the end of the base). The conference's export "
+                                  "ended there; if nothing writes the base, run quillpcb-check."}));
+}
+
+// A message is read only where its index record and the header it points at
+// agree: the record holds the message's number, points at a block boundary
+// within the base, and the header there holds the same number. At the first
+// disagreement (what a BBS packing the base under the export leaves) the
+// conference's export ends, logged once; the messages before it are kept,
+// the pointer stays, and the next conference is exported as usual.
+TEST_F(ExportTest, IndexAndHeaderThatDisagreeEndTheConference) {
+  // What each case writes into message 2's index record: its header
+  // offset (at 0) or its number (at 4), from message positions.
+  struct Case {
+    const char* name;
+    std::function<std::pair<int64_t, int32_t>(int64_t second, int64_t third)> edit;
+    std::function<std::string(int64_t second)> finding;
+  };
+  const Case cases[] = {
+      {"record of another number",
+       [](int64_t, int64_t) {
+         return std::pair{4, 7};
+       },
+       [](int64_t) { return std::string("the index record of message 2 holds message 7"); }},
+      {"header of another number",
+       [](int64_t, int64_t third) {
+         return std::pair{0, static_cast<int32_t>(third)};
+       },
+       [](int64_t) {
+         return std::string(
+             "the header where the index record of message 2 points holds message 3");
+       }},
+      {"off a block boundary",
+       [](int64_t second, int64_t) {
+         return std::pair{0, static_cast<int32_t>(second + 64)};
+       },
+       [](int64_t second) {
+         return "the index record of message 2 points at offset " + std::to_string(second + 64) +
+                ", where no message starts";
+       }},
+      {"beyond the base",
+       [](int64_t, int64_t) {
+         return std::pair{0, 1 << 20};
+       },
+       [](int64_t) { return std::string("message 2 lies beyond the end of the base"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build({.conferences = {Conference("C0", 3), Conference("C1", 2)},
+           .users = {{.name = "THE SYSOP"},
+                     {.name = "JOHN DOE", .flagSet5 = {0, 1}, .lastRead = {{0, 0}, {1, 0}}}}});
+    const int64_t second = bbs_->MessagePosition(0, 2);
+    const auto [offset, value] = c.edit(second, bbs_->MessagePosition(0, 3));
+    testing::OverwriteBytes(bbs_->MessageIndexFile(0), 64 + offset, testing::Int32Le(value));
+    std::filesystem::remove(dir_.Join("quillpcb.log"));
+    const std::string options = "-SET -NOH -U\"JOHN DOE\"";
+    EXPECT_EQ(Export(options), kExitItemErrorsLogged);
+    EXPECT_EQ(Output(), NoHeaders({"C0 1", "C1 1", "C1 2"}));
+    EXPECT_EQ(Pointer(2, 0), 0);
+    EXPECT_EQ(Pointer(2, 1), 2);
+    const std::string base = ReadConference(test_.host.files, bbs_->config(), 0).messageBasePath;
+    EXPECT_EQ(Log(), LogOf(options,
+                           {"Conference number 0: message base " + base +
+                            " changed during the export: packed by the BBS? (" + c.finding(second) +
+                            "). The conference's export ended there, its last-read "
+                            "pointer not moved; if nothing writes the base, run "
+                            "quillpcb-check."}));
+  }
 }
 
 TEST_F(ExportTest, ConferenceWithoutReadableBaseOrIndexIsLoggedAndNothingIsCreated) {
@@ -634,9 +820,19 @@ TEST_F(ExportTest, ConferenceWithoutReadableBaseOrIndexIsLoggedAndNothingIsCreat
   };
   EXPECT_EQ(Export("-NOH"), kExitItemErrorsLogged);
   EXPECT_EQ(Output(), NoHeaders({"C0 1", "C4 1"}));
-  EXPECT_EQ(Log(), LogOf("-NOH", {"Conference number 1: " + base_of(1) + ".idx could not be read.",
-                                  "Conference number 2: " + base_of(2) + " could not be read.",
-                                  "Conference number 3: " + base_of(3) + " could not be read."}));
+  // Each line names the host path and what the system said.
+  auto host_of = [](const std::string& path) {
+    std::string host = path;
+    std::replace(host.begin(), host.end(), '\\', '/');
+    return host;
+  };
+  EXPECT_EQ(Log(),
+            LogOf("-NOH", {"Conference number 1: " + base_of(1) + ".idx could not be read (" +
+                               host_of(base_of(1)) + ".idx: No such file or directory).",
+                           "Conference number 2: " + base_of(2) + " could not be read (" +
+                               host_of(base_of(2)) + ": No such file or directory).",
+                           "Conference number 3: " + base_of(3) + " could not be read (" +
+                               host_of(base_of(3)) + " is a directory, not a regular file)."}));
   EXPECT_FALSE(HostFileExists(bbs_->MessageIndexFile(1)));
   EXPECT_FALSE(HostFileExists(bbs_->MessageBaseFile(2)));
   EXPECT_EQ(StatusRow(), Padded80("Done!  Processed:  6 Conference(s) - 2 Message(s)"));
@@ -738,7 +934,8 @@ TEST_F(ExportTest, OutputWriteFailureStopsTheExportWithoutItsPointer) {
   EXPECT_EQ(Pointer(2, 0), 2);
   EXPECT_EQ(Pointer(2, 1), 0);
   EXPECT_EQ(Log(),
-            LogOf(options, {"Output file " + UpperAscii(OutputName()) + " could not be written."}));
+            LogOf(options, {"Output file " + UpperAscii(OutputName()) + " could not be written (" +
+                            OutputName() + ": No space left on device)."}));
   EXPECT_TRUE(test.shell.commands.empty());
   EXPECT_TRUE(TemporaryFilesGone());
 }
@@ -750,11 +947,15 @@ TEST_F(ExportTest, BaseThatFailsToBeReadIsLoggedWithoutItsPointer) {
   testing::TestHost test(&faulty);
   test.environment.variables = test_.environment.variables;
   // The reads before the message loop: those of a run whose list names no
-  // message. The next one, the first of the index in the loop, fails.
+  // message. The next one, the first of the index in the loop, fails. The
+  // output file is there in every run, as the check of it reads the same.
+  WriteHostFile(OutputPath(), "");
   ASSERT_EQ(RunMain(test.host, "O -M0 -NOH -U\"JOHN DOE\" " + OutputName(), kDrivers),
             kExitCompleted);
   const int64_t reads_before_loop = faulty.Count(FileOperation::kRead);
   const std::string base = ReadConference(test_.host.files, bbs_->config(), 0).messageBasePath;
+  std::string host_index = base + ".idx";
+  std::replace(host_index.begin(), host_index.end(), '\\', '/');
   struct Case {
     std::string options;
     std::string output;
@@ -772,7 +973,8 @@ TEST_F(ExportTest, BaseThatFailsToBeReadIsLoggedWithoutItsPointer) {
               kExitItemErrorsLogged)
         << c.options;
     EXPECT_EQ(Output(), c.output) << c.options;
-    EXPECT_EQ(Log(), LogOf(c.options, {"Conference number 0: " + base + ".idx could not be read."}))
+    EXPECT_EQ(Log(), LogOf(c.options, {"Conference number 0: " + base + ".idx could not be read (" +
+                                       host_index + ": Input/output error)."}))
         << c.options;
     EXPECT_EQ(Pointer(2, 0), 0) << c.options;  // -SETL would have set it to 2
   }

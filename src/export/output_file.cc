@@ -4,12 +4,9 @@
 
 namespace quill {
 
-std::unique_ptr<File> OpenOutputFile(FileSystem& files, std::string_view outputFile,
-                                     bool appendOutput) {
-  Result<std::unique_ptr<File>> file =
-      files.Open(outputFile, appendOutput ? OpenMode::kAppend : OpenMode::kWriteTruncate);
-  if (!file) return nullptr;
-  return std::move(*file);
+Result<std::unique_ptr<File>> OpenOutputFile(FileSystem& files, std::string_view outputFile,
+                                             bool appendOutput) {
+  return files.Open(outputFile, appendOutput ? OpenMode::kAppend : OpenMode::kWriteTruncate);
 }
 
 int RunArchiver(Host& host, std::string_view archiverCommand, std::string_view outputFile) {

@@ -12,10 +12,11 @@ namespace quill {
 
 // Opens the output file, shared: with `appendOutput` writing goes on at its
 // end (a missing file is created); otherwise it is created or cut to length 0.
-// `outputFile` is the name as the user typed it. nullptr when it cannot be
-// opened.
-std::unique_ptr<File> OpenOutputFile(FileSystem& files, std::string_view outputFile,
-                                     bool appendOutput);
+// `outputFile` is the name as the user typed it. The failure of the open
+// when it cannot be opened (kInterrupted when a signal ended the wait of a
+// FIFO without a reader).
+Result<std::unique_ptr<File>> OpenOutputFile(FileSystem& files, std::string_view outputFile,
+                                             bool appendOutput);
 
 // Runs `archiverCommand` (as typed) through the host's shell with the output
 // file's host path as its last argument, and waits for it. The keyboard is no

@@ -17,19 +17,20 @@ TEST(OutputFileTest, ReplacesOrAppends) {
   WriteHostFile(path, "old\r\n");
   {
     auto file = OpenOutputFile(test.host.files, path, /*appendOutput=*/true);
-    ASSERT_NE(file, nullptr);
-    ASSERT_TRUE(file->Append("new\r\n", 5));
+    ASSERT_TRUE(file);
+    ASSERT_TRUE((*file)->Append("new\r\n", 5));
   }
   EXPECT_EQ(ReadHostFile(path), "old\r\nnew\r\n");
   {
     auto file = OpenOutputFile(test.host.files, path, /*appendOutput=*/false);
-    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file);
   }
   EXPECT_EQ(ReadHostFile(path), "");
   std::string missing = dir.Join("created.txt");
-  EXPECT_NE(OpenOutputFile(test.host.files, missing, /*appendOutput=*/true), nullptr);
+  EXPECT_TRUE(OpenOutputFile(test.host.files, missing, /*appendOutput=*/true));
   EXPECT_TRUE(HostFileExists(missing));
-  EXPECT_EQ(OpenOutputFile(test.host.files, dir.Join("no/such/dir.txt"), false), nullptr);
+  EXPECT_EQ(OpenOutputFile(test.host.files, dir.Join("no/such/dir.txt"), false).status().kind(),
+            FileError::kNotFound);
 }
 
 TEST(OutputFileTest, ArchiverGetsTheCommandAsTypedAndTheQuotedPath) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "bbs/conference.h"
 #include "bbs/reading_state.h"
 #include "platform/decimal.h"
+#include "run/abort.h"
 #include "run/error_log.h"
+#include "run/problem_report.h"
 
 namespace quill {
 
@@ -29,18 +32,35 @@ std::optional<int32_t> NewReadPointer(std::string_view setPointers, int32_t high
   return std::nullopt;
 }
 
-std::optional<int32_t> UpdateReadPointer(Run& run, int32_t userRecordNumber, int32_t conference,
-                                         int32_t conferenceCount, int32_t highMessageNumber,
-                                         int32_t highestExported, std::string& problemLogged) {
+std::optional<int32_t> UpdateReadPointer(Run& run, const UserRef& user, int32_t conference,
+                                         int32_t conferenceCount, const std::string& basePath,
+                                         int32_t highMessageNumber, int32_t highestExported,
+                                         std::string& problemLogged) {
   std::optional<int32_t> pointer =
       NewReadPointer(run.settings.setPointers, highMessageNumber, highestExported);
   if (!pointer) return std::nullopt;
-  const Status written =
-      WriteLastRead(run.host, run.config, userRecordNumber, conferenceCount, conference, *pointer);
+  // The highest number as the base holds it now: a pointer above it would
+  // hide the next messages numbered up to it.
+  Status written;
+  Result<std::unique_ptr<File>> base = run.host.files.Open(basePath, OpenMode::kRead);
+  Result<MessageNumberRange> now =
+      base ? ReadMessageRange(**base) : Result<MessageNumberRange>(base.status());
+  if (now) {
+    pointer = std::min(*pointer, std::max(now->highMessageNumber, 0));
+    written = WriteLastRead(run.host, run.config, user, conferenceCount, conference, *pointer);
+  } else {
+    written =
+        Status::Error("message base " + basePath + " could not be read for its highest number",
+                      now.status().systemError(), now.status().kind());
+  }
+  if (written.kind() == FailureKind::kInterrupted) AbortRun(run);
   if (written.ok()) return pointer;
   if (written.message() == problemLogged) return std::nullopt;
+  const std::string reason = written.systemError() != 0 || written.kind() != FailureKind::kOther
+                                 ? " (" + SystemErrorText(written) + ")"
+                                 : "";
   LogError(run, "Last message read pointer of " + run.settings.userName + " for conference " +
-                    std::to_string(conference) + " not set: " + written.message() + ".");
+                    std::to_string(conference) + " not set: " + written.message() + reason + ".");
   problemLogged = written.message();
   return std::nullopt;
 }

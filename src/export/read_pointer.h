@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "bbs/users.h"
 #include "run/run_context.h"
 
 namespace quill {
@@ -18,14 +19,19 @@ namespace quill {
 std::optional<int32_t> NewReadPointer(std::string_view setPointers, int32_t highMessageNumber,
                                       int32_t highestExported);
 
-// Writes the pointer of user `userRecordNumber` for `conference` when the
-// run's -SET asks for one, after the conference's messages are exported. The
-// pointer is set even when it moves back. A pointer that cannot be written is
+// Writes the pointer of `user` for `conference` when the run's -SET asks for
+// one, after the conference's messages are exported. The pointer is set even
+// when it moves back, and never above the highest message number that the
+// base at `basePath` holds as the pointer is written: a BBS that renumbered
+// the base meanwhile has lowered it. A pointer that cannot be written is
 // logged, unless its reason is `problemLogged`, the reason last logged, which
-// it then becomes. Returns the pointer written; nullopt when none was.
-std::optional<int32_t> UpdateReadPointer(Run& run, int32_t userRecordNumber, int32_t conference,
-                                         int32_t conferenceCount, int32_t highMessageNumber,
-                                         int32_t highestExported, std::string& problemLogged);
+// it then becomes; a signal that ended the wait for the user's record lock
+// ends the run as aborted. Returns the pointer written; nullopt when none
+// was.
+std::optional<int32_t> UpdateReadPointer(Run& run, const UserRef& user, int32_t conference,
+                                         int32_t conferenceCount, const std::string& basePath,
+                                         int32_t highMessageNumber, int32_t highestExported,
+                                         std::string& problemLogged);
 
 }  // namespace quill
 

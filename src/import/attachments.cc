@@ -30,6 +30,36 @@ std::string DirectoryPrefix(std::string_view directory) {
   return prefix;
 }
 
+// The ATTACH description: the typed name in code page 437, in upper case as
+// the BBS sees the command line, " (", the size, ") " and the stored name;
+// the own name cut so that the stored name stays whole in the 60 characters.
+std::string Describe(std::string_view attachFile, int64_t size, const std::string& storedName) {
+  const std::string tail = " (" + std::to_string(size) + ") " + storedName;
+  // The typed name in code page 437, in upper case as the BBS sees the
+  // command line.
+  std::string ownName = UpperAscii(Utf8ToCp437(ShortFileName(attachFile)));
+  if (ownName.size() + tail.size() > ExtendedHeader::kDescriptionLength) {
+    ownName.resize(ExtendedHeader::kDescriptionLength - tail.size());
+    // A name cut at a blank keeps one blank before the size, not two.
+    ownName.erase(ownName.find_last_not_of(' ') + 1);
+  }
+  return ownName + tail;
+}
+
+// Copies `source` whole into `copy`: the bytes copied; -1 when a read of
+// the source failed, -2 when a write of the copy did.
+int64_t CopyInto(File& source, File& copy) {
+  std::vector<char> chunk(kCopyChunk);
+  int64_t offset = 0;
+  while (true) {
+    const int64_t got = source.ReadAt(offset, chunk.data(), chunk.size());
+    if (got == 0) return offset;
+    if (got < 0) return -1;
+    if (!copy.WriteAt(offset, chunk.data(), static_cast<size_t>(got))) return -2;
+    offset += got;
+  }
+}
+
 }  // namespace
 
 bool DosAllows(char c) {
@@ -53,56 +83,69 @@ AttachmentPlan MakeAttachmentDescription(FileSystem& files, std::string_view att
   int64_t size = file ? (*file)->Length() : -1;
   if (size <= 0) {
     plan.problem = AttachmentProblem::kUnreadable;
+    plan.failedPath = attachFile;
+    if (!file) plan.failure = file.status();
     return plan;
   }
-  std::string stem = AttachmentStem(attachFile);
   std::string prefix = DirectoryPrefix(attachmentDir);
+  const std::string stem = AttachmentStem(attachFile);
   for (int n = 0; n < kStoredNameCount; ++n) {
-    std::string storedName = stem + "." + ThreeDigits(n);
-    if (FileExistsNotEmpty(files, prefix + storedName)) continue;
+    const std::string storedName = stem + "." + ThreeDigits(n);
+    Result<std::unique_ptr<File>> taken = files.Open(prefix + storedName, OpenMode::kRead);
+    if (taken || taken.status().kind() != FileError::kNotFound) continue;
     plan.storedPath = prefix + storedName;
-    const std::string tail = " (" + std::to_string(size) + ") " + storedName;
-    // The typed name in code page 437, in upper case as the BBS sees the
-    // command line.
-    std::string ownName = UpperAscii(Utf8ToCp437(ShortFileName(attachFile)));
-    if (ownName.size() + tail.size() > ExtendedHeader::kDescriptionLength) {
-      ownName.resize(ExtendedHeader::kDescriptionLength - tail.size());
-      // A name cut at a blank keeps one blank before the size, not two.
-      ownName.erase(ownName.find_last_not_of(' ') + 1);
-    }
-    plan.description = ownName + tail;
+    plan.description = Describe(attachFile, size, storedName);
     return plan;
   }
   plan.problem = AttachmentProblem::kNoFreeName;
   return plan;
 }
 
-bool CopyAttachment(FileSystem& files, std::string_view attachFile, std::string_view storedPath) {
+AttachmentPlan StoreAttachment(FileSystem& files, std::string_view attachFile,
+                               std::string_view attachmentDir) {
+  AttachmentPlan plan;
   Result<std::unique_ptr<File>> opened_source = files.Open(attachFile, OpenMode::kRead);
-  if (!opened_source) return false;
-  std::unique_ptr<File> source = std::move(*opened_source);
-  Result<std::unique_ptr<File>> opened_copy = files.Open(storedPath, OpenMode::kWriteTruncate);
-  if (!opened_copy) return false;
-  std::unique_ptr<File> copy = std::move(*opened_copy);
-  std::vector<char> chunk(kCopyChunk);
-  int64_t offset = 0;
-  bool copied = true;
-  while (true) {
-    int64_t got = source->ReadAt(offset, chunk.data(), chunk.size());
-    if (got == 0) break;
-    if (got < 0 || !copy->WriteAt(offset, chunk.data(), static_cast<size_t>(got))) {
-      copied = false;
-      break;
-    }
-    offset += got;
+  if (!opened_source || (*opened_source)->Length() <= 0) {
+    plan.problem = AttachmentProblem::kUnreadable;
+    plan.failedPath = attachFile;
+    if (!opened_source) plan.failure = opened_source.status();
+    return plan;
   }
-  // The copy reaches the disk before the message that names it is appended.
-  copied = copied && copy->Sync();
-  copy.reset();
-  // A copy that cannot be deleted is left for the sysop; the failed copy is
-  // what the import reports.
-  if (!copied) (void)files.Delete(storedPath);
-  return copied;
+  std::unique_ptr<File> source = std::move(*opened_source);
+  const std::string prefix = DirectoryPrefix(attachmentDir);
+  const std::string stem = AttachmentStem(attachFile);
+  for (int n = 0; n < kStoredNameCount; ++n) {
+    const std::string storedName = stem + "." + ThreeDigits(n);
+    const std::string storedPath = prefix + storedName;
+    Result<std::unique_ptr<File>> created = files.Open(storedPath, OpenMode::kCreateNew);
+    if (!created && created.status().kind() == FileError::kExists) continue;
+    if (!created) {
+      plan.problem = AttachmentProblem::kNotStored;
+      plan.failedPath = storedPath;
+      plan.failure = created.status();
+      return plan;
+    }
+    std::unique_ptr<File> copy = std::move(*created);
+    // The copy reaches the disk before the message that names it is
+    // appended.
+    const int64_t copied = CopyInto(*source, *copy);
+    if (copied <= 0 || !copy->Sync()) {
+      plan.problem = AttachmentProblem::kNotStored;
+      plan.failedPath = copied == -1 ? std::string(attachFile) : storedPath;
+      plan.failure = Status::Error("", copied == -1 ? source->errorNumber() : copy->errorNumber(),
+                                   FileError::kIo);
+      copy.reset();
+      // A copy that cannot be deleted is left for the sysop; the failed copy
+      // is what the import reports.
+      (void)files.Delete(storedPath);
+      return plan;
+    }
+    plan.storedPath = storedPath;
+    plan.description = Describe(attachFile, copied, storedName);
+    return plan;
+  }
+  plan.problem = AttachmentProblem::kNoFreeName;
+  return plan;
 }
 
 }  // namespace quill

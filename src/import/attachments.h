@@ -4,7 +4,10 @@
 // The copy of an attached file is stored under a DOS name, as the BBS (a DOS
 // program) can open no other: its stem, a "." and three digits 000 to 999,
 // the first such name that is free in the attachment directory. Every message
-// part gets its own copy.
+// part gets its own copy. A name is taken with an exclusive create: a name
+// that anything holds already (a file, empty or not, a symbolic link, a copy
+// another import made a moment before) is never written, and the next
+// number is tried.
 #ifndef QUILLPCB_IMPORT_ATTACHMENTS_H_
 #define QUILLPCB_IMPORT_ATTACHMENTS_H_
 
@@ -19,12 +22,17 @@ enum class AttachmentProblem {
   kNone,
   kUnreadable,  // the attached file is missing, empty or cannot be read
   kNoFreeName,  // all 1000 stored names are taken
+  kNotStored,   // the copy could not be created or written
 };
 
 struct AttachmentPlan {
   AttachmentProblem problem = AttachmentProblem::kNone;
   std::string storedPath;   // where the copy goes
   std::string description;  // own name, " (", size, ") ", stored name
+  // kUnreadable and kNotStored: the file whose call failed, and the failure
+  // (with the host's errno), for the log.
+  std::string failedPath;
+  Status failure;
 };
 
 // The stem of the stored name: the attached file's short name up to its
@@ -41,14 +49,19 @@ std::string AttachmentStem(std::string_view attachFile);
 // in code page 437 (a name typed on the command line is UTF-8), as typed,
 // and cut so that the description fits its 60 characters with the stored
 // name whole; a name cut at a blank loses its trailing blanks, so that one
-// blank stands before the size. A stored name is free when no file with content has it.
+// blank stands before the size. A stored name is free when nothing of that
+// name can be found. Creates nothing: the check before the first message is
+// written.
 AttachmentPlan MakeAttachmentDescription(FileSystem& files, std::string_view attachFile,
                                          std::string_view attachmentDir);
 
-// Copies `attachFile` to `storedPath` with file-system calls and forces the
-// copy to the disk. False when any read, write or the forcing fails; a partly
-// written copy is deleted then.
-bool CopyAttachment(FileSystem& files, std::string_view attachFile, std::string_view storedPath);
+// Stores a copy of `attachFile` in `attachmentDir` under the first name
+// that an exclusive create can take, forces it to the disk, and describes
+// it as MakeAttachmentDescription does (with the size copied). On any
+// problem nothing stays behind: a copy that could not be written whole is
+// deleted.
+AttachmentPlan StoreAttachment(FileSystem& files, std::string_view attachFile,
+                               std::string_view attachmentDir);
 
 }  // namespace quill
 

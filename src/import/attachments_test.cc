@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "sample/host_files.h"
 #include "support/direct_file_system.h"
 #include "support/fault_file_system.h"
@@ -48,7 +50,10 @@ TEST_F(AttachmentsTest, LongNameWithControlBytesIsStoredUnderItsDosNameAndCutInT
   // The own name as the BBS sees what was typed: letters in upper case.
   EXPECT_EQ(plan.description, "AB\x01\x02\tCD" + std::string(60 - tail.size() - 7, 'X') + tail);
   WriteHostFile(AttachDir() + "OTHER.000", "");
-  ASSERT_TRUE(CopyAttachment(files_, Upload(name, "12345"), plan.storedPath));
+  AttachmentPlan stored = StoreAttachment(files_, Upload(name, "12345"), AttachDir());
+  ASSERT_EQ(stored.problem, AttachmentProblem::kNone);
+  EXPECT_EQ(stored.storedPath, plan.storedPath);
+  EXPECT_EQ(stored.description, plan.description);
   EXPECT_EQ(ReadHostFile(AttachDir() + "AB___CDX.000"), "12345");
 }
 
@@ -91,11 +96,24 @@ TEST_F(AttachmentsTest, DescriptionNamesFileSizeAndFirstFreeStoredName) {
   }
 }
 
-TEST_F(AttachmentsTest, AnEmptyStoredFileCountsAsFree) {
+// A name that anything holds is taken: an empty file, and a symbolic link
+// wherever it points. The link's target is never written.
+TEST_F(AttachmentsTest, AnEmptyFileOrALinkKeepsItsName) {
   std::string file = Upload("NOTES.TXT", "abc");
   WriteHostFile(AttachDir() + "NOTES.000", "");
+  WriteHostFile(dir_.Join("outside"), "KEEP");
+  std::filesystem::create_symlink(dir_.Join("outside"), AttachDir() + "NOTES.001");
+  std::filesystem::create_symlink(dir_.Join("nowhere"), AttachDir() + "NOTES.002");
   EXPECT_EQ(MakeAttachmentDescription(files_, file, AttachDir()).storedPath,
-            AttachDir() + "NOTES.000");
+            AttachDir() + "NOTES.002");
+  AttachmentPlan stored = StoreAttachment(files_, file, AttachDir());
+  ASSERT_EQ(stored.problem, AttachmentProblem::kNone);
+  EXPECT_EQ(stored.storedPath, AttachDir() + "NOTES.003");
+  EXPECT_EQ(stored.description, "NOTES.TXT (3) NOTES.003");
+  EXPECT_EQ(ReadHostFile(AttachDir() + "NOTES.003"), "abc");
+  EXPECT_EQ(ReadHostFile(AttachDir() + "NOTES.000"), "");
+  EXPECT_EQ(ReadHostFile(dir_.Join("outside")), "KEEP");
+  EXPECT_FALSE(std::filesystem::exists(dir_.Join("nowhere")));
 }
 
 TEST_F(AttachmentsTest, DirectoryWithoutTrailingSeparatorGetsOne) {
@@ -123,27 +141,35 @@ TEST_F(AttachmentsTest, AllThousandNamesTakenIsReported) {
             AttachmentProblem::kNoFreeName);
 }
 
-TEST_F(AttachmentsTest, CopyWritesTheWholeFile) {
+TEST_F(AttachmentsTest, StoreCopiesTheWholeFile) {
   std::string bytes(200000, '\0');
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
   std::string file = Upload("BIG.BIN", bytes);
-  WriteHostFile(AttachDir() + "BIG.000", "");
-  ASSERT_TRUE(CopyAttachment(files_, file, AttachDir() + "BIG.000"));
+  std::filesystem::create_directory(AttachDir());
+  AttachmentPlan stored = StoreAttachment(files_, file, AttachDir());
+  ASSERT_EQ(stored.problem, AttachmentProblem::kNone);
+  EXPECT_EQ(stored.description, "BIG.BIN (200000) BIG.000");
   EXPECT_EQ(ReadHostFile(AttachDir() + "BIG.000"), bytes);
 }
 
-TEST_F(AttachmentsTest, FailedCopyLeavesNoFile) {
-  EXPECT_FALSE(CopyAttachment(files_, dir_.Join("UP/NONE.BIN"), AttachDir() + "NONE.000"));
-  EXPECT_FALSE(HostFileExists(AttachDir() + "NONE.000"));
+TEST_F(AttachmentsTest, FailedStoreLeavesNoFile) {
+  EXPECT_EQ(StoreAttachment(files_, dir_.Join("UP/NONE.BIN"), AttachDir()).problem,
+            AttachmentProblem::kUnreadable);
   std::string file = Upload("A.BIN", "abc");
-  EXPECT_FALSE(CopyAttachment(files_, file, dir_.Join("NO/SUCH/DIR/A.000")));
-  // A copy that cannot be forced to the disk counts as failed.
+  AttachmentPlan nowhere = StoreAttachment(files_, file, dir_.Join("NO/SUCH/DIR"));
+  EXPECT_EQ(nowhere.problem, AttachmentProblem::kNotStored);
+  EXPECT_EQ(nowhere.failure.kind(), FileError::kNotFound);
+  // A copy that cannot be written, or forced to the disk, counts as failed.
   WriteHostFile(AttachDir() + "OTHER.000", "x");
-  FaultInjectionFileSystem faulty(files_);
-  faulty.FailNth(FileOperation::kSync, 1, FileError::kIo);
-  EXPECT_FALSE(CopyAttachment(faulty, file, AttachDir() + "A.000"));
-  EXPECT_EQ(faulty.Count(FileOperation::kSync), 1);
-  EXPECT_FALSE(HostFileExists(AttachDir() + "A.000"));
+  for (FileOperation operation : {FileOperation::kWrite, FileOperation::kSync}) {
+    FaultInjectionFileSystem faulty(files_);
+    faulty.FailNth(operation, 1, FileError::kIo);
+    AttachmentPlan failed = StoreAttachment(faulty, file, AttachDir());
+    EXPECT_EQ(failed.problem, AttachmentProblem::kNotStored);
+    EXPECT_EQ(failed.failedPath, AttachDir() + "A.000");
+    EXPECT_EQ(faulty.Count(operation), 1);
+    EXPECT_FALSE(HostFileExists(AttachDir() + "A.000"));
+  }
 }
 
 }  // namespace

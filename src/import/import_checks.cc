@@ -72,6 +72,12 @@ Result<std::vector<std::string>> ListInputFiles(Run& run) {
     // A DOS file name has no trailing blanks.
     line.erase(line.find_last_not_of(" \t") + 1);
     if (line.empty()) continue;
+    if (const Status problem = ReadProblem(files, line); !problem.ok()) {
+      // A file that is there but cannot be read (no descriptor left, access
+      // refused) is no file missing from the list.
+      run.state.refusalDetail = DescribeFileFailure(files, line, problem);
+      return Status::Error("CANNOT READ MESSAGE FILE " + line);
+    }
     anyUsable = anyUsable || FileExistsNotEmpty(files, line);
     inputFiles.push_back(line);
   }
@@ -184,15 +190,38 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
   if (std::to_string(number) != settings.conferenceSpec) {
     return Status::Error(std::string(kInvalidConference));
   }
-  if (number < 0 || !ConferenceInFile(files, run.config, number)) {
+  if (number < 0) return Status::Error(std::string(kInvalidConference));
+  const std::string conferenceFile = run.config.conferenceNamesFile + ".@@@";
+  if (!ConferenceInFile(files, run.config, number)) {
+    if (const Status problem = ReadProblem(files, conferenceFile); !problem.ok()) {
+      run.state.refusalDetail = DescribeFileFailure(files, conferenceFile, problem);
+      return Status::Error("CANNOT READ " + conferenceFile);
+    }
     return Status::Error(std::string(kInvalidConference));
   }
-  plan.conferenceCount = CountConferences(files, run.config);
+  Result<int32_t> conferenceCount = TryCountConferences(files, run.config);
+  if (!conferenceCount) {
+    run.state.refusalDetail =
+        DescribeFileFailure(files, conferenceCount.status().message(), conferenceCount.status());
+    return Status::Error("CANNOT READ " + conferenceCount.status().message());
+  }
+  plan.conferenceCount = *conferenceCount;
   Result<std::vector<std::string>> inputFiles = ListInputFiles(run);
   if (!inputFiles) return inputFiles.status();
   plan.inputFiles = std::move(*inputFiles);
 
-  plan.addressee = FindUser(files, run.config, settings.toName);
+  const UserRef addressee = FindUserRef(files, run.config, settings.toName);
+  if (addressee.record == 0) {
+    // An addressee not found for want of a readable user index would get
+    // the message without its mail flag.
+    if (const Status problem = UserIndexProblem(files, run.config, settings.toName);
+        !problem.ok()) {
+      run.state.refusalDetail = DescribeFileFailure(files, problem.message(), problem);
+      return Status::Error("CANNOT READ " + problem.message());
+    }
+  }
+  plan.addressee = addressee.record;
+  plan.addresseeName = addressee.name;
   MessageValues& values = plan.runValues;
   values.status = MessageStatus(plan.addressee, settings.receiverOnly);
   if (plan.addressee > 0) {
@@ -200,8 +229,13 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
     if (Status user = RequireUserRecord(run, plan.addressee, settings.toName); !user.ok()) {
       return user;
     }
-    ConferenceFlagBits flags =
-        QueryConferenceFlags(files, run.config, plan.addressee, plan.conferenceCount, number);
+    Result<ConferenceFlagBits> read =
+        TryQueryConferenceFlags(files, run.config, addressee, plan.conferenceCount, number);
+    if (!read) {
+      run.state.refusalDetail = read.status().message() + ": " + SystemErrorText(read.status());
+      return Status::Error("CANNOT READ THE CONFERENCE FLAGS OF " + settings.toName);
+    }
+    const ConferenceFlagBits& flags = *read;
     if (!flags.set5) return Status::Error("USER DID NOT SELECT THIS CONFERENCE FOR SCANNING");
     if (flags.lockedOut()) {
       return Status::Error("USER IS LOCKED OUT FROM THIS CONFERENCE");
@@ -222,7 +256,13 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
                          std::to_string(run.config.maxMessageLines) + " LINES");
   }
 
-  plan.conference = ReadConference(files, run.config, number);
+  Result<ConferenceInfo> conferenceRead = TryReadConference(files, run.config, number);
+  if (!conferenceRead) {
+    const std::string& file = conferenceRead.status().message();
+    run.state.refusalDetail = DescribeFileFailure(files, file, conferenceRead.status());
+    return Status::Error("CANNOT READ " + file);
+  }
+  plan.conference = std::move(*conferenceRead);
   if (!plan.conference.defined()) {
     LogError(run, "Conference number " + std::to_string(number) + " is not defined yet.");
     return std::optional<ImportPlan>();
@@ -248,6 +288,15 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
       std::string stem = AttachmentStem(settings.attachFile);
       return Status::Error("ALL NAMES " + stem + ".000 TO " + stem + ".999 ARE TAKEN (" +
                            conference.attachmentDir + ")");
+    }
+  }
+  for (const std::string& file :
+       {conference.messageBasePath, IndexPath(conference.messageBasePath)}) {
+    // A FIFO would hold the append until a reader comes; a device (a link
+    // to /dev/null) would take the messages and keep nothing.
+    if (std::string irregular = DescribeIrregularFile(files, file); !irregular.empty()) {
+      run.state.refusalDetail = std::move(irregular);
+      return Status::Error("MESSAGE BASE FILE " + file + " IS NOT A REGULAR FILE");
     }
   }
   if (IndexIsFull(files, conference)) {

@@ -20,7 +20,8 @@ struct ImportPlan {
   ConferenceInfo conference;
   int32_t conferenceCount = 0;
   std::vector<std::string> inputFiles;
-  int32_t addressee = 0;  // FindUser's result for the To name
+  int32_t addressee = 0;      // FindUser's result for the To name
+  std::string addresseeName;  // the name the addressee's record is checked by (UserRef)
   std::string taglineText;
   int taglineLines = 0;
   std::string subjectSetting;  // -S, cut to 25 in a conference of type above 0
@@ -39,10 +40,14 @@ struct ImportPlan {
 //   CANNOT LOCATE TAG FILE '<tag file>'OR FILE EMPTY
 //   INVALID CONFERENCE NUMBER (not canonical decimal, negative, or beyond
 //     the conference file)
+//   CANNOT READ <conference file> (there, but not to be opened or read)
 //   CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (<list file>)
+//   CANNOT READ MESSAGE FILE <file> (a listed file there but not readable)
 //   INVALID MESSAGE FILE(S) SELECTED (<list file>)
 //   CANNOT LOCATE USERS FILE <users file>, USERS FILE <users file> HOLDS NO
 //     RECORD <r> (the addressee is a user, whose record cannot be read)
+//   CANNOT READ <user index file> (there, but not to be opened or read)
+//   CANNOT READ THE CONFERENCE FLAGS OF <to name>
 //   USER DID NOT SELECT THIS CONFERENCE FOR SCANNING
 //   USER IS LOCKED OUT FROM THIS CONFERENCE
 //   CANNOT LOCATE TAG FILE OR FILE EMPTY (<tag file>)
@@ -58,6 +63,7 @@ struct ImportPlan {
 //   ATTACHED FILES ARE NOT ALLOWED IN THIS CONFERENCE
 //   CANNOT LOCATE ATTACHED FILE OR FILE EMPTY (<attached file>)
 //   ALL NAMES <STEM>.000 TO <STEM>.999 ARE TAKEN (<attachment directory>)
+//   MESSAGE BASE FILE <base or index> IS NOT A REGULAR FILE
 //   MESSAGE INDEX IS FULL (<index file>)
 Result<std::optional<ImportPlan>> CheckImport(Run& run);
 

@@ -147,6 +147,8 @@ FileOutcome Importer::ImportFile(const std::string& path) {
   // Opening the file for composing also tells whether it still exists and
   // holds a byte.
   if (!composer_.StartFile(path)) {
+    // An open of a FIFO that a signal cut short is no missing file.
+    if (run_.host.signals.InterruptRequested()) Abort();
     LogError(run_, "Text file " + path + " is zero lenght or it does not exists.",
              DescribeUnreadableFile(files_, path));
     return FileOutcome::kDone;
@@ -220,19 +222,24 @@ FileOutcome Importer::PostPart(TextFile& file, int16_t partNumber, std::string& 
   const MessageValues& values = file.values;
   const std::string& path = file.path;
   const ConferenceInfo& conference = plan_.conference;
-  AttachmentPlan attachment;
-  if (values.attach) {
-    attachment =
-        MakeAttachmentDescription(files_, run_.settings.attachFile, conference.attachmentDir);
-    if (attachment.problem != AttachmentProblem::kNone ||
-        !CopyAttachment(files_, run_.settings.attachFile, attachment.storedPath)) {
-      return Stop("Attached file " + run_.settings.attachFile + " could not be stored in " +
-                  conference.attachmentDir + "; import ended at " + path + ".");
-    }
-  }
   const int lines = CountLineSeparators(text, run_.config.lineSeparator);
   std::optional<uint8_t> blockCount = PadMessageText(text, file.extendedHeaders);
   if (!blockCount) return Stop(NoRoomFailure(path));
+  // The copy is stored once nothing but the append is left to fail.
+  AttachmentPlan attachment;
+  if (values.attach) {
+    attachment = StoreAttachment(files_, run_.settings.attachFile, conference.attachmentDir);
+    if (attachment.problem != AttachmentProblem::kNone) {
+      const std::string why =
+          attachment.problem == AttachmentProblem::kNoFreeName
+              ? "all names " + AttachmentStem(run_.settings.attachFile) + ".000 to .999 are taken"
+          : attachment.failure.ok()
+              ? DescribeUnreadableFile(files_, attachment.failedPath)
+              : DescribeFileFailure(files_, attachment.failedPath, attachment.failure);
+      return Stop("Attached file " + run_.settings.attachFile + " could not be stored in " +
+                  conference.attachmentDir + " (" + why + "); import ended at " + path + ".");
+    }
+  }
   MessagePart part{values,
                    partNumber,
                    file.firstPartNumber,
@@ -262,13 +269,16 @@ FileOutcome Importer::PostPart(TextFile& file, int16_t partNumber, std::string& 
 }
 
 void Importer::MarkAddresseeOf(const std::string& path) {
-  const Status marked = MarkAddressee(run_.host, run_.config, plan_.addressee,
-                                      plan_.conferenceCount, plan_.conference.number);
+  const Status marked =
+      MarkAddressee(run_.host, run_.config, UserRef(plan_.addressee, plan_.addresseeName),
+                    plan_.conferenceCount, plan_.conference.number);
   if (marked.ok()) return;
   if (marked.message() != markProblemLogged_) {
+    const std::string reason =
+        marked.systemError() != 0 ? " (" + SystemErrorText(marked) + ")" : "";
     LogError(run_, "Mail flag of " + run_.settings.toName + " for conference " +
                        std::to_string(plan_.conference.number) + " not set after " + path + ": " +
-                       marked.message() + ".");
+                       marked.message() + reason + ".");
     markProblemLogged_ = marked.message();
   }
   if (marked.kind() == FailureKind::kInterrupted) Abort();
@@ -278,8 +288,13 @@ std::string Importer::AppendFailure(const Result<AppendResult>& result,
                                     const std::string& path) const {
   const std::string& base = plan_.conference.messageBasePath;
   if (!result) {
-    return "Message base " + base + " could not be written while importing " + path + "; " +
-           result.status().message() + ", import ended.";
+    const Status& failure = result.status();
+    const std::string why =
+        failure.systemError() != 0
+            ? " (" + DescribeFileError(files_, basePath_, failure.systemError()) + ")"
+            : "";
+    return "Message base " + base + " could not be written while importing " + path + why + "; " +
+           failure.message() + ", import ended.";
   }
   switch (result->outcome) {
     case AppendOutcome::kLocked:
@@ -307,9 +322,10 @@ FileOutcome Importer::Stop(const std::string& message) {
 void Importer::Flush() {
   if (messagesWritten_ == 0) return;
   const std::string& base = plan_.conference.messageBasePath;
-  if (!FlushMessageBase(run_.host, basePath_)) {
-    LogError(run_, "Message base " + base + " and its index could not be forced to the disk; " +
-                       "the messages of this import may not survive a power failure.");
+  if (const Status flushed = FlushMessageBase(run_.host, basePath_); !flushed.ok()) {
+    LogError(run_, "Message base " + base + " and its index could not be forced to the disk (" +
+                       DescribeFileFailure(files_, flushed.message(), flushed) +
+                       "); the messages of this import may not survive a power failure.");
   }
 }
 

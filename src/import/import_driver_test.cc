@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -80,6 +81,13 @@ std::vector<IndexRecord> ReadIndex(const std::string& indexPath) {
         *IndexRecord::DecodeFrom(reinterpret_cast<const uint8_t*>(index.data()) + at, 64));
   }
   return records;
+}
+
+// A path of the BBS as the test's file system takes it on the host: "\"
+// read as "/".
+std::string HostForm(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
 }
 
 std::string Trimmed(std::string text) {
@@ -828,7 +836,9 @@ TEST_F(ImportDriverTest, BaseAndIndexAreForcedToTheDiskOnceAtTheEnd) {
     EXPECT_EQ(NewMessages().size(), imported);
     EXPECT_EQ(run.state.errorsLogged, failing);
     EXPECT_EQ(Log().find("Message base " + bbs_->MessageBaseBbsPath(0) +
-                         " and its index could not be forced to the disk; the messages of this "
+                         " and its index could not be forced to the disk (" +
+                         HostForm(bbs_->MessageBaseBbsPath(0)) + ".idx" +
+                         ": Input/output error); the messages of this "
                          "import may not survive a power failure.\r\n") != std::string::npos,
               failing)
         << Log();

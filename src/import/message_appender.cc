@@ -13,6 +13,7 @@
 #include "msgbase/index_record.h"
 #include "msgbase/message_header.h"
 #include "platform/decimal.h"
+#include "platform/posix_file.h"
 
 namespace quill {
 namespace {
@@ -24,8 +25,17 @@ constexpr int64_t kIndexRecordLength = IndexRecord::kEncodedLength;
 constexpr int64_t kWriteBackStretch = 4 * 1024 * 1024;
 constexpr int64_t kHeaderPage = 4096;
 
-// The failure of an append that stopped before its first write.
-Status Untouched() { return Status::Error(kAppendUndone); }
+// The failure of an append that stopped before its first write; `failure`
+// is the failed file call, when there is one (its errno and kind).
+Status Untouched(const Status& failure = Status()) {
+  return Status::Error(kAppendUndone, failure.systemError(),
+                       failure.ok() ? FailureKind::kOther : failure.kind());
+}
+
+// The failure of a read or write of `file` before the first write.
+Status Untouched(const File& file) {
+  return Status::Error(kAppendUndone, file.errorNumber(), FailureKind::kIo);
+}
 
 // The header block, extended headers and text of a part, as one run of bytes.
 std::string MessageBytes(const MessageHeader& header,
@@ -79,13 +89,13 @@ Result<AppendResult> LockedAppend::Run(std::string_view basePath, const std::str
   indexPath_ = IndexPath(basePath);
   // A missing index is made below, once the base is known to be sound.
   Result<std::unique_ptr<File>> index = host_.files.Open(indexPath_, OpenMode::kReadWrite);
-  if (!index && index.status().kind() != FileError::kNotFound) return Untouched();
+  if (!index && index.status().kind() != FileError::kNotFound) return Untouched(index.status());
   if (index) index_ = std::move(*index);
 
   MessageBaseHeader header =
       *MessageBaseHeader::DecodeFrom(headerRead_.bytes.data(), headerRead_.bytes.size());
   const BaseSurvey survey = SurveyMessageBase(base_, index_.get(), header);
-  if (survey.readFailed) return Untouched();
+  if (survey.readFailed) return Untouched(base_);
   if (!survey.sound) {
     result.outcome = AppendOutcome::kDamaged;
     result.damage = survey.damage;
@@ -93,13 +103,13 @@ Result<AppendResult> LockedAppend::Run(std::string_view basePath, const std::str
   }
   // What an interrupted append left behind the counted messages goes first,
   // for good: a failure below puts the files back to the lengths after it.
-  if (survey.HasLeftovers() && !CutLeftovers(base_, index_.get(), survey)) return Untouched();
+  if (survey.HasLeftovers() && !CutLeftovers(base_, index_.get(), survey)) return Untouched(base_);
   baseLength_ = std::min(survey.baseLength, survey.messagesEnd);
   indexLength_ = std::min(survey.indexLength, survey.indexEnd);
   if (index_ == nullptr) {
     Result<std::unique_ptr<File>> created =
         host_.files.Open(indexPath_, OpenMode::kReadWriteCreate);
-    if (!created) return Untouched();
+    if (!created) return Untouched(created.status());
     index_ = std::move(*created);
     indexCreated_ = true;
   }
@@ -146,11 +156,23 @@ Result<AppendResult> LockedAppend::Run(std::string_view basePath, const std::str
   // block gets the whole block at once.
   std::array<uint8_t, MessageBaseHeader::kEncodedLength> lockedHeader = headerRead_.bytes;
   std::copy(kLockedText.begin(), kLockedText.end(), lockedHeader.begin() + kLockFieldOffset);
-  const bool written = base_.WriteAt(0, lockedHeader.data(), lockedHeader.size()) &&
-                       base_.WriteAt(position, message.data(), message.size()) &&
-                       index_->WriteAt(recordOffset_, recordBytes, sizeof recordBytes) &&
-                       base_.WriteAt(0, headerBytes, sizeof headerBytes);
-  if (!written) return Status::Error(Undo() ? kAppendUndone : kAppendNotUndone);
+  File* failed = nullptr;
+  if (!base_.WriteAt(0, lockedHeader.data(), lockedHeader.size()) ||
+      !base_.WriteAt(position, message.data(), message.size())) {
+    failed = &base_;
+  } else if (!index_->WriteAt(recordOffset_, recordBytes, sizeof recordBytes)) {
+    failed = index_.get();
+  } else if (!base_.WriteAt(0, headerBytes, sizeof headerBytes)) {
+    failed = &base_;
+  }
+  if (failed != nullptr) {
+    // A full disk, the host's file-size limit, a failing disk: the errno of
+    // the write that failed goes with the failure.
+    const int error_number = failed->errorNumber();
+    const bool undone = Undo();
+    return Status::Error(undone ? kAppendUndone : kAppendNotUndone, error_number,
+                         error_number != 0 ? FileErrorFromErrno(error_number) : FileError::kIo);
+  }
   StartWriteBackBehind(position, messageLength);
   result.outcome = AppendOutcome::kAppended;
   result.messageNumber = number;
@@ -207,10 +229,15 @@ uint16_t DateDay(std::string_view date) {
   return static_cast<uint16_t>(std::clamp(DateToJulianDay(mmddyy), 0, 65535));
 }
 
-bool FlushMessageBase(Host& host, std::string_view basePath) {
-  Result<std::unique_ptr<File>> base = host.files.Open(basePath, OpenMode::kReadWrite);
-  Result<std::unique_ptr<File>> index = host.files.Open(IndexPath(basePath), OpenMode::kReadWrite);
-  return base && index && (*base)->Sync() && (*index)->Sync();
+Status FlushMessageBase(Host& host, std::string_view basePath) {
+  for (const std::string& path : {std::string(basePath), IndexPath(basePath)}) {
+    Result<std::unique_ptr<File>> file = host.files.Open(path, OpenMode::kReadWrite);
+    if (!file) {
+      return Status::Error(path, file.status().systemError(), file.status().kind());
+    }
+    if (!(*file)->Sync()) return Status::Error(path, (*file)->errorNumber(), FileError::kIo);
+  }
+  return Status();
 }
 
 Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, MessagePart& part) {
@@ -225,7 +252,7 @@ Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, Me
   Result<std::unique_ptr<File>> opened = host.files.Open(basePath, OpenMode::kReadWrite);
   const bool created = !opened && opened.status().kind() == FileError::kNotFound;
   if (created) opened = host.files.Open(basePath, OpenMode::kReadWriteCreate);
-  if (!opened) return Untouched();
+  if (!opened) return Untouched(opened.status());
   std::unique_ptr<File> base = std::move(*opened);
   BaseHeaderBytes headerRead;
   switch (AcquireBaseLock(host, *base, &headerRead)) {
@@ -236,7 +263,7 @@ Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, Me
     case LockOutcome::kInterrupted:
       return AppendResult{AppendOutcome::kInterrupted, 0, {}};
     case LockOutcome::kFailed:
-      return Untouched();
+      return Untouched(*base);
   }
   Result<AppendResult> result = LockedAppend(host, *base, headerRead, part).Run(basePath, text);
   if (created && (!result || result->outcome != AppendOutcome::kAppended) && base->Length() == 0) {

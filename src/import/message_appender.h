@@ -101,8 +101,9 @@ Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, Me
 
 // Forces the message base at `basePath` and its index to the disk, so that
 // the messages appended so far survive a power loss once the run has ended.
-// False when either file cannot be opened or forced.
-bool FlushMessageBase(Host& host, std::string_view basePath);
+// A failure when either file cannot be opened or forced: its message is
+// that file's path, its errno the host's.
+Status FlushMessageBase(Host& host, std::string_view basePath);
 
 }  // namespace quill
 

@@ -13,8 +13,9 @@
 
 namespace quill {
 
-// `activeFlag` of an active message.
+// `activeFlag` of an active message, and of a killed one.
 inline constexpr uint8_t kActiveFlag = 0xE1;
+inline constexpr uint8_t kKilledFlag = 0xE2;
 
 // Bits of `extendedFlags`: which extended headers open the message text.
 inline constexpr uint8_t kExtendedFlagTo = 0x01;  // TO, with or without TO2

@@ -10,6 +10,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
+#include "platform/posix_signals.h"
 
 namespace quill {
 
@@ -59,7 +60,9 @@ void ConsoleOutput::Flush() {
     const ssize_t n = write(fd_, buffer_.data() + written, buffer_.size() - written);
     if (n > 0) {
       written += static_cast<size_t>(n);
-    } else if (n == 0 || errno != EINTR) {
+    } else if (n == 0 || errno != EINTR || InterruptSignalPending()) {
+      // A reader that stopped reading holds a write until a signal; one that
+      // asks the run to end gives the console up.
       failed_ = true;
     }
   }

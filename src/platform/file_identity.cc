@@ -36,4 +36,16 @@ std::optional<FilePlace> LocateFile(FileSystem& files, std::string_view path) {
   return FilePlace{*identity, host_path->substr(slash == std::string::npos ? 0 : slash + 1)};
 }
 
+std::optional<std::string> IrregularFileKind(FileSystem& files, std::string_view path) {
+  if (path.empty()) return std::nullopt;
+  Result<std::string> host_path = files.HostPath(path);
+  if (!host_path || host_path->empty()) return std::nullopt;
+  struct stat status;
+  if (::stat(host_path->c_str(), &status) != 0 || S_ISREG(status.st_mode)) return std::nullopt;
+  if (S_ISDIR(status.st_mode)) return "a directory";
+  if (S_ISFIFO(status.st_mode)) return "a FIFO";
+  if (S_ISSOCK(status.st_mode)) return "a socket";
+  return "a device";
+}
+
 }  // namespace quill

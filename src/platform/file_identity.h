@@ -34,6 +34,13 @@ struct FilePlace {
 
 // nullopt when the path's directory does not exist.
 std::optional<FilePlace> LocateFile(FileSystem& files, std::string_view path);
+// What `path` names when that exists and is not a regular file: "a
+// directory", "a FIFO", "a device" or "a socket" (a symbolic link is
+// followed, so a link to /dev/null is a device). Such a thing is no message
+// base or index: an open of a FIFO would wait for a writer, and a device
+// takes what is written and keeps nothing. nullopt for a regular file and
+// for a path that names nothing.
+std::optional<std::string> IrregularFileKind(FileSystem& files, std::string_view path);
 
 }  // namespace quill
 

@@ -28,6 +28,9 @@ enum class OpenMode {
   kReadWriteCreate,  // read and write; a missing file is created empty
   kWriteTruncate,    // write; created when missing, cut to length 0 otherwise
   kAppend,           // write at the end; created when missing
+  kCreateNew,        // write; created, and fails with kExists when the name is
+                     // taken already (by a file, a directory or a symbolic
+                     // link, which is never followed)
 };
 
 // What kind of failure a file system call met: the kind of its Status, for
@@ -60,6 +63,10 @@ class File {
   virtual bool TryLockRange(int64_t offset, int64_t length) = 0;
   // Releases a record lock taken with TryLockRange.
   virtual void UnlockRange(int64_t offset, int64_t length) = 0;
+  // The host's errno of the last call on this file that failed (ENOSPC,
+  // EFBIG, EIO, EINTR...), for the message that tells why; 0 when none
+  // failed or the host gave no reason.
+  virtual int errorNumber() const { return 0; }
 };
 
 // Local modification date and time of a file.

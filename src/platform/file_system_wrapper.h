@@ -61,6 +61,7 @@ class FileWrapper : public File {
   void UnlockRange(int64_t offset, int64_t length) override {
     target_->UnlockRange(offset, length);
   }
+  int errorNumber() const override { return target_->errorNumber(); }
 
  protected:
   File& target() const { return *target_; }

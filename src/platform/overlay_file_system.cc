@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include <sys/stat.h>
+
 #include "platform/ascii_case.h"
 
 namespace quill {
@@ -20,6 +22,15 @@ bool Creates(OpenMode mode) { return mode != OpenMode::kRead && mode != OpenMode
 // The failure the host gives for a file that is not there.
 Status Missing(const std::string& key, const char* what) {
   return Status::Error(key + what, ENOENT, FailureKind::kNotFound);
+}
+
+// True when something on the host has the name `path` gives: a file, a
+// directory or a symbolic link, which is not followed (a dangling link takes
+// its name too).
+bool HostNameTaken(FileSystem& host, std::string_view path) {
+  Result<std::string> host_path = host.HostPath(path);
+  struct stat info;
+  return host_path && ::lstat(host_path->c_str(), &info) == 0;
 }
 
 }  // namespace
@@ -270,6 +281,19 @@ Result<std::unique_ptr<File>> OverlayFileSystem::Open(std::string_view path, Ope
   Result<std::string> key = KeyOf(path);
   if (!key) return key.status();
   std::shared_ptr<Node> node;
+  if (mode == OpenMode::kCreateNew) {
+    // An exclusive create: only a name that nothing has, in the overlay or,
+    // where the overlay holds nothing of that name, on the host.
+    Entry* entry = Find(*key);
+    const bool taken = entry != nullptr ? entry->node != nullptr : HostNameTaken(target(), path);
+    if (taken) return Status::Error(*key + ": the name is taken", EEXIST, FailureKind::kExists);
+    if (entry == nullptr) {
+      if (Status writable = target().CheckWritable(path); !writable.ok()) return writable;
+      entry = &entries_[*key];
+    }
+    entry->node = std::make_shared<Node>();
+    return std::unique_ptr<File>(std::make_unique<NodeFile>(entry->node, mode, clock_));
+  }
   if (Entry* entry = Find(*key)) {
     if (entry->node == nullptr) {
       if (!Creates(mode)) return Missing(*key, ": cannot be opened");

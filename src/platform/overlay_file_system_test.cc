@@ -188,5 +188,27 @@ TEST_F(OverlayFileSystemTest, ChangedFilesTakeTheClocksTime) {
   EXPECT_EQ(changed->minute, clock_.now.minute);
 }
 
+// An exclusive create takes only a name nothing has: not a host file (nor a
+// dangling link to one), not a file the overlay made; a name deleted in the
+// overlay is free again. The host keeps every byte.
+TEST_F(OverlayFileSystemTest, ExclusiveCreateTakesOnlyAFreeName) {
+  std::filesystem::create_symlink(tree_.Join("nowhere"), tree_.Join("c/Pcb/Link"));
+  const std::map<std::string, std::string> before = HostTree();
+  for (const char* taken : {"C:\\PCB\\NOTE", "C:\\PCB\\LINK"}) {
+    Result<std::unique_ptr<File>> file = overlay_.Open(taken, OpenMode::kCreateNew);
+    ASSERT_FALSE(file) << taken;
+    EXPECT_EQ(file.status().kind(), FailureKind::kExists) << taken;
+  }
+  std::unique_ptr<File> made = Open("C:\\PCB\\NEW.000", OpenMode::kCreateNew);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->Append("abc", 3));
+  EXPECT_EQ(overlay_.Open("C:\\PCB\\NEW.000", OpenMode::kCreateNew).status().kind(),
+            FailureKind::kExists);
+  EXPECT_EQ(Read("C:\\PCB\\NEW.000"), "abc");
+  ASSERT_TRUE(overlay_.Delete("C:\\PCB\\NOTE").ok());
+  EXPECT_NE(Open("C:\\PCB\\NOTE", OpenMode::kCreateNew), nullptr);
+  EXPECT_EQ(HostTree(), before);
+}
+
 }  // namespace
 }  // namespace quill

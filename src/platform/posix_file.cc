@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/posix_signals.h"
+
 namespace quill {
 namespace {
 
@@ -24,12 +26,61 @@ bool SetRecordLock(int fd, short type, int64_t offset, int64_t length) {
   return ::fcntl(fd, F_SETLK, &lock) == 0;
 }
 
+// True when a call that failed with `error_number` is to be made again: a
+// signal cut it short (a read or write waiting on a pipe, a FIFO or a
+// terminal), and the signal does not ask the run to end.
+bool RetryAfter(int error_number) { return error_number == EINTR && !InterruptSignalPending(); }
+
+// Once a signal has asked the run to end, nothing waits on a partner any
+// more: a FIFO or a device is not opened (false, errno EINTR), and reads and
+// writes of one no longer wait (they fail where they would, errno EINTR).
+// Regular files are opened, read and written as ever, so that the run can
+// finish what it was writing.
+bool MayOpenWhileEnding(const std::string& host_path) {
+  struct stat info;
+  if (!InterruptSignalPending() || ::stat(host_path.c_str(), &info) != 0 || S_ISREG(info.st_mode) ||
+      S_ISDIR(info.st_mode)) {
+    return true;
+  }
+  errno = EINTR;
+  return false;
+}
+
+void StopWaitingWhileEnding(int fd) {
+  struct stat info;
+  if (!InterruptSignalPending() || ::fstat(fd, &info) != 0 || S_ISREG(info.st_mode)) return;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+}
+
+// errno for a call that failed: EINTR in place of EAGAIN once a signal asked
+// the run to end (a call that would have waited).
+int EndingErrno(int error_number) {
+  return error_number == EAGAIN && InterruptSignalPending() ? EINTR : error_number;
+}
+
+// After a write that took only part of its bytes (a pipe whose reader
+// stopped reading takes what its buffer holds, then the wait for the rest is
+// cut short by a signal): false, errno EINTR, when the signal asks the run
+// to end; the rest is then not written.
+bool StillWriting() {
+  if (!InterruptSignalPending()) return true;
+  errno = EINTR;
+  return false;
+}
+
 // A failed host call: `message`, the errno `error_number` and its kind.
 Status HostFailure(std::string message, int error_number) {
   return Status::Error(std::move(message), error_number, FileErrorFromErrno(error_number));
 }
 
 }  // namespace
+
+template <typename T>
+T PosixFile::Failed(T result) {
+  error_ = EndingErrno(errno);
+  return result;
+}
 
 FileError FileErrorFromErrno(int error_number) {
   switch (error_number) {
@@ -38,6 +89,7 @@ FileError FileErrorFromErrno(int error_number) {
       return FileError::kNotFound;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
       return FileError::kNoSpace;
     case EACCES:
     case EISDIR:
@@ -46,6 +98,10 @@ FileError FileErrorFromErrno(int error_number) {
       return FileError::kAccess;
     case EIO:
       return FileError::kIo;
+    case EEXIST:
+      return FileError::kExists;
+    case EINTR:
+      return FileError::kInterrupted;
     default:
       return FileError::kOther;
   }
@@ -99,11 +155,18 @@ Result<std::unique_ptr<PosixFile>> PosixFile::Open(const std::string& host_path,
     case OpenMode::kAppend:
       flags |= O_WRONLY | O_CREAT | O_APPEND;
       break;
+    case OpenMode::kCreateNew:
+      flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+      break;
   }
-  int fd;
-  do {
-    fd = ::open(host_path.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
+  // An open waits for a partner on a FIFO (and may on a device): a signal
+  // that asks the run to end cuts the wait short, and the open fails.
+  int fd = -1;
+  if (MayOpenWhileEnding(host_path)) {
+    do {
+      fd = ::open(host_path.c_str(), flags, 0666);
+    } while (fd < 0 && RetryAfter(errno));
+  }
   if (fd < 0) {
     const int error_number = errno;
     return HostFailure(host_path + ": cannot be opened", error_number);
@@ -133,13 +196,14 @@ PosixFile::~PosixFile() { ::close(fd_); }
 
 int64_t PosixFile::ReadAt(int64_t offset, void* buffer, size_t n) {
   if (offset < 0) return -1;
+  StopWaitingWhileEnding(fd_);
   size_t done = 0;
   auto* bytes = static_cast<char*>(buffer);
   while (done < n) {
     ssize_t got = ::pread(fd_, bytes + done, n - done, static_cast<off_t>(offset + done));
     if (got < 0) {
-      if (errno == EINTR) continue;
-      return -1;
+      if (RetryAfter(errno)) continue;
+      return Failed(-1);
     }
     if (got == 0) break;
     done += static_cast<size_t>(got);
@@ -149,21 +213,24 @@ int64_t PosixFile::ReadAt(int64_t offset, void* buffer, size_t n) {
 
 bool PosixFile::WriteAt(int64_t offset, const void* data, size_t n) {
   if (offset < 0) return false;
+  StopWaitingWhileEnding(fd_);
   size_t done = 0;
   const auto* bytes = static_cast<const char*>(data);
   while (done < n) {
     ssize_t put = ::pwrite(fd_, bytes + done, n - done, static_cast<off_t>(offset + done));
     if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
+      if (RetryAfter(errno)) continue;
+      return Failed(false);
     }
-    if (put == 0) return false;
+    if (put == 0) return Failed(false);
     done += static_cast<size_t>(put);
+    if (done < n && !StillWriting()) return Failed(false);
   }
   return true;
 }
 
 bool PosixFile::Append(const void* data, size_t n) {
+  StopWaitingWhileEnding(fd_);
   size_t done = 0;
   const auto* bytes = static_cast<const char*>(data);
   // Without O_APPEND (a file opened for reading and writing) the end is
@@ -172,33 +239,35 @@ bool PosixFile::Append(const void* data, size_t n) {
   bool appending = appending_;
   off_t end = appending ? 0 : ::lseek(fd_, 0, SEEK_END);
   if (end < 0) {
-    if (errno != ESPIPE) return false;
+    if (errno != ESPIPE) return Failed(false);
     appending = true;
   }
   while (done < n) {
     ssize_t put = appending ? ::write(fd_, bytes + done, n - done)
                             : ::pwrite(fd_, bytes + done, n - done, end + static_cast<off_t>(done));
     if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
+      if (RetryAfter(errno)) continue;
+      return Failed(false);
     }
-    if (put == 0) return false;
+    if (put == 0) return Failed(false);
     done += static_cast<size_t>(put);
+    if (done < n && !StillWriting()) return Failed(false);
   }
   return true;
 }
 
 int64_t PosixFile::Length() {
   struct stat info;
-  if (::fstat(fd_, &info) != 0) return -1;
+  if (::fstat(fd_, &info) != 0) return Failed(-1);
   return static_cast<int64_t>(info.st_size);
 }
 
 bool PosixFile::Truncate(int64_t length) {
-  return length >= 0 && ::ftruncate(fd_, static_cast<off_t>(length)) == 0;
+  if (length < 0) return false;
+  return ::ftruncate(fd_, static_cast<off_t>(length)) == 0 || Failed(false);
 }
 
-bool PosixFile::Sync() { return ::fsync(fd_) == 0; }
+bool PosixFile::Sync() { return ::fsync(fd_) == 0 || Failed(false); }
 
 void PosixFile::StartWriteBack(int64_t offset, int64_t length) {
 #ifdef SYNC_FILE_RANGE_WRITE

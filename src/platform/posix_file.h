@@ -26,15 +26,22 @@ class PosixFile : public File {
   void StartWriteBack(int64_t offset, int64_t length) override;
   bool TryLockRange(int64_t offset, int64_t length) override;
   void UnlockRange(int64_t offset, int64_t length) override;
+  int errorNumber() const override { return error_; }
 
  private:
   PosixFile(int fd, bool appending) : fd_(fd), appending_(appending) {}
+  // Keeps errno as the file's last error; `result` passes through.
+  template <typename T>
+  T Failed(T result);
+
   int fd_;
   bool appending_;  // opened with O_APPEND: every write goes to the end
+  int error_ = 0;
 };
 
 // The FileError for an errno value (kOther for 0, no system error). The
-// failures below carry it as their kind.
+// failures below carry it as their kind. A file grown beyond the host's
+// file-size limit (EFBIG) is a full disk to its writer.
 FileError FileErrorFromErrno(int error_number);
 
 // Local modification time of the host file `host_path`, or why it could not

@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <utility>
 
+#include "platform/posix_signals.h"
 #include "sample/host_files.h"
 
 namespace quill {
@@ -49,8 +53,73 @@ TEST(PosixFileTest, DirectoryOpensInNoMode) {
   }
 }
 
-// Each append goes to the file's end at that moment, also when another
-// writer has made the file longer in between.
+// An exclusive create takes only a free name: a file, or a symbolic link
+// wherever it points (to a file or nowhere), keeps it taken and untouched.
+TEST(PosixFileTest, CreateNewTakesOnlyAFreeName) {
+  TempDir dir;
+  const std::string outside = dir.Join("outside");
+  WriteHostFile(outside, "KEEP");
+  ASSERT_EQ(::symlink(outside.c_str(), dir.Join("LINK.000").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.Join("nowhere").c_str(), dir.Join("LINK.001").c_str()), 0);
+  WriteHostFile(dir.Join("TAKEN.000"), "");
+  for (const char* name : {"LINK.000", "LINK.001", "TAKEN.000"}) {
+    Result<std::unique_ptr<PosixFile>> file = PosixFile::Open(dir.Join(name), OpenMode::kCreateNew);
+    EXPECT_FALSE(file) << name;
+    EXPECT_EQ(file.status().kind(), FileError::kExists) << name;
+    EXPECT_EQ(file.status().systemError(), EEXIST) << name;
+  }
+  EXPECT_EQ(ReadHostFile(outside), "KEEP");
+  EXPECT_FALSE(std::filesystem::exists(dir.Join("nowhere")));
+  Result<std::unique_ptr<PosixFile>> file =
+      PosixFile::Open(dir.Join("FREE.000"), OpenMode::kCreateNew);
+  ASSERT_TRUE(file);
+  EXPECT_TRUE((*file)->WriteAt(0, "NEW", 3));
+  file->reset();
+  EXPECT_EQ(ReadHostFile(dir.Join("FREE.000")), "NEW");
+}
+
+// A failed write keeps the host's reason: a full disk is ENOSPC.
+TEST(PosixFileTest, AFailedWriteKeepsTheSystemError) {
+  Result<std::unique_ptr<PosixFile>> full = PosixFile::Open("/dev/full", OpenMode::kReadWrite);
+  ASSERT_TRUE(full);
+  EXPECT_EQ((*full)->errorNumber(), 0);
+  EXPECT_FALSE((*full)->Append("x", 1));
+  EXPECT_EQ((*full)->errorNumber(), ENOSPC);
+  EXPECT_EQ(FileErrorFromErrno(EFBIG), FileError::kNoSpace);
+}
+
+// Once a signal has asked the run to end, nothing waits on a FIFO any more:
+// one without a writer is not opened, and a write to a reader that stopped
+// reading fails where it would wait. Regular files are written as ever.
+TEST(PosixFileTest, NothingWaitsOnAFifoOnceTheRunIsToEnd) {
+  TempDir dir;
+  const std::string fifo = dir.Join("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  Result<std::unique_ptr<PosixFile>> writer = PosixFile::Open(fifo, OpenMode::kWriteTruncate);
+  ASSERT_TRUE(writer);
+  Result<std::unique_ptr<PosixFile>> regular =
+      PosixFile::Open(dir.Join("regular"), OpenMode::kReadWriteCreate);
+  ASSERT_TRUE(regular);
+  {
+    PosixSignals signals;
+    raise(SIGTERM);
+    ASSERT_TRUE(InterruptSignalPending());
+    Result<std::unique_ptr<PosixFile>> again = PosixFile::Open(fifo, OpenMode::kRead);
+    EXPECT_FALSE(again);
+    EXPECT_EQ(again.status().kind(), FileError::kInterrupted);
+    // More than the pipe holds: the reader never reads.
+    const std::string bytes(1 << 20, 'x');
+    EXPECT_FALSE((*writer)->Append(bytes.data(), bytes.size()));
+    EXPECT_EQ((*writer)->errorNumber(), EINTR);
+    EXPECT_TRUE((*regular)->Append(bytes.data(), bytes.size()));
+  }
+  ::close(reader);
+}
+
+// Each append goes to the file's end at that moment// Each append goes to the file's end at that
+// moment, also when another writer has made the file longer in between.
 TEST(PosixFileTest, AppendFollowsTheEndMovedByAnotherWriter) {
   TempDir dir;
   const std::string path = dir.Join("log.txt");

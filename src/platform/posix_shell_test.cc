@@ -1,7 +1,9 @@
 #include "platform/posix_shell.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include "platform/posix_signals.h"
 #include "sample/host_files.h"
 
 namespace quill {
@@ -23,6 +25,14 @@ TEST(PosixShellTest, RunsTheCommandAndReturnsItsExitStatus) {
 
   EXPECT_EQ(shell.Run("exit 3"), 3);
   EXPECT_EQ(shell.Run("kill -TERM $$"), 128 + 15);
+}
+
+// The run ignores SIGPIPE and SIGXFSZ; the command it runs does not.
+TEST(PosixShellTest, TheCommandGetsTheDefaultActionsOfIgnoredSignals) {
+  PosixSignals signals;
+  PosixShell shell;
+  EXPECT_EQ(shell.Run("kill -XFSZ $$"), 128 + SIGXFSZ);
+  EXPECT_EQ(shell.Run("kill -PIPE $$"), 128 + SIGPIPE);
 }
 
 TEST(PosixShellTest, StandardOutputGoesToDevNull) {

@@ -20,12 +20,17 @@ PosixSignals::PosixSignals() {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, &previous_pipe_);
+  for (size_t i = 0; i < std::size(kIgnored); ++i) {
+    sigaction(kIgnored[i], &ignore, &previous_ignored_[i]);
+  }
 }
 
 PosixSignals::~PosixSignals() {
+  g_interrupt_requested = 0;
   for (size_t i = 0; i < std::size(kCaught); ++i) sigaction(kCaught[i], &previous_[i], nullptr);
-  sigaction(SIGPIPE, &previous_pipe_, nullptr);
+  for (size_t i = 0; i < std::size(kIgnored); ++i) {
+    sigaction(kIgnored[i], &previous_ignored_[i], nullptr);
+  }
 }
 
 void PosixSignals::HoldUntilExit() {
@@ -36,5 +41,7 @@ void PosixSignals::HoldUntilExit() {
 }
 
 bool PosixSignals::InterruptRequested() { return g_interrupt_requested != 0; }
+
+bool InterruptSignalPending() { return g_interrupt_requested != 0; }
 
 }  // namespace quill

@@ -12,9 +12,15 @@ namespace quill {
 
 // From construction to destruction SIGINT, SIGTERM and SIGHUP only set a flag,
 // so that a run stops between its steps and never in the middle of writing a
-// message. SIGPIPE is ignored in that time: a closed output pipe must not end
-// an import half-way (the console then drops its output). The handlers that
-// were there before come back on destruction. One instance at a time.
+// message. The handlers do not restart the call they interrupt: an open or a
+// write that waits on a FIFO, a pipe whose reader stopped reading, or a
+// device returns, and the file calls (posix_file.h) end it when the flag is
+// set. SIGPIPE is ignored in that time: a closed output pipe must not end an
+// import half-way (the console then drops its output). So is SIGXFSZ: a
+// file grown to the host's file-size limit (ulimit -f) fails its write with
+// EFBIG, which the run handles as a full disk, instead of ending the process
+// in the middle of a message. The handlers that were there before come back
+// on destruction. One instance at a time.
 class PosixSignals : public Signals {
  public:
   PosixSignals();
@@ -34,9 +40,15 @@ class PosixSignals : public Signals {
  private:
   static constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP};
 
+  static constexpr int kIgnored[] = {SIGPIPE, SIGXFSZ};
+
   struct sigaction previous_[std::size(kCaught)];
-  struct sigaction previous_pipe_;
+  struct sigaction previous_ignored_[std::size(kIgnored)];
 };
+
+// True once SIGINT, SIGTERM or SIGHUP has asked the run to end (while a
+// PosixSignals is in place); false without one.
+bool InterruptSignalPending();
 
 }  // namespace quill
 

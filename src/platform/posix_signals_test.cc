@@ -28,8 +28,11 @@ TEST(PosixSignalsTest, SignalsSetTheRequestAndTheOldHandlersComeBack) {
     raise(signal_number);
     EXPECT_TRUE(signals.InterruptRequested()) << signal_number;
     raise(SIGPIPE);  // ignored while the run is on
+    raise(SIGXFSZ);
+    EXPECT_TRUE(InterruptSignalPending());
   }
   EXPECT_EQ(g_previous_calls, 0);
+  EXPECT_FALSE(InterruptSignalPending());
   for (int signal_number : caught) raise(signal_number);
   EXPECT_EQ(g_previous_calls, 3);
 

@@ -23,6 +23,7 @@ enum class FailureKind {
   kIo,             // the device failed
   kAccess,         // not permitted (or a directory where a file is wanted)
   kUnmappedDrive,  // the path lies on a drive without mapping
+  kExists,         // an exclusive create met a name that is taken
   kOther,          // any other failure
   kInterrupted,    // a signal asked the run to end before it was done
 };

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/posix_signals.h"
+
 namespace quill {
 
 DateTime SystemClock::Now() {
@@ -26,7 +28,8 @@ void SystemClock::SleepMs(int milliseconds) {
   struct timespec remaining;
   remaining.tv_sec = milliseconds / 1000;
   remaining.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;
-  while (::nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
+  // A signal that asks the run to end cuts the sleep short.
+  while (::nanosleep(&remaining, &remaining) != 0 && errno == EINTR && !InterruptSignalPending()) {
   }
 }
 

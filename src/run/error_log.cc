@@ -35,7 +35,8 @@ Status AppendToLog(FileSystem& files, std::string_view text) {
   Result<std::unique_ptr<File>> log = files.Open(kErrorLogName, OpenMode::kAppend);
   if (!log) return log.status();
   if (!(*log)->Append(text.data(), text.size())) {
-    return Status::Error(std::string(kErrorLogName) + ": cannot be written");
+    return Status::Error(std::string(kErrorLogName) + ": cannot be written", (*log)->errorNumber(),
+                         FileError::kIo);
   }
   return Status();
 }

@@ -77,7 +77,7 @@ TEST_F(ErrorLogTest, UnwritableLogIsReportedOnStandardErrorAndTheRunGoesOn) {
   CloseErrorLogBlock(run);
   EXPECT_TRUE(run.state.errorsLogged);
   const std::string unwritable =
-      "quillpcb: cannot write the error log quillpcb.log (quillpcb.log: Permission denied): ";
+      "quillpcb: cannot write the error log quillpcb.log (quillpcb.log: Is a directory): ";
   EXPECT_EQ(host_.errors.str(), unwritable + "Conference number 7 is not defined yet.\n" +
                                     unwritable + "Conference number 8 is not defined yet.\n" +
                                     unwritable + "the closing separator line\n");

@@ -182,13 +182,14 @@ TEST_F(OptionsTest, ExportFlags) {
   EXPECT_FALSE(Parse("O -LONG NEW.TXT").readBackward);
 }
 
-TEST_F(OptionsTest, OutputFileCreatedAsTyped) {
+// The output file keeps its name as typed; checking that it can be
+// created creates nothing (the export creates it once it begins writing).
+TEST_F(OptionsTest, OutputFileKeptAsTypedAndNotCreatedByTheCheck) {
   const RunSettings& settings = Parse("o -c1 New.Txt");
   EXPECT_EQ(settings.outputFile, "NEW.TXT");
   EXPECT_EQ(settings.outputFileTyped, "New.Txt");
-  EXPECT_TRUE(HostFileExists(dir_.Join("New.Txt")));
+  EXPECT_FALSE(HostFileExists(dir_.Join("New.Txt")));
   EXPECT_FALSE(HostFileExists(dir_.Join("NEW.TXT")));
-  EXPECT_EQ(ReadHostFile(dir_.Join("New.Txt")), "");
 }
 
 TEST_F(OptionsTest, ExistingOutputFileUntouched) {
@@ -273,14 +274,12 @@ TEST_F(OptionsTest, FileNamesAreTheArgumentsByteForByte) {
   EXPECT_EQ(exported.outputFileTyped, "My Exports/today.txt");
   EXPECT_EQ(exported.outputFile, "MY EXPORTS/TODAY.TXT");
   EXPECT_TRUE(exported.utf8Output);
-  EXPECT_TRUE(HostFileExists(dir_.Join("My Exports/today.txt")));
   EXPECT_FALSE(HostFileExists(dir_.Join("My")));
 
   const char* utf8_argv[] = {"quillpcb", "O", "-C1", japan.c_str()};
   line = CommandLineFromArgv(4, utf8_argv);
   run_.arguments = line.arguments;
   EXPECT_EQ(Parse(line.text).outputFileTyped, japan);
-  EXPECT_TRUE(HostFileExists(dir_.Join(japan)));
 }
 
 // "-" names standard input as the text, "@-" as the list; a run whose

@@ -6,6 +6,8 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_path_resolver.h"
+#include "platform/file_identity.h"
+#include "platform/file_probes.h"
 #include "platform/visible_text.h"
 
 namespace quill {
@@ -48,34 +50,23 @@ std::string HostPathText(FileSystem& files, std::string_view path) {
   return host_path ? *host_path : std::string(path);
 }
 
-std::string SystemErrorText(FileError error) {
-  switch (error) {
-    case FileError::kNone:
-      return "no error";
-    case FileError::kNotFound:
-      return std::strerror(ENOENT);
-    case FileError::kNoSpace:
-      return std::strerror(ENOSPC);
-    case FileError::kIo:
-      return std::strerror(EIO);
-    case FileError::kAccess:
-      return std::strerror(EACCES);
-    case FileError::kUnmappedDrive:
-      return "drive not mapped to a host directory";
-    case FileError::kInterrupted:
-      return std::strerror(EINTR);
-    case FileError::kOther:
-      break;
-  }
-  return "the system refused it";
-}
-
 std::string DescribeFileFailure(FileSystem& files, std::string_view path, const Status& failure) {
   const FileError error = failure.kind();
   if (error == FileError::kUnmappedDrive && DriveLetterOf(path) != 0) {
     return UnmappedDriveHint(DriveLetterOf(path));
   }
-  return HostPathText(files, path) + ": " + SystemErrorText(error);
+  return HostPathText(files, path) + ": " + SystemErrorText(failure);
+}
+
+std::string DescribeIrregularFile(FileSystem& files, std::string_view path) {
+  std::optional<std::string> kind = IrregularFileKind(files, path);
+  return kind ? HostPathText(files, path) + " is " + *kind + ", not a regular file" : "";
+}
+
+std::string DescribeFileError(FileSystem& files, std::string_view path, int error_number) {
+  return HostPathText(files, path) + ": " +
+         (error_number != 0 ? std::string(std::strerror(error_number))
+                            : std::string("the system gave no reason"));
 }
 
 std::string DescribeUnreadableFile(FileSystem& files, std::string_view path) {
@@ -85,8 +76,8 @@ std::string DescribeUnreadableFile(FileSystem& files, std::string_view path) {
 }
 
 std::string DescribeUncreatableFile(FileSystem& files, std::string_view path) {
-  Result<std::unique_ptr<File>> file = files.Open(path, OpenMode::kReadWriteCreate);
-  if (!file) return DescribeFileFailure(files, path, file.status());
+  const Status creatable = CheckCreatable(files, path);
+  if (!creatable.ok()) return DescribeFileFailure(files, path, creatable);
   return HostPathText(files, path) + ": it could not be created";
 }
 

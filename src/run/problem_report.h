@@ -9,26 +9,32 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/system_error_text.h"
 
 namespace quill {
 
-// The system's error text for what a failed file system call met
-// ("No such file or directory", "Permission denied", ...).
-std::string SystemErrorText(FileError error);
-
 // The host path that `path` names, or `path` itself when it names none.
 std::string HostPathText(FileSystem& files, std::string_view path);
-
 // Why `path` could not be used, from the `failure` of the call on it: the
 // host path it names and the system's error text, or, on a drive without
 // mapping, the variable to set.
 std::string DescribeFileFailure(FileSystem& files, std::string_view path, const Status& failure);
 
+// Why `path` is no file to read as a message base or index: "<host path> is
+// a FIFO" (a directory, a device, a socket); empty for a regular file and
+// for a path that names nothing.
+std::string DescribeIrregularFile(FileSystem& files, std::string_view path);
+
+// Why a read or write of the open file at `path` failed: the host path and
+// the system's error text for `error_number` (File::errorNumber).
+std::string DescribeFileError(FileSystem& files, std::string_view path, int error_number);
+
 // Opens `path` for reading to tell why it cannot be used as an input: the
 // failure as above, or "<host path>: the file is empty".
 std::string DescribeUnreadableFile(FileSystem& files, std::string_view path);
 
-// Opens `path` as an output is created, to tell why it cannot be.
+// Tells why `path` cannot be created as an output (CheckCreatable), without
+// creating it.
 std::string DescribeUncreatableFile(FileSystem& files, std::string_view path);
 
 // Writes "quillpcb: <what>" and, when there is one, ": <detail>" as one line

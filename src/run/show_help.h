@@ -1,6 +1,7 @@
 // A help screen as a way to end the run: the screen is drawn on the run's
 // console and the run ends, completed without a message, ended by a fatal
-// error with one.
+// error with one. A screen with a message after a signal asked the run to
+// end (Ctrl-C, SIGTERM, SIGHUP) is not drawn: the run ends as aborted.
 #ifndef QUILLPCB_RUN_SHOW_HELP_H_
 #define QUILLPCB_RUN_SHOW_HELP_H_
 

@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/posix_file_system.h"
 #include "platform/process_environment.h"
+#include "platform/standard_descriptors.h"
 #include "platform/visible_text.h"
 
 namespace {
@@ -48,6 +49,7 @@ std::string ScreenLine(std::string_view line, bool utf8) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  quill::HoldStandardDescriptors();
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(quill::Utf8ToCp437(argv[i]));
   const quill::Result<quill::BbsCheckSettings> settings = quill::ParseCheckArguments(arguments);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/shell.h"
+#include "platform/standard_descriptors.h"
 #include "sample/sample_bbs.h"
 
 namespace {
@@ -49,6 +50,7 @@ bool ParseCount(std::string_view text, int32_t& count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  quill::HoldStandardDescriptors();
   static const option kOptions[] = {
       {"bulk", required_argument, nullptr, 'b'},
       {"help", no_argument, nullptr, 'h'},

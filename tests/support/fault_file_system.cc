@@ -1,5 +1,6 @@
 #include "support/fault_file_system.h"
 
+#include <cerrno>
 #include <string>
 
 namespace quill {
@@ -38,11 +39,33 @@ class FaultInjectionFile : public FileWrapper {
     if (Fails(FileOperation::kLock)) return false;
     return FileWrapper::TryLockRange(offset, length);
   }
+  // An injected failure gives the errno the host gives for its kind.
+  int errorNumber() const override {
+    return injected_error_ != 0 ? injected_error_ : FileWrapper::errorNumber();
+  }
 
  private:
-  bool Fails(FileOperation kind) { return file_system_.CountAndCheck(kind) != FileError::kNone; }
+  bool Fails(FileOperation kind) {
+    const FileError error = file_system_.CountAndCheck(kind);
+    if (error == FileError::kNone) return false;
+    injected_error_ = ErrnoOf(error);
+    return true;
+  }
+  static int ErrnoOf(FileError error) {
+    switch (error) {
+      case FileError::kNoSpace:
+        return ENOSPC;
+      case FileError::kAccess:
+        return EACCES;
+      case FileError::kNotFound:
+        return ENOENT;
+      default:
+        return EIO;
+    }
+  }
 
   FaultInjectionFileSystem& file_system_;
+  int injected_error_ = 0;
 };
 
 // The failure of an operation the test made fail.
