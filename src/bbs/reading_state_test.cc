@@ -416,36 +416,37 @@ TEST_F(ReadingStateTest, UsersInformationRecordNumbersOfThirtyTwoBits) {
   EXPECT_EQ(testing::ReadBytes(info, area, 2), "\x00\x06"s);
 }
 
-// Another program changes the same user's record between our read of it and
-// our write: what it changed stays, as only the value's own bytes are
-// written.
+// Another program changes the same user's record after our locked read of
+// it, the moment our write is about to happen (a program that ignores
+// record locks, as one under an emulator may): what it changed stays, as
+// only the value's own bytes are written. A writer that wrote back the whole
+// record it read would put the old bytes back over the change.
 class ChangedBesideFileSystem : public FileSystemWrapper {
  public:
-  ChangedBesideFileSystem(FileSystem& target, std::function<void()> afterRead)
-      : FileSystemWrapper(target), afterRead_(std::move(afterRead)) {}
+  ChangedBesideFileSystem(FileSystem& target, std::function<void()> beforeWrite)
+      : FileSystemWrapper(target), beforeWrite_(std::move(beforeWrite)) {}
 
   Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) override {
     Result<std::unique_ptr<File>> file = FileSystemWrapper::Open(path, mode);
     if (!file) return file.status();
-    return std::unique_ptr<File>(std::make_unique<HookedFile>(std::move(*file), afterRead_));
+    return std::unique_ptr<File>(std::make_unique<HookedFile>(std::move(*file), beforeWrite_));
   }
 
  private:
   class HookedFile : public FileWrapper {
    public:
-    HookedFile(std::unique_ptr<File> file, std::function<void()> afterRead)
-        : FileWrapper(std::move(file)), afterRead_(std::move(afterRead)) {}
-    int64_t ReadAt(int64_t offset, void* buffer, size_t n) override {
-      int64_t got = FileWrapper::ReadAt(offset, buffer, n);
-      afterRead_();
-      return got;
+    HookedFile(std::unique_ptr<File> file, std::function<void()> beforeWrite)
+        : FileWrapper(std::move(file)), beforeWrite_(std::move(beforeWrite)) {}
+    bool WriteAt(int64_t offset, const void* data, size_t n) override {
+      beforeWrite_();
+      return FileWrapper::WriteAt(offset, data, n);
     }
 
    private:
-    std::function<void()> afterRead_;
+    std::function<void()> beforeWrite_;
   };
 
-  std::function<void()> afterRead_;
+  std::function<void()> beforeWrite_;
 };
 
 TEST_F(ReadingStateTest, BytesBesideTheValueChangedMeanwhileStay) {
@@ -453,13 +454,15 @@ TEST_F(ReadingStateTest, BytesBesideTheValueChangedMeanwhileStay) {
   const std::string users_path = bbs.UsersFile();
   const std::string info_path = bbs.UsersInfoFile();
   const int64_t area = bbs.UsersInfoAreaOffset(2);
-  // After every read, the other program sets bytes right beside the values
-  // written: the pointer of conference 4 and 6, the user's name, and the
-  // set-2 and neighbouring set-1 bytes.
+  // Before each of our writes, the other program sets bytes right beside the
+  // values written: the pointer of conference 4 and 6, the user's city (the
+  // field behind the name), and the set-2 and neighbouring set-1 bytes.
+  int changes = 0;
   ChangedBesideFileSystem files(direct_, [&] {
+    ++changes;
     testing::OverwriteBytes(users_path, 400 + 225 + 16, "\x11\x22\x33\x44"s);
     testing::OverwriteBytes(users_path, 400 + 225 + 24, "\x55\x66\x77\x88"s);
-    testing::OverwriteBytes(users_path, 400, "JANE");
+    testing::OverwriteBytes(users_path, 400 + 25, "TACOMA");
     testing::OverwriteBytes(info_path, area + 13, "\x7F"s);
     testing::OverwriteBytes(info_path, area + 2, "\x40"s);
     testing::OverwriteBytes(info_path, area + 58, "\x99"s);
@@ -471,8 +474,9 @@ TEST_F(ReadingStateTest, BytesBesideTheValueChangedMeanwhileStay) {
   EXPECT_TRUE(WriteLastRead(test.host, bbs.config(), 2, 100, 5, 100).ok());
   EXPECT_TRUE(MarkAddressee(test.host, bbs.config(), 2, 100, 9).ok());
   EXPECT_TRUE(WriteLastRead(test.host, bbs.config(), 2, 100, 41, 1234).ok());
+  EXPECT_GE(changes, 3);
 
-  users.replace(400, 4, "JANE");
+  users.replace(400 + 25, 6, "TACOMA");
   users.replace(400 + 225 + 16, 12, "\x11\x22\x33\x44\x00\x00\x48\x87\x55\x66\x77\x88"s);
   EXPECT_EQ(ReadHostFile(users_path), users);
   const auto at = static_cast<size_t>(area);
