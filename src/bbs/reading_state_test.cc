@@ -417,19 +417,24 @@ TEST_F(ReadingStateTest, UsersInformationRecordNumbersOfThirtyTwoBits) {
 }
 
 // Another program changes the same user's record after our locked read of
-// it, the moment our write is about to happen (a program that ignores
-// record locks, as one under an emulator may): what it changed stays, as
-// only the value's own bytes are written. A writer that wrote back the whole
-// record it read would put the old bytes back over the change.
+// it, the moment our write to that file is about to happen (a program that
+// ignores record locks, as one under an emulator may): what it changed
+// stays, as only the value's own bytes are written. A writer that wrote back
+// the whole record it read would put the old bytes back over the change.
 class ChangedBesideFileSystem : public FileSystemWrapper {
  public:
-  ChangedBesideFileSystem(FileSystem& target, std::function<void()> beforeWrite)
+  // beforeWrite(path) runs before every write to the file opened as `path`.
+  using Hook = std::function<void(const std::string& path)>;
+  ChangedBesideFileSystem(FileSystem& target, Hook beforeWrite)
       : FileSystemWrapper(target), beforeWrite_(std::move(beforeWrite)) {}
 
   Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) override {
     Result<std::unique_ptr<File>> file = FileSystemWrapper::Open(path, mode);
     if (!file) return file.status();
-    return std::unique_ptr<File>(std::make_unique<HookedFile>(std::move(*file), beforeWrite_));
+    return std::unique_ptr<File>(
+        std::make_unique<HookedFile>(std::move(*file), [this, opened = std::string(path)] {
+          beforeWrite_(opened);
+        }));
   }
 
  private:
@@ -446,45 +451,67 @@ class ChangedBesideFileSystem : public FileSystemWrapper {
     std::function<void()> beforeWrite_;
   };
 
-  std::function<void()> beforeWrite_;
+  Hook beforeWrite_;
 };
 
 TEST_F(ReadingStateTest, BytesBesideTheValueChangedMeanwhileStay) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .lastRead = {{5, 9}}}));
+  const BbsConfig config = bbs.config();
   const std::string users_path = bbs.UsersFile();
   const std::string info_path = bbs.UsersInfoFile();
   const int64_t area = bbs.UsersInfoAreaOffset(2);
   // Before each of our writes, the other program sets bytes right beside the
-  // values written: the pointer of conference 4 and 6, the user's city (the
-  // field behind the name), and the set-2 and neighbouring set-1 bytes.
+  // value written in that file: the pointers of conferences 4 and 6 and the
+  // user's city (the field behind the name) in the users file; the set-2
+  // byte, the neighbouring set-1 byte and the byte behind the pointer of
+  // conference 41 in the users information file.
   int changes = 0;
-  ChangedBesideFileSystem files(direct_, [&] {
+  ChangedBesideFileSystem files(direct_, [&](const std::string& path) {
     ++changes;
-    testing::OverwriteBytes(users_path, 400 + 225 + 16, "\x11\x22\x33\x44"s);
-    testing::OverwriteBytes(users_path, 400 + 225 + 24, "\x55\x66\x77\x88"s);
-    testing::OverwriteBytes(users_path, 400 + 25, "TACOMA");
-    testing::OverwriteBytes(info_path, area + 13, "\x7F"s);
-    testing::OverwriteBytes(info_path, area + 2, "\x40"s);
-    testing::OverwriteBytes(info_path, area + 58, "\x99"s);
+    if (path == config.usersFile) {
+      testing::OverwriteBytes(users_path, 400 + 225 + 16, "\x11\x22\x33\x44"s);
+      testing::OverwriteBytes(users_path, 400 + 225 + 24, "\x55\x66\x77\x88"s);
+      testing::OverwriteBytes(users_path, 400 + 25, "TACOMA");
+    } else if (path == config.usersInfoFile) {
+      testing::OverwriteBytes(info_path, area + 13, "\x7F"s);
+      testing::OverwriteBytes(info_path, area + 2, "\x40"s);
+      testing::OverwriteBytes(info_path, area + 58, "\x99"s);
+    } else {
+      ADD_FAILURE() << "written: " << path;
+    }
   });
   testing::TestHost test(&files);
   std::string users = ReadHostFile(users_path);
   std::string info = ReadHostFile(info_path);
+  const std::string info_before = info;
 
-  EXPECT_TRUE(WriteLastRead(test.host, bbs.config(), 2, 100, 5, 100).ok());
-  EXPECT_TRUE(MarkAddressee(test.host, bbs.config(), 2, 100, 9).ok());
-  EXPECT_TRUE(WriteLastRead(test.host, bbs.config(), 2, 100, 41, 1234).ok());
-  EXPECT_GE(changes, 3);
-
+  // Each file as it stands after each of our writes to it.
+  EXPECT_TRUE(WriteLastRead(test.host, config, 2, 100, 5, 100).ok());
   users.replace(400 + 25, 6, "TACOMA");
   users.replace(400 + 225 + 16, 12, "\x11\x22\x33\x44\x00\x00\x48\x87\x55\x66\x77\x88"s);
   EXPECT_EQ(ReadHostFile(users_path), users);
+  EXPECT_EQ(ReadHostFile(info_path), info_before);
+
+  EXPECT_TRUE(MarkAddressee(test.host, config, 2, 100, 9).ok());
   const auto at = static_cast<size_t>(area);
   info[at + 1] = '\x02';
   info[at + 2] = '\x40';
   info[at + 13] = '\x7F';
+  info[at + 58] = '\x99';
+  EXPECT_EQ(ReadHostFile(info_path), info);
+
+  // The other program changes the bytes back; ours stay too.
+  info[at + 2] = info_before[at + 2];
+  info[at + 13] = info_before[at + 13];
+  info[at + 58] = info_before[at + 58];
+  testing::OverwriteBytes(info_path, 0, info);
+  EXPECT_TRUE(WriteLastRead(test.host, config, 2, 100, 41, 1234).ok());
+  info[at + 2] = '\x40';
+  info[at + 13] = '\x7F';
   info.replace(at + 54, 5, "\xD2\x04\x00\x00\x99"s);
   EXPECT_EQ(ReadHostFile(info_path), info);
+  EXPECT_EQ(ReadHostFile(users_path), users);
+  EXPECT_GE(changes, 3);
 }
 
 // A child process that holds a write lock on a byte range of a file until
