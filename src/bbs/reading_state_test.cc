@@ -431,10 +431,8 @@ class ChangedBesideFileSystem : public FileSystemWrapper {
   Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) override {
     Result<std::unique_ptr<File>> file = FileSystemWrapper::Open(path, mode);
     if (!file) return file.status();
-    return std::unique_ptr<File>(
-        std::make_unique<HookedFile>(std::move(*file), [this, opened = std::string(path)] {
-          beforeWrite_(opened);
-        }));
+    return std::unique_ptr<File>(std::make_unique<HookedFile>(
+        std::move(*file), [this, opened = std::string(path)] { beforeWrite_(opened); }));
   }
 
  private:

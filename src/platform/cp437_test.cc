@@ -220,7 +220,8 @@ TEST(Cp437Test, EveryByteIsTheCharacterOfTheUnicodeTable) {
   for (int byte = 0; byte < 256; ++byte) {
     const auto b = static_cast<uint8_t>(byte);
     EXPECT_EQ(Cp437ToUnicode(b), points[b]) << "byte " << byte;
-    EXPECT_EQ(Cp437ToUtf8(std::string(1, static_cast<char>(b))), Utf8(points[b])) << "byte " << byte;
+    EXPECT_EQ(Cp437ToUtf8(std::string(1, static_cast<char>(b))), Utf8(points[b]))
+        << "byte " << byte;
   }
 }
 
@@ -235,7 +236,8 @@ TEST(Cp437Test, EveryCharacterOfTheTableBecomesItsByteAndEveryOtherAQuestionMark
   bytes[U'\u00B6'] = '\x14';
   bytes[U'\u00A7'] = '\x15';
   for (char32_t point = 0; point < 0x80; ++point) {
-    EXPECT_EQ(Utf8ToCp437(Utf8(point)), std::string(1, static_cast<char>(point))) << uint32_t{point};
+    EXPECT_EQ(Utf8ToCp437(Utf8(point)), std::string(1, static_cast<char>(point)))
+        << uint32_t{point};
     EXPECT_EQ(UnicodeToCp437(point), static_cast<char>(point)) << uint32_t{point};
   }
   for (char32_t point = 0x80; point < 0x10000; ++point) {
