@@ -3,18 +3,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "check/base_checker.h"
 #include "gtest/gtest.h"
-#include "support/direct_file_system.h"
-#include "support/held_lock_field.h"
-#include "support/host_doubles.h"
 #include "sample/bbs_tree.h"
+#include "sample/host_files.h"
+#include "support/direct_file_system.h"
 #include "support/file_edit.h"
 #include "support/five_messages.h"
-#include "sample/host_files.h"
+#include "support/held_lock_field.h"
+#include "support/host_doubles.h"
 
 namespace quill {
 namespace {
@@ -27,7 +28,12 @@ using testing::OverwriteBytes;
 // Five messages of two blocks each: the base 1408 bytes, the index 320.
 class BaseRepairTest : public ::testing::Test {
  protected:
-  BaseRepairTest() : base_(bbs_.MessageBaseFile(0)), index_(bbs_.MessageIndexFile(0)) {
+  BaseRepairTest() { Build(FiveMessages()); }
+
+  void Build(const BbsSpec& spec) {
+    bbs_ = std::make_unique<BbsTree>(spec);
+    base_ = bbs_->MessageBaseFile(0);
+    index_ = bbs_->MessageIndexFile(0);
     baseBefore_ = ReadHostFile(base_);
     indexBefore_ = ReadHostFile(index_);
   }
@@ -37,7 +43,8 @@ class BaseRepairTest : public ::testing::Test {
   void LeaveAnInterruptedAppend() {
     OverwriteBytes(base_, 16, "LOCKED");
     WriteHostFile(base_, ReadHostFile(base_) + std::string(300, 'x'));
-    WriteHostFile(index_, indexBefore_ + Int32Le(1408) + std::string(60, ' '));
+    WriteHostFile(index_, indexBefore_ + Int32Le(static_cast<int32_t>(baseBefore_.size())) +
+                              std::string(60, ' '));
   }
 
   // The clock stands `seconds` after the base's last change.
@@ -57,9 +64,9 @@ class BaseRepairTest : public ::testing::Test {
     return problems;
   }
 
-  BbsTree bbs_{FiveMessages()};
-  const std::string base_;
-  const std::string index_;
+  std::unique_ptr<BbsTree> bbs_;
+  std::string base_;
+  std::string index_;
   std::string baseBefore_;
   std::string indexBefore_;
   DirectFileSystem files_;
@@ -74,19 +81,28 @@ TEST_F(BaseRepairTest, SoundBaseIsNotTouched) {
   EXPECT_EQ(ReadHostFile(base_), baseBefore_);
 }
 
+// Behind a last message of two blocks, and behind one of 191 blocks: every
+// block of the last counted message stays.
 TEST_F(BaseRepairTest, InterruptedAppendOfAMinuteAgoIsUndone) {
-  LeaveAnInterruptedAppend();
-  BaseChangedSecondsAgo(60);
-  EXPECT_EQ(Repair(), 3);
-  EXPECT_EQ(lines_, (std::vector<std::string>{
-                        "repaired: cut 300 bytes behind message 5, left by an interrupted append",
-                        "repaired: cut 64 bytes of the index behind the record of message 5, left "
-                        "by an interrupted append",
-                        "repaired: cleared the lock field \"LOCKED\" (no program holds the lock; "
-                        "the base unchanged for 60 seconds)"}));
-  EXPECT_EQ(ReadHostFile(base_), baseBefore_.substr(0, 16) + "      " + baseBefore_.substr(22));
-  EXPECT_EQ(ReadHostFile(index_), indexBefore_);
-  EXPECT_EQ(Problems(), std::vector<std::string>{});
+  BbsSpec long_last = FiveMessages();
+  std::string line(120, 'L');
+  long_last.conferences[0].messages[4].lines = std::vector<std::string>(200, line);
+  for (const BbsSpec& spec : {FiveMessages(), long_last}) {
+    Build(spec);
+    SCOPED_TRACE("base of " + std::to_string(baseBefore_.size()) + " bytes");
+    LeaveAnInterruptedAppend();
+    BaseChangedSecondsAgo(60);
+    EXPECT_EQ(Repair(), 3);
+    EXPECT_EQ(lines_, (std::vector<std::string>{
+                          "repaired: cut 300 bytes behind message 5, left by an interrupted append",
+                          "repaired: cut 64 bytes of the index behind the record of message 5, "
+                          "left by an interrupted append",
+                          "repaired: cleared the lock field \"LOCKED\" (no program holds the "
+                          "lock; the base unchanged for 60 seconds)"}));
+    EXPECT_EQ(ReadHostFile(base_), baseBefore_.substr(0, 16) + "      " + baseBefore_.substr(22));
+    EXPECT_EQ(ReadHostFile(index_), indexBefore_);
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
+  }
 }
 
 TEST_F(BaseRepairTest, LockYoungerThanAMinuteIsLeftAloneWithEverythingElse) {
