@@ -103,44 +103,6 @@ class KilledImportTest : public ::testing::Test {
   std::string indexBefore_;
 };
 
-// The import's process, which the test stops, continues and kills. It is
-// reaped here, whether it ends by itself or by the kill.
-class ImportProcess {
- public:
-  explicit ImportProcess(int pid) : pid_(pid) {}
-
-  // True once it has ended by itself.
-  bool Ended() {
-    int status = 0;
-    if (!ended_ && waitpid(pid_, &status, WNOHANG) == pid_) ended_ = true;
-    return ended_;
-  }
-  // Stops it where it is; false when it had ended instead.
-  bool Stop() {
-    if (ended_) return false;
-    kill(pid_, SIGSTOP);
-    int status = 0;
-    if (waitpid(pid_, &status, WUNTRACED) != pid_) return false;
-    if (WIFSTOPPED(status)) return true;
-    ended_ = true;
-    return false;
-  }
-  void Continue() { kill(pid_, SIGCONT); }
-  // Kills it; true when the kill ended it, false when it had ended by itself.
-  bool Kill() {
-    if (ended_) return false;
-    kill(pid_, SIGKILL);
-    int status = 0;
-    if (waitpid(pid_, &status, 0) != pid_) return false;
-    ended_ = true;
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-  }
-
- private:
-  int pid_;
-  bool ended_ = false;
-};
-
 // Reads the base's lock field through a descriptor of its own, kept open,
 // so that it can look again and again at little cost.
 class LockFieldWatch {
@@ -164,7 +126,7 @@ class LockFieldWatch {
 // Watches the base's lock field and stops the import when it reads "LOCKED":
 // true, the import left stopped inside an append. False when the import
 // ended first.
-bool StopInsideAnAppend(ImportProcess& import, const std::string& base) {
+bool StopInsideAnAppend(testing::StoppableProgram& import, const std::string& base) {
   const LockFieldWatch field(base);
   for (int64_t looks = 0;; ++looks) {
     // Whether the import has ended is asked only now and then: a look at the
@@ -192,7 +154,7 @@ TEST_F(KilledImportTest, KilledAmongItsAppends) {
       WriteHostFile(Base() + ".idx", indexBefore_);
       const int pid = StartImport();
       ASSERT_GT(pid, 0);
-      ImportProcess import(pid);
+      testing::StoppableProgram import(pid);
       // The kill lands once the base has grown by `trial` of the import's
       // messages: in even trials inside the next append the import is
       // found in, in odd ones wherever the import is.
@@ -233,7 +195,7 @@ TEST_F(KilledImportTest, KilledWhileWaitingForTheLock) {
   ASSERT_TRUE(lock.held());
   const int pid = StartImport();
   ASSERT_GT(pid, 0);
-  ImportProcess import(pid);
+  testing::StoppableProgram import(pid);
   // The import has the base open once it is at its first append, where it
   // waits for the lock (its wait of 30 seconds starts only then).
   const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
