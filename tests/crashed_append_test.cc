@@ -182,6 +182,10 @@ TEST_P(CrashedAppendTest, RepairLeavesTheBaseAsBeforeOrWithTheWholeMessage) {
         Compared(*after.base) == Compared(*nothing.base) && after.index == nothing.index;
     const bool isWhole =
         Compared(*after.base) == Compared(*whole.base) && after.index == whole.index;
+    // Stopped before its first change, the append left nothing.
+    if (k == 0) {
+      EXPECT_TRUE(isNothing);
+    }
     EXPECT_TRUE(isNothing || isWhole)
         << "base " << after.base->size() << " bytes (before " << nothing.base->size()
         << ", with the message " << whole.base->size() << "), index " << after.index->size()
