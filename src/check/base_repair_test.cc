@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,45 @@ TEST_F(BaseRepairTest, DamageIsLeftAloneButAStaleLockIsCleared) {
                         "the base unchanged for 10 minutes)"}));
   EXPECT_EQ(ReadHostFile(base_), base.substr(0, 16) + "      " + base.substr(22));
   EXPECT_EQ(ReadHostFile(index_), indexBefore_);
+}
+
+// Bytes behind the last message that belong to another message the base
+// counts (it overlaps the messages behind it, or it was placed behind the
+// last) are damage: cutting them would cut that message.
+TEST_F(BaseRepairTest, BytesOfAnotherCountedMessageBehindTheLastAreNotCut) {
+  struct Case {
+    const char* name;
+    std::function<void()> edit;
+    std::string damage;
+  };
+  const Case cases[] = {
+      {"message 3 reaching past message 5",
+       [this] {
+         OverwriteBytes(base_, 640 + 9, "\x07");  // 7 blocks, to 1536
+         WriteHostFile(base_, ReadHostFile(base_) + std::string(300, 'x'));
+       },
+       "message 3 ends at byte 1536, behind the end of its last message (1408)"},
+      {"message 4 moved behind message 5",
+       [this] {
+         WriteHostFile(base_, ReadHostFile(base_) + baseBefore_.substr(896, 256));
+         OverwriteBytes(index_, 192, Int32Le(1408));
+       },
+       "message 4 ends at byte 1664, behind the end of its last message (1408)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteHostFile(base_, baseBefore_);
+    WriteHostFile(index_, indexBefore_);
+    c.edit();
+    const std::string base = ReadHostFile(base_);
+    const std::string index = ReadHostFile(index_);
+    BaseChangedSecondsAgo(3600);
+    EXPECT_EQ(Repair(), 0);
+    EXPECT_EQ(lines_, std::vector<std::string>{"left alone: the base and its index do not agree (" +
+                                               c.damage + ")"});
+    EXPECT_EQ(ReadHostFile(base_), base);
+    EXPECT_EQ(ReadHostFile(index_), index);
+  }
 }
 
 TEST_F(BaseRepairTest, FirstAppendToANewBaseInterrupted) {
