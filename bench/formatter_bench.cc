@@ -65,7 +65,8 @@ void Format(benchmark::State& state, HeaderStyle style) {
     for (const StoredMessage& message : messages) {
       BuildHeaderLines(message.header, 0, "BIG", 32000, style, lines);
       const size_t text = ApplyExtendedHeaders(message.body, lines);
-      WriteExportedMessage(out, lines, message.body, text, style);
+      WriteExportedMessage(out, lines, message.body, text, style,
+                           static_cast<char>(kLineSeparator));
     }
   }
   out.Flush();
@@ -91,7 +92,8 @@ void BM_TextFilterMiss(benchmark::State& state) {
     for (const StoredMessage& message : messages) {
       BuildHeaderLines(message.header, 0, "BIG", 32000, HeaderStyle::kShort, lines);
       const size_t text = ApplyExtendedHeaders(message.body, lines);
-      benchmark::DoNotOptimize(MatchesTextFilter("QUOKKA", lines, message.body, text));
+      benchmark::DoNotOptimize(MatchesTextFilter("QUOKKA", lines, message.body, text,
+                                                 static_cast<char>(kLineSeparator)));
     }
   }
   state.SetItemsProcessed(state.iterations() * kMessages);

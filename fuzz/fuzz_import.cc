@@ -48,15 +48,18 @@ std::string Options(uint8_t selector) {
 }
 
 // Two BBSes built once, one with a small line limit (many parts) and one
-// with the BBS's usual limit; conference 1 carries long addressees. The
-// message bases are put back before each run.
+// with the BBS's usual limit whose message lines end with CR (a "foreign"
+// board); conference 1 carries long addressees. The message bases are put
+// back before each run.
 struct Bbs {
-  explicit Bbs(int16_t max_lines)
+  Bbs(int16_t max_lines, bool foreign)
       : tree({.conferences = {{.name = "MAIN", .messages = {{.lines = {"FIRST"}}}},
                               {.name = "LONG TO", .longToNames = 1}},
               .users = {{.name = "THE SYSOP", .flagSet5 = {0, 1}},
                         {.name = "JOHN DOE", .flagSet5 = {0, 1}}},
-              .maxMessageLines = max_lines}) {
+              .maxMessageLines = max_lines,
+              .foreignBoard = foreign}),
+        separator(foreign ? '\r' : '\xE3') {
     for (int conference : {0, 1}) {
       bases.push_back(quill::ReadHostFile(tree.MessageBaseFile(conference)));
       indexes.push_back(quill::ReadHostFile(tree.MessageIndexFile(conference)));
@@ -71,6 +74,7 @@ struct Bbs {
   }
 
   BbsTree tree;
+  char separator;
   std::vector<std::string> bases;
   std::vector<std::string> indexes;
 };
@@ -78,8 +82,8 @@ struct Bbs {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const Bbs small_limit(5);
-  static const Bbs usual_limit(99);
+  static const Bbs small_limit(5, false);
+  static const Bbs usual_limit(99, true);
   static const bool in_scratch = chdir(quill::fuzzing::ScratchDir().c_str()) == 0;
   if (!in_scratch) std::abort();
   std::vector<std::string> parts = quill::fuzzing::SplitFuzzInput(data, size, 3);
@@ -99,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int conference : {0, 1}) {
     const quill::BaseCheckResult result = quill::CheckMessageBase(
         files, bbs.tree.MessageBaseFile(conference),
-        [](const std::string& problem) { std::fprintf(stderr, "%s\n", problem.c_str()); });
+        [](const std::string& problem) { std::fprintf(stderr, "%s\n", problem.c_str()); },
+        bbs.separator);
     if (result.problems != 0) std::abort();
   }
   return 0;

@@ -62,8 +62,8 @@ bool AppendMessage(FileSystem& files, const std::string& path, const std::string
   if (header.LowMessageNumber() == 0) {
     // A new base: the number range starts at 1 and the index afresh.
     header.SetLowMessageNumber(1);
-    former_lock.fill(0);
-    header.reservedArea.fill(0);
+    former_lock.fill(' ');
+    header.reservedArea.fill(' ');
     (void)files.Delete(path + ".idx");
   }
   header.lockField = kLocked;

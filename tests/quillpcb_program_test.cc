@@ -14,6 +14,7 @@
 #include "sample/bbs_tree.h"
 #include "sample/host_files.h"
 #include "support/built_program.h"
+#include "support/file_edit.h"
 
 namespace quill {
 namespace {
@@ -112,8 +113,9 @@ TEST_F(QuillpcbProgramTest, PathsInTheBbsFilesNeverLeaveTheDrive) {
   EXPECT_EQ(ReadHostFile(tree_.Join("VICTIM")), "precious");
   EXPECT_NE(ReadHostFile(Drive() + "/VICTIM").find("A NOTE"), std::string::npos);
   // A list line that climbs above the drive's root names the drive's root.
+  // (There is no C:\SECRET.TXT: that line is logged, exit status 1.)
   WriteHostFile(Outside() + "/LIST.LST", "C:\\..\\SECRET.TXT\r\nNOTE.TXT\r\n");
-  EXPECT_EQ(Quillpcb(Outside(), {"I", "-C0", "@LIST.LST"}).exitStatus, 0);
+  EXPECT_EQ(Quillpcb(Outside(), {"I", "-C0", "@LIST.LST"}).exitStatus, 1);
   EXPECT_EQ(Base(0).find("SECRET TEXT"), std::string::npos);
   EXPECT_NE(Base(0).find("A NOTE"), std::string::npos);
 }
@@ -151,6 +153,49 @@ TEST_F(QuillpcbProgramTest, RefusalsSayOnStandardErrorWhatWasTriedAndHowToFixIt)
   EXPECT_EQ(outcome.output,
             "quillpcb: UNABLE TO LOCATE MESSAGE INPUT FILE OR FILE EMPTY: " + hint +
                 "quillpcb: " + hint);
+}
+
+// To the BBS, which ignores case, a name that differs from one of its files
+// beside it only in case is that file: such an output is refused like the
+// file itself, and no file of the BBS is written.
+TEST_F(QuillpcbProgramTest, OutputNamedLikeABbsFileButForCaseIsRefused) {
+  namespace fs = std::filesystem;
+  const fs::path base = bbs_->MessageBaseFile(0);
+  const fs::path pcb = fs::path(bbs_->UsersFile()).parent_path();
+  // A file of the sysop's that is already such a twin keeps its bytes.
+  const fs::path index_twin = base.parent_path() / "conf0.Idx";
+  WriteHostFile(index_twin, "MINE");
+  const struct {
+    fs::path directory;
+    std::string name;
+    std::string bbsFile;
+  } cases[] = {
+      {base.parent_path(), "conf0", "C:\\PCB\\MSGS\\CONF0"},
+      {base.parent_path(), "conf0.Idx", "C:\\PCB\\MSGS\\CONF0.idx"},
+      {pcb, "users", "C:\\PCB\\USERS"},
+      {pcb, "Pcboard.Dat", "C:\\PCB\\PCBOARD.DAT"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_FALSE(HostFileExists(c.directory / c.name) && c.directory / c.name != index_twin);
+    const std::map<std::string, std::string> before = testing::TreeBytes(Drive());
+    const testing::ProgramOutcome outcome = Quillpcb(c.directory, {"O", "-C0", "-MALL", c.name});
+    EXPECT_EQ(outcome.exitStatus, 2) << c.name;
+    std::string shown = c.name;
+    for (char& letter : shown) letter = static_cast<char>(std::toupper(letter));
+    EXPECT_EQ(outcome.output, "quillpcb: OUTPUT FILE " + shown +
+                                  " IS A FILE OF THE BBS: the output file " + c.name +
+                                  " differs only in case from the BBS's " + c.bbsFile +
+                                  "; name another output file\n")
+        << c.name;
+    std::map<std::string, std::string> after = testing::TreeBytes(Drive());
+    // (Whether the check leaves an empty file under the new name is the
+    // output check's own matter; the BBS's files are what counts here.)
+    if (c.directory / c.name != index_twin) {
+      after.erase(fs::relative(c.directory / c.name, Drive()).string());
+    }
+    EXPECT_EQ(after, before) << c.name;
+  }
+  EXPECT_EQ(ReadHostFile(index_twin), "MINE");
 }
 
 TEST_F(QuillpcbProgramTest, HelpAndVersionOnStandardOutput) {

@@ -82,6 +82,9 @@ std::string PcboardDat(int line_count, const std::string& max_lines) {
       case 180:
         text += "D:\\PCB\\MAIN\\USERS.INF";
         break;
+      case 208:
+        text += "-1";  // a "foreign" board
+        break;
       default:
         text += "LINE " + std::to_string(n);
         break;
@@ -94,6 +97,7 @@ std::string PcboardDat(int line_count, const std::string& max_lines) {
 void WritePcboardDatSeeds(SeedWriter& seeds) {
   seeds.Write("fuzz_pcboard_dat", {PcboardDat(180, "  250"), "C:", "\\PCB"});
   seeds.Write("fuzz_pcboard_dat", {PcboardDat(200, "0"), "", ""});
+  seeds.Write("fuzz_pcboard_dat", {PcboardDat(210, "99"), "", ""});
   seeds.Write("fuzz_pcboard_dat", {PcboardDat(100, "40000.5"), "C:\\", "PCB\\"});
   seeds.Write("fuzz_pcboard_dat", {"", "", ""});
 }
@@ -251,6 +255,7 @@ void WriteImportSeeds(SeedWriter& seeds) {
       std::string(700, 'X') + "\r\nSHORT\r\n",
       "TRAILING BLANKS   \r\n\x1A",
       "\xE3 A SEPARATOR INSIDE\r\n\xFF\x40 AN IDENT\r\n",
+      "UTF-8: pi \xCF\x80 and \xE2\x82\xAC\rCR ONLY\rLINE ENDS\r",
   };
   const std::vector<std::string> taglines = {"", "--- QUILLPCB\r\n", "ONE\r\nTWO\r\nTHREE\r\n"};
   int selector = 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "platform/decimal.h"
 #include "platform/line_reader.h"
@@ -16,6 +17,7 @@ constexpr int kConferenceNamesLine = 31;
 constexpr int kMaxMessageLinesLine = 109;
 constexpr int kWorkDirLine = 179;
 constexpr int kUsersInfoFileLine = 180;
+constexpr int kForeignBoardLine = 208;
 constexpr int16_t kUnlimitedMessageLines = 32000;
 
 }  // namespace
@@ -33,6 +35,7 @@ void ReadConfig(FileSystem& files, BbsConfig& config) {
   // lines[n] holds line n, or the last line read when the file ended before it.
   std::array<std::string, kUsersInfoFileLine + 1> lines;
   Result<std::unique_ptr<File>> file = files.Open(config.configPath, OpenMode::kRead);
+  std::optional<std::string> foreignBoard;
   if (file) {
     LineReader reader(**file);
     std::string last;
@@ -41,6 +44,11 @@ void ReadConfig(FileSystem& files, BbsConfig& config) {
       if (reader.ReadLine(&line)) last = std::move(line);
       lines[n] = last;
     }
+    // Line 208 is read only where the file holds it.
+    std::string line;
+    int n = kUsersInfoFileLine;
+    while (n < kForeignBoardLine && reader.ReadLine(&line)) ++n;
+    if (n == kForeignBoardLine) foreignBoard = std::move(line);
   }
   config.userIndexDir = lines[kUserIndexDirLine];
   config.usersFile = lines[kUsersFileLine];
@@ -49,6 +57,12 @@ void ReadConfig(FileSystem& files, BbsConfig& config) {
   if (config.maxMessageLines == 0) config.maxMessageLines = kUnlimitedMessageLines;
   config.workDir = lines[kWorkDirLine];
   config.usersInfoFile = lines[kUsersInfoFileLine];
+  config.lineSeparator = LineSeparatorOf(foreignBoard);
+}
+
+char LineSeparatorOf(std::optional<std::string_view> line208) {
+  const bool foreign = line208 && ReadDecimal(*line208, true) != 0;
+  return static_cast<char>(foreign ? kForeignLineSeparator : kLineSeparator);
 }
 
 void NormalizeConfigPaths(BbsConfig& config) {

@@ -1,12 +1,15 @@
-// The BBS's configuration as the program uses it: paths and the line limit
-// from PCBOARD.DAT, and the home directory for relative paths.
+// The BBS's configuration as the program uses it: paths, the line limit and
+// the line separator of message text from PCBOARD.DAT, and the home
+// directory for relative paths.
 #ifndef QUILLPCB_BBS_BBS_CONFIG_H_
 #define QUILLPCB_BBS_BBS_CONFIG_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "msgbase/line_separator.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 
@@ -21,7 +24,16 @@ struct BbsConfig {
   int16_t maxMessageLines = 32000;  // line 109
   std::string workDir;              // line 179
   std::string usersInfoFile;        // line 180
+  // Line 208: the byte that ends every line of message text. 0xE3 on an
+  // ordinary board; 0x0D on a "foreign" board (line 208 non-zero), whose
+  // code page uses 0xE3 for a letter.
+  char lineSeparator = static_cast<char>(kLineSeparator);
 };
+
+// The line separator that line 208 of PCBOARD.DAT gives: 0x0D when it holds a
+// non-zero number (the BBS stores YES as "-1"), else 0xE3; a file without
+// line 208, written by an older version of the BBS, is an ordinary board.
+char LineSeparatorOf(std::optional<std::string_view> line208);
 
 // Finds PCBOARD.DAT (PCBDAT, else "pcboard.dat" in the current directory) and
 // the home directory (PCBDRIVE + PCBDIR). Never fails: what is not found
@@ -29,8 +41,9 @@ struct BbsConfig {
 void LocateConfig(Environment& environment, FileSystem& files, BbsConfig& config);
 
 // Reads the lines the program uses from config.configPath. Never fails: a
-// line beyond the end of the file repeats the last line read; an unreadable
-// file leaves every path empty and the line limit at 32000.
+// line up to 180 beyond the end of the file repeats the last line read (line
+// 208 is taken only where the file holds it); an unreadable file leaves
+// every path empty, the line limit at 32000 and the board ordinary.
 void ReadConfig(FileSystem& files, BbsConfig& config);
 
 // The first step of the start-up path set-up: the five paths read from

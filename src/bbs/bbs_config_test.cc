@@ -73,6 +73,30 @@ TEST(ReadConfigTest, ShortFileRepeatsItsLastLine) {
   EXPECT_EQ(config.userIndexDir, "L28");
 }
 
+TEST(ReadConfigTest, LineSeparatorFromLine208) {
+  struct Case {
+    int lineCount;
+    std::string line208;
+    char separator;
+  };
+  const Case cases[] = {
+      {208, "-1", '\r'},    // YES, as the BBS stores it
+      {220, "-1 ", '\r'},   // trailing blank
+      {208, "1", '\r'},     // any number but 0
+      {208, "0", '\xE3'},   // NO
+      {208, "", '\xE3'},    // no number
+      {207, "-1", '\xE3'},  // no line 208: written by an older version
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(
+        Read(ConfigText(c.lineCount, {{208, c.line208}, {c.lineCount, c.line208}})).lineSeparator,
+        c.separator)
+        << c.lineCount << " " << c.line208;
+  }
+  // A short file's last line stands in for lines up to 180, never for 208.
+  EXPECT_EQ(Read(ConfigText(100, {{100, "-1"}})).lineSeparator, '\xE3');
+}
+
 TEST(ReadConfigTest, MissingFileLeavesPathsEmpty) {
   DirectFileSystem files;
   BbsConfig config;
@@ -80,6 +104,7 @@ TEST(ReadConfigTest, MissingFileLeavesPathsEmpty) {
   ReadConfig(files, config);
   EXPECT_EQ(config.usersFile, "");
   EXPECT_EQ(config.maxMessageLines, 32000);
+  EXPECT_EQ(config.lineSeparator, '\xE3');
 }
 
 TEST(ConfigPathsTest, NormalisedThenWorkDirBecomesHome) {

@@ -170,6 +170,33 @@ Status UpdateUnderRecordLock(Host& host, File& file, const std::string& recordNa
   return Status();
 }
 
+// Writes `width` bytes at `offset` of record r of the users file; see
+// UpdateUnderRecordLock.
+Status UpdateUsersFileBytes(Host& host, const BbsConfig& config, int32_t r, int64_t offset,
+                            size_t width, const std::function<void(uint8_t* bytes)>& change) {
+  Result<std::unique_ptr<File>> opened = host.files.Open(config.usersFile, OpenMode::kReadWrite);
+  if (!opened) {
+    return NotWritten(
+        CannotOpen(opened.status(), "users file", config.usersFile, OpenMode::kReadWrite));
+  }
+  std::unique_ptr<File> users = std::move(*opened);
+  if (!ReadUserRecord(*users, r)) {
+    return NotWritten("users file " + config.usersFile + " holds no record " + std::to_string(r));
+  }
+  return UpdateUnderRecordLock(host, *users,
+                               "users file " + config.usersFile + " record " + std::to_string(r),
+                               UserRecord::Position(r), UserRecord::kEncodedLength,
+                               UserRecord::Position(r) + offset, width, change);
+}
+
+// Sets `bits` in the flags byte of user r's record in the users file, writing
+// only that byte. Called once the value it tells of is written: a node that
+// sees the changed bit then reads the new value.
+Status SetUserFlags(Host& host, const BbsConfig& config, int32_t r, uint8_t bits) {
+  return UpdateUsersFileBytes(host, config, r, UserRecord::kFlagsOffset, 1,
+                              [bits](uint8_t* flags) { *flags = *flags | bits; });
+}
+
 // Writes into the conference area of the users information file record of
 // users-file record r, for conference c: `width` bytes at areaOffsetOf(the
 // area's layout); see UpdateUnderRecordLock.
@@ -263,26 +290,20 @@ Status WriteLastRead(Host& host, const BbsConfig& config, int32_t r, int32_t con
   } else {
     EncodeInt32(value, pointer.data());
   }
-  auto store = [&pointer](uint8_t* bytes) { std::copy(pointer.begin(), pointer.end(), bytes); };
-  if (c >= kUsersFileConferences) {
-    return UpdateAreaBytes(
-        host, config, r, conferenceCount, c,
-        [c](const AreaLayout& area) { return area.Pointer(c); }, pointer.size(), store);
-  }
-  Result<std::unique_ptr<File>> opened = host.files.Open(config.usersFile, OpenMode::kReadWrite);
-  if (!opened) {
-    return NotWritten(
-        CannotOpen(opened.status(), "users file", config.usersFile, OpenMode::kReadWrite));
-  }
-  std::unique_ptr<File> users = std::move(*opened);
-  if (!ReadUserRecord(*users, r)) {
-    return NotWritten("users file " + config.usersFile + " holds no record " + std::to_string(r));
-  }
-  return UpdateUnderRecordLock(
-      host, *users, "users file " + config.usersFile + " record " + std::to_string(r),
-      UserRecord::Position(r), UserRecord::kEncodedLength,
-      UserRecord::Position(r) + int64_t{UserRecord::kLastReadLowOffset} + 4 * c, pointer.size(),
-      store);
+  bool moved = false;
+  auto store = [&pointer, &moved](uint8_t* bytes) {
+    moved = !std::equal(pointer.begin(), pointer.end(), bytes);
+    std::copy(pointer.begin(), pointer.end(), bytes);
+  };
+  const Status written =
+      c >= kUsersFileConferences
+          ? UpdateAreaBytes(
+                host, config, r, conferenceCount, c,
+                [c](const AreaLayout& area) { return area.Pointer(c); }, pointer.size(), store)
+          : UpdateUsersFileBytes(host, config, r, int64_t{UserRecord::kLastReadLowOffset} + 4 * c,
+                                 pointer.size(), store);
+  if (!written.ok() || !moved) return written;
+  return SetUserFlags(host, config, r, UserRecord::kFlagChanged);
 }
 
 std::vector<bool> ReadScanFlags(FileSystem& files, const BbsConfig& config, int32_t r,
@@ -331,9 +352,11 @@ Status MarkAddressee(Host& host, const BbsConfig& config, int32_t r, int32_t con
                      int32_t c) {
   if (r < 1) return Status();
   if (c < 0) return NotWritten("conference " + std::to_string(c) + " does not exist");
-  return UpdateAreaBytes(
+  const Status marked = UpdateAreaBytes(
       host, config, r, conferenceCount, c, [c](const AreaLayout&) { return int64_t{c / 8}; }, 1,
       [c](uint8_t* byte) { *byte = static_cast<uint8_t>(*byte | (1u << (c % 8))); });
+  if (!marked.ok()) return marked;
+  return SetUserFlags(host, config, r, UserRecord::kFlagHasMail | UserRecord::kFlagChanged);
 }
 
 }  // namespace quill

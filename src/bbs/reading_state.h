@@ -32,7 +32,11 @@
 // The writers change a user's record as the BBS does on a network: under an
 // operating-system record lock on that user's record (waited for up to
 // kUserLockWaitLimitMs), writing only the bytes of the value that changes, so
-// whatever another program changed elsewhere in the record stays.
+// whatever another program changed elsewhere in the record stays. Once the
+// value is written, they set bit 0 ("changed") of the flags byte of the
+// user's record in the users file (offset 100), as the BBS's own programs
+// do: a node that has the user on line then reads the record again instead
+// of writing its stale copy back over the change.
 #ifndef QUILLPCB_BBS_READING_STATE_H_
 #define QUILLPCB_BBS_READING_STATE_H_
 
@@ -83,7 +87,8 @@ int32_t ReadLastRead(FileSystem& files, const BbsConfig& config, int32_t r, int3
 
 // Stores `value` as the pointer of user r for conference c: the 4 bytes of
 // the pointer in the users file (below conference 40) or in the users
-// information file (from 40 up).
+// information file (from 40 up); then, when the pointer moved, the changed
+// bit of the user's flags byte.
 Status WriteLastRead(Host& host, const BbsConfig& config, int32_t r, int32_t conferenceCount,
                      int32_t c, int32_t value);
 
@@ -97,8 +102,9 @@ std::vector<bool> ReadScanFlags(FileSystem& files, const BbsConfig& config, int3
 ConferenceFlagBits QueryConferenceFlags(FileSystem& files, const BbsConfig& config, int32_t r,
                                         int32_t conferenceCount, int32_t c);
 
-// Sets the set-1 (mail waiting) bit of user r for conference c, writing only
-// that byte, and only when the bit is not set yet.
+// Sets the set-1 (mail waiting) bit of user r for conference c, then bits 2
+// ("has mail") and 0 ("changed") of the user's flags byte; each byte is
+// written alone, and only when a bit in it is not set yet.
 Status MarkAddressee(Host& host, const BbsConfig& config, int32_t r, int32_t conferenceCount,
                      int32_t c);
 

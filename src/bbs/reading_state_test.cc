@@ -23,12 +23,17 @@ using std::string_literals::operator""s;
 using testing::FlagText;
 
 // A BBS of `conferences` defined conferences, the sysop as user 1 and
-// `user` as user 2.
+// `user` as user 2; the bytes of the users files that the program does not
+// interpret hold the tree's filler, so that a stray write shows.
 BbsSpec TwoUsers(int conferences, UserSpec user) {
   return {.conferences =
               std::vector<ConferenceSpec>(static_cast<size_t>(conferences), {.name = "CONF"}),
-          .users = {{.name = "THE SYSOP"}, user}};
+          .users = {{.name = "THE SYSOP"}, user},
+          .filler = true};
 }
+
+// Byte 100 of users-file record 2: the flags byte.
+constexpr size_t kFlags2 = 400 + 100;
 
 std::string Bits(const ConferenceFlagBits& bits) {
   return {bits.set3 ? '1' : '0', bits.set4 ? '1' : '0', bits.set5 ? '1' : '0'};
@@ -143,6 +148,7 @@ TEST_F(ReadingStateTest, PointerBelowFortyWritesOnlyItsFourBytes) {
   EXPECT_TRUE(Written(WriteLastRead(host_, bbs.config(), 2, 30, 5, 100)));
   std::string expected = users;
   expected.replace(400 + 225 + 20, 4, "\x00\x00\x48\x87"s);  // 100 as MbfSingle
+  expected[kFlags2] = '\x01';                                // changed
   EXPECT_EQ(ReadHostFile(bbs.UsersFile()), expected);
   EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), info);
   EXPECT_EQ(ReadLastRead(files_, bbs.config(), 2, 30, 5), 100);
@@ -155,7 +161,8 @@ TEST_F(ReadingStateTest, PointerBelowFortyWritesOnlyItsFourBytes) {
 
 TEST_F(ReadingStateTest, PointerFromFortyUpWritesFourBytes) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .lastRead = {{40, 5}, {41, 6}}}));
-  const std::string users = ReadHostFile(bbs.UsersFile());
+  std::string users = ReadHostFile(bbs.UsersFile());
+  users[kFlags2] = '\x01';  // changed
   std::string expected = ReadHostFile(bbs.UsersInfoFile());
   EXPECT_TRUE(Written(WriteLastRead(host_, bbs.config(), 2, 100, 41, 1234)));
   expected.replace(static_cast<size_t>(bbs.UsersInfoAreaOffset(2)) + 54, 4, "\xD2\x04\x00\x00"s);
@@ -177,6 +184,7 @@ TEST_F(ReadingStateTest, MarkAddresseeSetsOneBitOfFlagSetOne) {
   expected[area + 5] = '\x01';
   expected[area + 12] = '\x80';
   EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), expected);
+  EXPECT_EQ(testing::ReadBytes(bbs.UsersFile(), kFlags2, 1), "\x05");  // has mail, changed
 
   files_.ResetCounts();
   EXPECT_TRUE(Written(MarkAddressee(host_, bbs.config(), 2, 100, 9)));  // already set
@@ -487,6 +495,7 @@ TEST_F(ReadingStateTest, BytesBesideTheValueChangedMeanwhileStay) {
   EXPECT_TRUE(WriteLastRead(test.host, config, 2, 100, 5, 100).ok());
   users.replace(400 + 25, 6, "TACOMA");
   users.replace(400 + 225 + 16, 12, "\x11\x22\x33\x44\x00\x00\x48\x87\x55\x66\x77\x88"s);
+  users[kFlags2] = '\x05';
   EXPECT_EQ(ReadHostFile(users_path), users);
   EXPECT_EQ(ReadHostFile(info_path), info_before);
 
@@ -614,6 +623,29 @@ TEST_F(ReadingStateTest, LockNeverReleasedOrSignalWhileWaitingWritesNothing) {
   }
   EXPECT_EQ(ReadHostFile(bbs.UsersFile()), users);
   EXPECT_EQ(ReadHostFile(bbs.UsersInfoFile()), info);
+}
+
+// The flags byte tells a node that has the user on line of the change: the
+// mail flag sets "has mail" (bit 2) and "changed" (bit 0), a pointer that
+// moves sets "changed"; the other bits stay, no other byte of the record is
+// written, and the byte is written under the lock on the user's record.
+TEST_F(ReadingStateTest, FlagsByteTellsOfMailAndOfAMovedPointer) {
+  BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .lastRead = {{5, 9}}, .flags = 0x82}));
+  std::string users = ReadHostFile(bbs.UsersFile());
+  {
+    LockHolder holder(bbs.UsersFile(), 400, 400);
+    clock_.onSleep = [&] { holder.Release(); };
+    EXPECT_TRUE(Written(MarkAddressee(host_, bbs.config(), 2, 100, 3)));
+    EXPECT_EQ(clock_.slept_ms, 50);
+  }
+  users[kFlags2] = '\x87';
+  EXPECT_EQ(ReadHostFile(bbs.UsersFile()), users);
+
+  testing::OverwriteBytes(bbs.UsersFile(), kFlags2, "\x82"s);  // a node read the record again
+  EXPECT_TRUE(Written(WriteLastRead(host_, bbs.config(), 2, 100, 5, 9)));  // not moved
+  EXPECT_EQ(testing::ReadBytes(bbs.UsersFile(), kFlags2, 1), "\x82"s);
+  EXPECT_TRUE(Written(WriteLastRead(host_, bbs.config(), 2, 100, 41, 7)));
+  EXPECT_EQ(testing::ReadBytes(bbs.UsersFile(), kFlags2, 1), "\x83"s);
 }
 
 }  // namespace

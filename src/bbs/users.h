@@ -24,6 +24,12 @@ struct UserRecord {
   static constexpr size_t kEncodedLength = 400;
   static constexpr size_t kUserNameOffset = 0;
   static constexpr size_t kUserNameLength = 25;
+  // The flags byte: bit 0 tells a node that has the user on line that
+  // another program changed the record (the node reads it again rather than
+  // write its own copy back over the change); bit 2 that mail is waiting.
+  static constexpr size_t kFlagsOffset = 100;
+  static constexpr uint8_t kFlagChanged = 0x01;
+  static constexpr uint8_t kFlagHasMail = 0x04;
   // Flag sets 3, 4 and 5 of conferences 0 to 39, 5 bytes each.
   static constexpr size_t kFlagSet3LowOffset = 193;
   static constexpr size_t kFlagSet4LowOffset = 198;

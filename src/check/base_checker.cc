@@ -1,5 +1,6 @@
 #include "check/base_checker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -64,8 +65,8 @@ std::string HexByte(uint8_t byte) {
 class BaseChecker {
  public:
   BaseChecker(FileSystem& files, std::string_view path,
-              const std::function<void(const std::string&)>& report)
-      : files_(files), path_(path), report_(report) {}
+              const std::function<void(const std::string&)>& report, char separator)
+      : files_(files), path_(path), report_(report), separator_(separator) {}
 
   BaseCheckResult Run() {
     CheckFiles();
@@ -315,8 +316,34 @@ class BaseChecker {
       MessageProblem(number, "its text cannot be read");
     } else if (!ExtendedHeadersFit()) {
       MessageProblem(number, "an extended header runs past the end of the message");
+    } else {
+      CheckLineSeparators(number);
     }
     return end;
+  }
+
+  // The text read last, after its extended headers and without the blanks
+  // that pad its last block, holds the board's separator, or at least not
+  // only the other board's.
+  void CheckLineSeparators(int64_t number) {
+    size_t start = 0;
+    while (StartsExtendedHeader(text_.data(), text_.size(), start)) {
+      start += ExtendedHeader::kEncodedLength;
+    }
+    size_t end = text_.size();
+    while (end > start && text_[end - 1] == ' ') --end;
+    const auto other = static_cast<uint8_t>(
+        separator_ == static_cast<char>(kLineSeparator) ? kForeignLineSeparator : kLineSeparator);
+    const auto* first = text_.data() + start;
+    const auto* last = text_.data() + end;
+    if (std::find(first, last, static_cast<uint8_t>(separator_)) != last ||
+        std::find(first, last, other) == last) {
+      return;
+    }
+    MessageProblem(number, "its lines end with " + HexByte(other) +
+                               ", but this board ends message lines with " +
+                               HexByte(static_cast<uint8_t>(separator_)) +
+                               " (PCBOARD.DAT line 208)");
   }
 
   // Reads the `length` bytes of a message's text at `text_offset`.
@@ -339,6 +366,7 @@ class BaseChecker {
   FileSystem& files_;
   const std::string path_;
   const std::function<void(const std::string&)>& report_;
+  const char separator_;
   BaseCheckResult result_;
   File* base_ = nullptr;
   int64_t base_length_ = 0;
@@ -355,8 +383,9 @@ class BaseChecker {
 }  // namespace
 
 BaseCheckResult CheckMessageBase(FileSystem& files, std::string_view messageBasePath,
-                                 const std::function<void(const std::string&)>& report) {
-  return BaseChecker(files, messageBasePath, report).Run();
+                                 const std::function<void(const std::string&)>& report,
+                                 char separator) {
+  return BaseChecker(files, messageBasePath, report, separator).Run();
 }
 
 }  // namespace quill

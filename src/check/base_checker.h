@@ -10,8 +10,12 @@
 // (activeFlag 0xE2). A base without messages (missing, empty, or with a
 // lowMessageNumber of 0) has an empty index or none.
 //
-// Every departure from that is one problem, named in one line. The index and
-// the headers are streamed, so memory does not grow with the base.
+// Every departure from that is one problem, named in one line. A message's
+// text ends each line with the board's line separator (0xE3, or CR on a
+// "foreign" board, PCBOARD.DAT line 208): a text that holds none of it but
+// the other board's separator was written for the other kind of board, and
+// the BBS does not show its lines. The index and the headers are streamed,
+// so memory does not grow with the base.
 #ifndef QUILLPCB_CHECK_BASE_CHECKER_H_
 #define QUILLPCB_CHECK_BASE_CHECKER_H_
 
@@ -20,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "msgbase/line_separator.h"
 #include "platform/file_system.h"
 
 namespace quill {
@@ -32,10 +37,12 @@ struct BaseCheckResult {
   int64_t killedMessages = 0;
 };
 
-// Checks the base at `messageBasePath` and its index (the same path + ".idx").
-// `report` receives one line of text per problem, without line break.
+// Checks the base at `messageBasePath` and its index (the same path + ".idx"),
+// on a board whose line separator is `separator`. `report` receives one line
+// of text per problem, without line break.
 BaseCheckResult CheckMessageBase(FileSystem& files, std::string_view messageBasePath,
-                                 const std::function<void(const std::string&)>& report);
+                                 const std::function<void(const std::string&)>& report,
+                                 char separator = static_cast<char>(kLineSeparator));
 
 }  // namespace quill
 

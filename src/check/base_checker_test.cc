@@ -78,10 +78,11 @@ class BaseCheckerTest : public ::testing::Test {
                   IndexRecordBytes(128, 1) + IndexRecordBytes(256, 2) + IndexRecordBytes(-640, 3));
   }
 
-  std::vector<std::string> Check() {
+  // Checks the base on a board whose line separator is `separator`.
+  std::vector<std::string> Check(char separator = '\xE3') {
     std::vector<std::string> problems;
-    result_ = CheckMessageBase(files_, base_,
-                               [&](const std::string& problem) { problems.push_back(problem); });
+    result_ = CheckMessageBase(
+        files_, base_, [&](const std::string& problem) { problems.push_back(problem); }, separator);
     EXPECT_EQ(result_.problems, static_cast<int64_t>(problems.size()));
     return problems;
   }
@@ -98,6 +99,24 @@ TEST_F(BaseCheckerTest, SoundBaseIsClean) {
   EXPECT_TRUE(Check().empty());
   EXPECT_EQ(result_.activeMessages, 2);
   EXPECT_EQ(result_.killedMessages, 1);
+}
+
+// A text written for the other kind of board: its lines end with the other
+// board's separator and never with this board's.
+TEST_F(BaseCheckerTest, TextWhoseLinesEndWithTheOtherBoardsSeparator) {
+  WriteSoundBase();  // message 2: a SUBJECT header, then "FIRST LINE" 0xE3
+  EXPECT_EQ(Check('\r'), (std::vector<std::string>{
+                             "message 2: its lines end with 0xE3, but this board ends message "
+                             "lines with 0x0D (PCBOARD.DAT line 208)"}));
+  const int64_t line_end = 256 + 128 + 72 + 10;
+  OverwriteBytes(base_, line_end, "\r");
+  EXPECT_TRUE(Check('\r').empty());
+  EXPECT_EQ(Check('\xE3'), (std::vector<std::string>{
+                               "message 2: its lines end with 0x0D, but this board ends message "
+                               "lines with 0xE3 (PCBOARD.DAT line 208)"}));
+  // On a board that ends lines with CR, 0xE3 may stand in a line as a letter.
+  OverwriteBytes(base_, line_end - 4, "\xE3");
+  EXPECT_TRUE(Check('\r').empty());
 }
 
 TEST_F(BaseCheckerTest, BasesWithoutMessagesAreClean) {

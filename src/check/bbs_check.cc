@@ -176,7 +176,8 @@ int64_t CheckBbs(FileSystem& files, Environment& environment, Clock& clock,
                         [&](const std::string& line) { print(prefix + line); });
     }
     const BaseCheckResult result = CheckMessageBase(
-        files, info.messageBasePath, [&](const std::string& problem) { print(prefix + problem); });
+        files, info.messageBasePath, [&](const std::string& problem) { print(prefix + problem); },
+        config->lineSeparator);
     problems += result.problems;
     if (settings.verbose) {
       print(prefix + std::to_string(result.activeMessages) + " active, " +

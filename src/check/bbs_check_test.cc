@@ -64,6 +64,24 @@ TEST_F(BbsCheckTest, SoundBbsHasNoProblems) {
           "conference 3 (" + bbs.MessageBaseBbsPath(3) + "): 0 active, 0 killed, 0 problems"}));
 }
 
+// The line separator comes from PCBOARD.DAT line 208: a "foreign" board's
+// bases, whose lines end with CR, are sound there and not on a board that
+// PCBOARD.DAT calls ordinary.
+TEST_F(BbsCheckTest, LineSeparatorOfTheBoard) {
+  BbsSpec spec = SampleSpec();
+  spec.foreignBoard = true;
+  BbsTree foreign(spec);
+  EXPECT_EQ(Check(files_, foreign, {}), 0);
+  EXPECT_TRUE(lines_.empty());
+  spec.configLines = {{208, "0"}};
+  BbsTree ordinary(spec);
+  EXPECT_EQ(Check(files_, ordinary, {.conferenceLists = {"1"}}), 1);
+  EXPECT_EQ(lines_, (std::vector<std::string>{
+                        "conference 1 (" + ordinary.MessageBaseBbsPath(1) +
+                        "): message 50: its lines end with 0x0D, but this board ends message "
+                        "lines with 0xE3 (PCBOARD.DAT line 208)"}));
+}
+
 TEST_F(BbsCheckTest, FindsTheBbsThroughDriveMappings) {
   TempDir drive;
   BbsSpec spec = SampleSpec();

@@ -2,6 +2,7 @@
 
 #include "bbs/conference.h"
 #include "bbs/users.h"
+#include "platform/ascii_case.h"
 #include "platform/file_identity.h"
 
 namespace quill {
@@ -10,8 +11,19 @@ std::optional<std::string> FindBbsFile(Run& run, int16_t conferenceCount, std::s
   FileSystem& files = run.host.files;
   std::optional<FileIdentity> target = IdentifyFile(files, path);
   if (!target) return std::nullopt;  // a new file is nobody's
+  std::optional<FilePlace> place = LocateFile(files, path);
   auto is_target = [&](std::string_view candidate) {
-    return IdentifyFile(files, candidate) == target;
+    std::optional<FileIdentity> identity = IdentifyFile(files, candidate);
+    if (!identity) return false;
+    if (identity == target) return true;
+    // A name that differs only in case: the BBS, which ignores case, would
+    // find either file under it. (Only a candidate whose last name could be
+    // such a twin is looked up further.)
+    const std::string_view last = candidate.substr(candidate.find_last_of("\\/:") + 1);
+    if (!place || !EqualFoldingAsciiCase(last, place->name)) return false;
+    std::optional<FilePlace> other = LocateFile(files, candidate);
+    return other && other->directory == place->directory &&
+           EqualFoldingAsciiCase(other->name, place->name);
   };
   const BbsConfig& config = run.config;
   for (const std::string& known :

@@ -20,7 +20,9 @@ namespace quill {
 // "pcbndx.a" to "pcbndx.z", or the message base or index of any of the
 // `conferenceCount` conferences. Files are compared by their host identity,
 // so any spelling of the path, a symbolic link or a path relative to the
-// conference's own directory is recognised. nullopt for any other path.
+// conference's own directory is recognised; so is a file beside one of them
+// whose name differs from it only in case (the BBS, which ignores case,
+// would find either under that name). nullopt for any other path.
 std::optional<std::string> FindBbsFile(Run& run, int16_t conferenceCount, std::string_view path);
 
 }  // namespace quill

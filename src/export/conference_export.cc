@@ -144,16 +144,17 @@ bool ChooseRange(ExportJob& job, Pass& pass) {
   return true;
 }
 
-// Reading backward with a name filter: the scan hits from the range's lower
-// end up to the end of the index go into the match list, and the loop takes
-// them from the last (highest index position) to the first, without checking
-// them again.
+// Reading backward with a name filter: the scan hits within the range go
+// into the match list, and the loop takes them from the last (highest index
+// position) to the first. They are the messages a forward read takes, and
+// each is checked as one is there (the date of -MN, the text of -TS).
 void BuildBackwardMatchList(ExportJob& job, Pass& pass) {
   pass.kind = kBackwardMatches;
   pass.matches.Clear();
   IndexScan scan(*pass.index, job.nameFilters);
-  for (int64_t hit = scan.FindFrom(pass.last - pass.low + 1); hit != 0;
-       hit = scan.FindFrom(hit + 1)) {
+  // Read backward, the range runs from `first` down to `last`.
+  for (int64_t hit = scan.FindFrom(pass.last - pass.low + 1);
+       hit != 0 && pass.low + hit - 1 <= pass.first; hit = scan.FindFrom(hit + 1)) {
     CheckAbort(job.run);
     pass.matches.Append(pass.low + hit - 1);
   }
@@ -207,11 +208,13 @@ Status ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
   if (got_record != kRecordLength) return Status();
   IndexRecord entry = *IndexRecord::DecodeFrom(record_bytes.data(), record_bytes.size());
   if (entry.headerOffset <= 0) return Status();
-  if (pass.kind == kDateRange && entry.dateDay < job.selection.dateLimit) return Status();
-  if (pass.kind != kBackwardMatches && job.nameFilters.any() &&
-      !MatchesNameFilters(job.nameFilters, entry)) {
+  // Every way of reading the conference applies the same filters: forward or
+  // backward, by a range or a list.
+  if (job.selection.form == MessageSelection::Form::kSinceDate &&
+      entry.dateDay < job.selection.dateLimit) {
     return Status();
   }
+  if (job.nameFilters.any() && !MatchesNameFilters(job.nameFilters, entry)) return Status();
 
   std::array<uint8_t, MessageHeader::kEncodedLength> header_bytes;
   const int64_t got_header =
@@ -233,11 +236,13 @@ Status ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
 
   BuildHeaderLines(header, pass.conference, pass.displayName, pass.high, job.style, job.lines);
   size_t text_offset = ApplyExtendedHeaders(body, job.lines);
-  if (!job.textFilter.empty() && !MatchesTextFilter(job.textFilter, job.lines, body, text_offset)) {
+  const char separator = run.config.lineSeparator;
+  if (!job.textFilter.empty() &&
+      !MatchesTextFilter(job.textFilter, job.lines, body, text_offset, separator)) {
     return Status();
   }
   if (pass.kind == kExplicitList && ExportedBefore(job, record)) return Status();
-  WriteExportedMessage(*job.output, job.lines, body, text_offset, job.style);
+  WriteExportedMessage(*job.output, job.lines, body, text_offset, job.style, separator);
   ++run.state.messagesProcessed;
   job.pendingMessageEnds.push_back(job.output->bytesGiven());
   SettleMessageCount(job);
@@ -257,9 +262,10 @@ void DrawLoopProgress(ExportJob& job, const Pass& pass, int64_t i) {
 }
 
 // The message loop over a message list: only the entries whose numbers have
-// an index record are visited.
+// an index record and lie within the base's numbers are visited.
 Status RunListLoop(ExportJob& job, Pass& pass) {
-  const int64_t highest = pass.low + pass.index->Length() / kRecordLength - 1;
+  const int64_t highest = std::min<int64_t>(
+      pass.high, pass.low + pass.index->Length() / kRecordLength - 1);
   Status exported;
   VisitMessageList(*pass.list, pass.step < 0, pass.low, highest,
                    [&](int64_t entry, int64_t number) {
@@ -272,28 +278,29 @@ Status RunListLoop(ExportJob& job, Pass& pass) {
   return exported;
 }
 
-// The message loop. With a name filter and a plain or date range, the index
-// scan supplies the messages and the counter only limits how many are taken;
-// each hit is one message, and the scan goes on from the next record.
+// The message loop. With a name filter (read forward: backward, the filter
+// made a match list) the index scan supplies the messages of the range, each
+// hit one message, the scan going on from the next record.
 Status RunMessageLoop(ExportJob& job, Pass& pass) {
   if (pass.list != nullptr) return RunListLoop(job, pass);
   Run& run = job.run;
-  std::optional<IndexScan> scan;
-  int64_t scan_record = pass.first - pass.low + 1;
-  if (job.nameFilters.any()) scan.emplace(*pass.index, job.nameFilters);
+  if (job.nameFilters.any()) {
+    IndexScan scan(*pass.index, job.nameFilters);
+    for (int64_t record = pass.first - pass.low + 1;;) {
+      CheckAbort(run);
+      const int64_t hit = scan.FindFrom(record);
+      const int64_t number = pass.low + hit - 1;
+      if (hit == 0 || number > pass.last) break;
+      if (Status exported = ExportMessage(job, pass, number); !exported.ok()) return exported;
+      DrawLoopProgress(job, pass, number);
+      record = hit + 1;
+    }
+    if (scan.readFailed()) pass.unreadFile = pass.indexPath;
+    return Status();
+  }
   for (int64_t i = pass.first; pass.step > 0 ? i <= pass.last : i >= pass.last; i += pass.step) {
     CheckAbort(run);
-    int64_t number = i;
-    if (scan) {
-      int64_t hit = scan->FindFrom(scan_record);
-      if (hit == 0) {
-        if (scan->readFailed()) pass.unreadFile = pass.indexPath;
-        break;
-      }
-      number = pass.low + hit - 1;
-      scan_record = hit + 1;
-    }
-    if (Status exported = ExportMessage(job, pass, number); !exported.ok()) return exported;
+    if (Status exported = ExportMessage(job, pass, i); !exported.ok()) return exported;
     DrawLoopProgress(job, pass, i);
   }
   return Status();
@@ -313,14 +320,18 @@ Status ExportConference(ExportJob& job, int16_t conference, int64_t position) {
   Pass pass;
   pass.basePath = info.messageBasePath;
   pass.indexPath = info.messageBasePath + ".idx";
+  Result<std::unique_ptr<File>> base = files.Open(pass.basePath, OpenMode::kRead);
+  Result<std::unique_ptr<File>> index = files.Open(pass.indexPath, OpenMode::kRead);
+  // A conference never posted to has neither base nor index: it holds no
+  // message, which is no problem.
+  if (base.status().kind() == FileError::kNotFound &&
+      index.status().kind() == FileError::kNotFound) {
+    return Status();
+  }
   // A base or index that cannot be read is reported and passed over, never
   // created: the conference's messages are missing from the output.
-  if (Result<std::unique_ptr<File>> base = files.Open(pass.basePath, OpenMode::kRead)) {
-    pass.base = std::move(*base);
-  }
-  if (Result<std::unique_ptr<File>> index = files.Open(pass.indexPath, OpenMode::kRead)) {
-    pass.index = std::move(*index);
-  }
+  if (base) pass.base = std::move(*base);
+  if (index) pass.index = std::move(*index);
   for (const auto& [file, path] :
        {std::pair{pass.base.get(), pass.basePath}, std::pair{pass.index.get(), pass.indexPath}}) {
     std::array<uint8_t, 1> probe;

@@ -17,6 +17,7 @@
 #include "export/output_file.h"
 #include "platform/ascii_case.h"
 #include "platform/buffered_writer.h"
+#include "platform/file_identity.h"
 #include "platform/status.h"
 #include "run/abort.h"
 #include "run/error_log.h"
@@ -43,6 +44,14 @@ std::vector<int16_t> ConferencesToVisit(const ExportJob& job, const std::string&
     if (mask[n] == '1') conferences.push_back(static_cast<int16_t>(n));
   }
   return conferences;
+}
+
+// True when the name typed as `output` differs only in case from the name of
+// `bbsFile` on disk.
+bool IsCaseTwin(FileSystem& files, std::string_view output, const std::string& bbsFile) {
+  const std::string_view typed = output.substr(output.find_last_of('/') + 1);
+  std::optional<FilePlace> place = LocateFile(files, bbsFile);
+  return place && typed != place->name && EqualFoldingAsciiCase(typed, place->name);
 }
 
 // The set-up up to the lists: every refusal comes before the output file is
@@ -73,7 +82,10 @@ Status PrepareExport(ExportJob& job) {
   job.conferences = ConferencesToVisit(job, conferenceSpec);
   job.conferenceTotal = static_cast<int64_t>(job.conferences.size());
   if (auto bbs_file = FindBbsFile(run, job.conferenceCount, settings.outputFileTyped)) {
-    run.state.refusalDetail = "the output file " + settings.outputFileTyped + " is the BBS's " +
+    run.state.refusalDetail = "the output file " + settings.outputFileTyped +
+                              (IsCaseTwin(files, settings.outputFileTyped, *bbs_file)
+                                   ? " differs only in case from the BBS's "
+                                   : " is the BBS's ") +
                               *bbs_file + "; name another output file";
     return Status::Error("OUTPUT FILE " + settings.outputFile + " IS A FILE OF THE BBS");
   }

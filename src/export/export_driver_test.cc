@@ -279,10 +279,10 @@ TEST_F(ExportTest, MessagesSinceADate) {
   // records dated earlier are passed over. OLD's message of 1997 is there too.
   EXPECT_EQ(Export("-MN013195 -NOH -C0"), kExitCompleted);
   EXPECT_EQ(Output(), NoHeaders({"MAIN 2", "MAIN 4"}));
-  // Reading backward with a name filter, the date only sets where the range
-  // starts: the matches are not checked against it.
+  // Reading backward with a name filter takes the same messages: a later
+  // message dated before the date is passed over there too.
   EXPECT_EQ(Export("-MN013195 -L -F\"JOHN\" -NOH -C0"), kExitCompleted);
-  EXPECT_EQ(Output(), NoHeaders({"MAIN 5", "MAIN 4", "MAIN 3", "MAIN 2"}));
+  EXPECT_EQ(Output(), NoHeaders({"MAIN 4", "MAIN 2"}));
   // A conference without a message on or after the date is skipped.
   EXPECT_EQ(Export("-MN010198 -NOH"), kExitCompleted);
   EXPECT_EQ(Output(), "");
@@ -380,12 +380,11 @@ TEST_F(ExportTest, NameFilters) {
       {"-F\"JO\"", {"1", "3", "4", "5"}},  // not MARY JO
       {"-F\"JO\" -L", {"5", "4", "3", "1"}},
       {"-T\"JO\"", {"3", "7"}},
-      // The scan finds JOHN SMITH, which the record check rejects going
-      // forward; backward the scan's matches are taken as found.
+      // A name the field begins with, never one inside it (JOHN SMITH).
       {"-FT\"SMITH\"", {"8"}},
-      {"-FT\"SMITH\" -L", {"8", "3"}},
-      // Both fields in full: JOHN DOE to MARY is not a message from JOHN.
-      {"-F\"JOHN\" -T\"MARY\"", {"4"}},
+      {"-FT\"SMITH\" -L", {"8"}},
+      {"-F\"JOHN\" -T\"MARY\"", {"4", "5"}},
+      {"-F\"JOHN\" -T\"ALL\"", {"1"}},
       {"-F\"SYSOP\"", {"6", "7"}},
       {"-F\"THE SYSOP\"", {"6", "7"}},
       {"-FT\"JOE\"", {"3", "7"}},
@@ -396,6 +395,91 @@ TEST_F(ExportTest, NameFilters) {
     Build({.conferences = {NamedConference()}, .users = {{.name = "THE SYSOP"}}});
     EXPECT_EQ(Export(std::string(c.options) + " -NOH"), kExitCompleted) << c.options;
     EXPECT_EQ(Output(), NoHeaders(c.texts)) << c.options;
+  }
+}
+
+// A user's own name (the bare -F, -T, -FT) fills the name field whole; a
+// name typed with the option is one the field begins with.
+TEST_F(ExportTest, UsersOwnNameIsTheWholeName) {
+  ConferenceSpec conference = Conference("NAMES", 0);
+  conference.messages = {
+      Message("1", "SYSOP", "JOHN DOE"),      Message("2", "SYSOP", "JOHN DOEBERMAN"),
+      Message("3", "JOHN DOE", "ALL"),        Message("4", "JOHN DOEBERMAN", "ALL"),
+      Message("5", "THE SYSOP", "john doe"),  Message("6", "SYSOPS", "ALL"),
+  };
+  struct Case {
+    const char* options;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"-U\"JOHN DOE\" -T", {"1", "5"}},
+      {"-U\"JOHN DOE\" -F", {"3"}},
+      {"-U\"JOHN DOE\" -FT", {"1", "3", "5"}},
+      {"-U\"JOHN DOE\" -FT -L", {"5", "3", "1"}},
+      {"-U\"JOHN DOE\" -T -M1-6", {"1", "5"}},
+      {"-T\"JOHN DOE\"", {"1", "2", "5"}},  // typed: begins with
+      {"-F", {"1", "2", "5"}},              // the sysop: SYSOP or THE SYSOP, whole
+      {"-F\"SYSOP\"", {"1", "2", "5", "6"}},
+  };
+  for (const Case& c : cases) {
+    Build({.conferences = {conference},
+           .users = {{.name = "THE SYSOP"}, {.name = "JOHN DOE", .flagSet5 = {0}}}});
+    EXPECT_EQ(Export(std::string(c.options) + " -NOH"), kExitCompleted) << c.options;
+    EXPECT_EQ(Output(), NoHeaders(c.texts)) << c.options;
+  }
+}
+
+// The filters select the same messages whatever form the selection takes and
+// in either direction (backward, in the reverse order).
+TEST_F(ExportTest, FiltersSelectTheSameWhateverTheSelection) {
+  ConferenceSpec conference = Conference("SAME", 0);
+  const char* dates[] = {"01-10-95", "02-10-95", "01-05-95", "02-20-95", "03-01-95",
+                         "01-01-95", "03-05-95", "03-06-95"};
+  const std::pair<const char*, const char*> names[] = {
+      {"JOHN DOE", "ALL"},   {"MARY JO", "JOHN"},   {"JOHN", "ALL"},  {"JOE", "JOHN SMITH"},
+      {"JOHN DOE", "MARY"},  {"SMITH", "JOHNNY"},   {"JOHN", "ALL"},  {"ANN", "ALL"}};
+  for (int i = 0; i < 8; ++i) {
+    MessageSpec message = Message(std::to_string(i + 1) + " NEEDLE" + (i % 3 == 0 ? "" : " HAY"),
+                                  names[i].first, names[i].second);
+    message.date = dates[i];
+    conference.messages.push_back(message);
+  }
+  // Every selection form names all eight messages: -MS from a pointer of 0,
+  // -MN from the earliest date, -ML of more than there are.
+  const char* selections[] = {"-MALL", "-M1-99999", "-M1-3;4-99", "-MS", "-MN010195", "-ML20"};
+  const char* filters[] = {"-F\"JOHN\" -T\"ALL\"", "-FT\"JOHN\"", "-F\"JO\"", "-T\"JOHN\"",
+                           "-FT\"SMITH\"", "-F\"JOHN\" -TS\"HAY\"", "-T"};
+  for (const char* filter : filters) {
+    std::vector<std::string> forward;
+    for (const char* selection : selections) {
+      for (const bool backward : {false, true}) {
+        Build({.conferences = {conference},
+               .users = {{.name = "THE SYSOP"},
+                         {.name = "JOHN", .flagSet5 = {0}, .lastRead = {{0, 0}}}}});
+        const std::string options = std::string(filter) + " " + selection +
+                                    (backward ? " -L" : "") + " -U\"JOHN\" -NOH";
+        EXPECT_EQ(Export(options), kExitCompleted) << options;
+        std::string output = Output();
+        std::vector<std::string> texts;
+        for (size_t at = 0; at < output.size();) {
+          const size_t end = output.find(' ', at);
+          texts.push_back(output.substr(at, end - at));
+          at = output.find(kDoubleLine, at) + kDoubleLine.size() + 4;
+        }
+        if (backward) std::reverse(texts.begin(), texts.end());
+        if (forward.empty()) forward = texts;  // -MALL, read forward
+        EXPECT_FALSE(texts.empty()) << options;
+        EXPECT_EQ(texts, forward) << options;
+      }
+    }
+  }
+  // With a date the same holds: only the messages on or after it.
+  for (const char* options : {"-F\"JOHN\" -MN020195", "-F\"JOHN\" -MN020195 -L"}) {
+    Build({.conferences = {conference}, .users = {{.name = "THE SYSOP"}}});
+    EXPECT_EQ(Export(std::string(options) + " -NOH"), kExitCompleted) << options;
+    EXPECT_EQ(Output().substr(0, 2), std::string(options).ends_with("-L") ? "7 " : "5 ")
+        << options;
+    EXPECT_EQ(Output().find("3 NEEDLE"), std::string::npos) << options;
   }
 }
 
@@ -444,7 +528,10 @@ TEST_F(ExportTest, PointerUpdates) {
       {"-SETL -M1", 150, 80},
       {"-SETL10 -M1", 141, 71},
       {"-SETL500 -M1", 0, 0},
-      {"-SETL0 -M1", 151, 81},
+      // Never above the highest message number: the next message stays new.
+      {"-SETL0 -M1", 150, 80},
+      {"-SETL-5 -M1", 150, 80},
+      {"-SET99999 -M1", 150, 80},
       {"-SETX", 5, 5},
       {"-SET -MS -L", 150, 80},  // backward: still the highest written
   };
@@ -532,8 +619,10 @@ TEST_F(ExportTest, DamagedMessages) {
 }
 
 TEST_F(ExportTest, ConferenceWithoutReadableBaseOrIndexIsLoggedAndNothingIsCreated) {
+  ConferenceSpec never_posted = Conference("NEVER", 0);
+  never_posted.writeMessageBase = false;
   Build({.conferences = {Conference("C0", 1), Conference("NOINDEX", 1), Conference("NOBASE", 1),
-                         Conference("DIRBASE", 1), Conference("C4", 1)},
+                         Conference("DIRBASE", 1), Conference("C4", 1), never_posted},
          .users = {{.name = "THE SYSOP"}}});
   testing::RemoveFile(bbs_->MessageIndexFile(1));
   testing::RemoveFile(bbs_->MessageBaseFile(2));
@@ -550,7 +639,16 @@ TEST_F(ExportTest, ConferenceWithoutReadableBaseOrIndexIsLoggedAndNothingIsCreat
                                   "Conference number 3: " + base_of(3) + " could not be read."}));
   EXPECT_FALSE(HostFileExists(bbs_->MessageIndexFile(1)));
   EXPECT_FALSE(HostFileExists(bbs_->MessageBaseFile(2)));
-  EXPECT_EQ(StatusRow(), Padded80("Done!  Processed:  5 Conference(s) - 2 Message(s)"));
+  EXPECT_EQ(StatusRow(), Padded80("Done!  Processed:  6 Conference(s) - 2 Message(s)"));
+  // A conference never posted to (neither base nor index) holds no message:
+  // it is passed over without a word, and nothing is created for it.
+  std::filesystem::remove(dir_.Join("quillpcb.log"));
+  EXPECT_EQ(Export("-C0;5 -NOH"), kExitCompleted);
+  EXPECT_EQ(Output(), NoHeaders({"C0 1"}));
+  EXPECT_FALSE(HostFileExists(dir_.Join("quillpcb.log")));
+  EXPECT_EQ(test_.errors.str().find("Conference number 5"), std::string::npos);
+  EXPECT_FALSE(HostFileExists(bbs_->MessageBaseFile(5)));
+  EXPECT_FALSE(HostFileExists(bbs_->MessageIndexFile(5)));
 }
 
 class ExportAbortTest : public ExportTest {
@@ -628,8 +726,9 @@ TEST_F(ExportTest, OutputWriteFailureStopsTheExportWithoutItsPointer) {
   FaultInjectionFileSystem faulty(test_.direct_files);
   testing::TestHost test(&faulty);
   test.environment.variables = test_.environment.variables;
-  // Writes: C0's output, C0's pointer, C1's output.
-  faulty.FailNth(FileOperation::kWrite, 3, FileError::kNoSpace);
+  // Writes: C0's output, C0's pointer and the changed flag of John's record,
+  // C1's output.
+  faulty.FailNth(FileOperation::kWrite, 4, FileError::kNoSpace);
   std::string options = "-SET -Z\"zip\" -NOH -U\"JOHN DOE\"";
   EXPECT_EQ(RunMain(test.host, "O " + options + " " + OutputName(), kDrivers),
             kExitItemErrorsLogged);

@@ -11,14 +11,19 @@ namespace {
 
 constexpr std::string_view kSysop = "SYSOP";
 
-// The names a filter stands for (see NameFilters).
-std::vector<std::string> NamesOf(std::string_view filter, std::string_view sysopName) {
-  if (filter.empty()) return {};
+// The filter of `filter` (see NameFilter); `whole` for the user's own name.
+NameFilter FilterOf(std::string_view filter, bool whole, std::string_view sysopName) {
+  NameFilter made;
+  made.whole = whole;
+  if (filter.empty()) return made;
   std::string name = UpperAscii(filter);
-  if (name != kSysop && (sysopName.empty() || name != sysopName)) return {name};
-  std::vector<std::string> names{std::string(kSysop)};
-  if (!sysopName.empty() && sysopName != kSysop) names.emplace_back(sysopName);
-  return names;
+  if (name != kSysop && (sysopName.empty() || name != sysopName)) {
+    made.names = {name};
+    return made;
+  }
+  made.names = {std::string(kSysop)};
+  if (!sysopName.empty() && sysopName != kSysop) made.names.emplace_back(sysopName);
+  return made;
 }
 
 bool BeginsWith(std::string_view field, std::string_view upperName) {
@@ -29,9 +34,10 @@ bool BeginsWith(std::string_view field, std::string_view upperName) {
   return true;
 }
 
-bool BeginsWithAny(std::string_view field, const std::vector<std::string>& names) {
-  return std::any_of(names.begin(), names.end(),
-                     [&](const std::string& name) { return BeginsWith(field, name); });
+// The field holds `upperName` whole: the name, then blanks to its end.
+bool HoldsWhole(std::string_view field, std::string_view upperName) {
+  return BeginsWith(field, upperName) &&
+         field.find_first_not_of(' ', upperName.size()) == std::string_view::npos;
 }
 
 bool ContainsFoldingCase(std::string_view text, std::string_view upperNeedle) {
@@ -45,21 +51,27 @@ constexpr size_t kRecordsPerRead = 78;
 
 }  // namespace
 
+bool NameFilter::Matches(std::string_view field) const {
+  return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+    return whole ? HoldsWhole(field, name) : BeginsWith(field, name);
+  });
+}
+
 NameFilters MakeNameFilters(const RunSettings& settings, std::string_view sysopName) {
   NameFilters filters;
   std::string sysop = UpperAscii(sysopName);
   if (!settings.fromOrToFilter.empty()) {
     filters.form = NameFilters::Form::kFromOrTo;
-    filters.fromOrToNames = NamesOf(settings.fromOrToFilter, sysop);
+    filters.fromOrTo = FilterOf(settings.fromOrToFilter, settings.fromOrToIsUserName, sysop);
     return filters;
   }
-  filters.fromNames = NamesOf(settings.fromFilter, sysop);
-  filters.toNames = NamesOf(settings.toFilter, sysop);
-  if (!filters.fromNames.empty() && !filters.toNames.empty()) {
+  filters.from = FilterOf(settings.fromFilter, settings.fromIsUserName, sysop);
+  filters.to = FilterOf(settings.toFilter, settings.toIsUserName, sysop);
+  if (filters.from.set() && filters.to.set()) {
     filters.form = NameFilters::Form::kFromAndTo;
-  } else if (!filters.fromNames.empty()) {
+  } else if (filters.from.set()) {
     filters.form = NameFilters::Form::kFrom;
-  } else if (!filters.toNames.empty()) {
+  } else if (filters.to.set()) {
     filters.form = NameFilters::Form::kTo;
   }
   return filters;
@@ -69,10 +81,10 @@ bool MatchesNameFilters(const NameFilters& filters, const IndexRecord& record) {
   std::string_view from = record.fromName.View();
   std::string_view to = record.toName.View();
   if (filters.form == NameFilters::Form::kFromOrTo) {
-    return BeginsWithAny(from, filters.fromOrToNames) || BeginsWithAny(to, filters.fromOrToNames);
+    return filters.fromOrTo.Matches(from) || filters.fromOrTo.Matches(to);
   }
-  if (!filters.fromNames.empty() && !BeginsWithAny(from, filters.fromNames)) return false;
-  if (!filters.toNames.empty() && !BeginsWithAny(to, filters.toNames)) return false;
+  if (filters.from.set() && !filters.from.Matches(from)) return false;
+  if (filters.to.set() && !filters.to.Matches(to)) return false;
   return true;
 }
 
@@ -98,12 +110,14 @@ int64_t FindFirstDatedRecord(File& index, int32_t day) {
 }
 
 bool MatchesTextFilter(std::string_view textFilter, const HeaderLines& lines,
-                       std::span<const uint8_t> body, size_t textOffset) {
+                       std::span<const uint8_t> body, size_t textOffset, char separator) {
   for (const std::string* line : {&lines.to, &lines.from, &lines.subject}) {
     if (line->size() > 5 && ContainsFoldingCase(std::string_view(*line).substr(5), textFilter)) {
       return true;
     }
   }
+  // Without the separator, every occurrence lies within one line.
+  if (textFilter.find(separator) != std::string_view::npos) return false;
   std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
   return ContainsFoldingCase(text.substr(std::min(textOffset, text.size())), textFilter);
 }

@@ -40,6 +40,16 @@ RunSettings Filters(const std::string& from_or_to, const std::string& from, cons
   return settings;
 }
 
+// The filters of the bare -FT, -F and -T: the user's own name.
+RunSettings UsersName(const std::string& from_or_to, const std::string& from,
+                      const std::string& to) {
+  RunSettings settings = Filters(from_or_to, from, to);
+  settings.fromOrToIsUserName = !from_or_to.empty();
+  settings.fromIsUserName = !from.empty();
+  settings.toIsUserName = !to.empty();
+  return settings;
+}
+
 TEST(NameFiltersTest, FormsAndTheNamesOfTheSysop) {
   struct Case {
     RunSettings settings;
@@ -67,13 +77,19 @@ TEST(NameFiltersTest, FormsAndTheNamesOfTheSysop) {
   for (const Case& c : cases) {
     NameFilters filters = MakeNameFilters(c.settings, c.sysop);
     EXPECT_EQ(filters.form, c.form);
-    EXPECT_EQ(filters.fromOrToNames, c.from_or_to);
-    EXPECT_EQ(filters.fromNames, c.from);
-    EXPECT_EQ(filters.toNames, c.to);
+    EXPECT_EQ(filters.fromOrTo.names, c.from_or_to);
+    EXPECT_EQ(filters.from.names, c.from);
+    EXPECT_EQ(filters.to.names, c.to);
   }
+  const NameFilters bare = MakeNameFilters(UsersName("", "JOHN DOE", "SYSOP"), "MAIN SYSOP");
+  EXPECT_TRUE(bare.from.whole && bare.to.whole);
+  EXPECT_EQ(bare.to.names, (std::vector<std::string>{"SYSOP", "MAIN SYSOP"}));
+  EXPECT_FALSE(MakeNameFilters(Filters("", "JOHN DOE", ""), "").from.whole);
 }
 
-TEST(NameFiltersTest, RecordCheckIsBeginsWithIgnoringCase) {
+// A typed name is one the field begins with; the user's own name (the bare
+// filters) must fill the field whole. Letters compare in either case.
+TEST(NameFiltersTest, RecordCheck) {
   struct Case {
     RunSettings settings;
     IndexRecord record;
@@ -89,16 +105,27 @@ TEST(NameFiltersTest, RecordCheckIsBeginsWithIgnoringCase) {
       {Filters("SMITH", "", ""), Record("X", "SMITHERS"), true},
       {Filters("", "JOHN", "MARY"), Record("JOHN DOE", "MARY"), true},
       {Filters("", "JOHN", "MARY"), Record("JOHN DOE", "ANN"), false},
+      {Filters("", "JOHN", "ALL"), Record("JOHN DOE", "ALL"), true},
       {Filters("", "SYSOP", ""), Record("SYSOP", "ALL"), true},
       {Filters("", "SYSOP", ""), Record("Main Sysop", "ALL"), true},
       {Filters("", "SYSOP", ""), Record("JOHN", "SYSOP"), false},
       {Filters("", "", long_name), Record("X", long_name), false},
       {Filters("", "", ""), Record("ANY", "ONE"), true},
+      {UsersName("", "", "JOHN DOE"), Record("X", "JOHN DOE"), true},
+      {UsersName("", "", "JOHN DOE"), Record("X", "john doe"), true},
+      {UsersName("", "", "JOHN DOE"), Record("X", "JOHN DOEBERMAN"), false},
+      {UsersName("", "JOHN DOE", ""), Record("JOHN DOE JR", "X"), false},
+      {UsersName("JOHN DOE", "", ""), Record("JOHN DOEBERMAN", "JOHN DOE"), true},
+      {UsersName("JOHN DOE", "", ""), Record("JOHN DOEBERMAN", "ALL"), false},
+      {UsersName("", "SYSOP", ""), Record("MAIN SYSOP", "X"), true},
+      {UsersName("", "SYSOP", ""), Record("SYSOPS", "X"), false},
+      {UsersName("", "", "A NAME OF TWENTY-FIVE CHR"), Record("X", "A NAME OF TWENTY-FIVE CHR"),
+       true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchesNameFilters(MakeNameFilters(c.settings, "MAIN SYSOP"), c.record), c.passes)
         << c.settings.fromOrToFilter << "/" << c.settings.fromFilter << "/" << c.settings.toFilter
-        << " " << c.record.fromName.Raw();
+        << " " << c.record.fromName.Raw() << "/" << c.record.toName.Raw();
   }
 }
 
@@ -147,7 +174,7 @@ TEST_F(IndexFileTest, FindFirstDatedRecordReadsPastTheFirstWindow) {
   EXPECT_EQ(FindFirstDatedRecord(index, 301), 0);
 }
 
-TEST_F(IndexFileTest, FieldScansFindWhatTheRecordCheckAccepts) {
+TEST_F(IndexFileTest, ScanHitsTheRecordsTheCheckAccepts) {
   std::vector<IndexRecord> records(200, Record("NOBODY", "NOBODY"));
   records[4] = Record("JOHN DOE", "ALL");
   records[90] = Record("MARY JO", "JOE");  // JO inside the from field, and as the to name
@@ -157,43 +184,42 @@ TEST_F(IndexFileTest, FieldScansFindWhatTheRecordCheckAccepts) {
   EXPECT_EQ(Hits(index, Filters("", "JO", "")), (std::vector<int64_t>{5, 151}));
   EXPECT_EQ(Hits(index, Filters("", "", "JO")), (std::vector<int64_t>{91, 200}));
   EXPECT_EQ(Hits(index, Filters("", "SYSOP", "")), (std::vector<int64_t>{200}));
+  EXPECT_EQ(Hits(index, Filters("JO", "", "")), (std::vector<int64_t>{5, 91, 151, 200}));
+  EXPECT_EQ(Hits(index, Filters("", "JO", "ALL")), (std::vector<int64_t>{5, 151}));
 }
 
-TEST_F(IndexFileTest, FromOrToScanHitsAnywhereOncePerRecord) {
-  std::vector<IndexRecord> records(200, Record("NOBODY", "NOBODY"));
-  records[2] = Record("JOHN SMITH", "ALL");  // inside the from field
-  records[77] = Record("SMITH", "SMITH");    // twice in one record: one hit
-  records[78] = Record("X", "smith");        // the window boundary lies in this record
-  records[160] = Record("ALL", "ANN SMITHERS");
-  File& index = Index(Encoded(records));
-  EXPECT_EQ(Hits(index, Filters("SMITH", "", "")), (std::vector<int64_t>{3, 78, 79, 161}));
-}
-
-TEST_F(IndexFileTest, ByteScanFindsTextsThatStraddleWindows) {
-  // Raw bytes: "SMITH" placed across the first window's end and twice in one
-  // record further on.
-  std::string bytes(200 * 64, '\0');
-  bytes.replace(4997, 5, "SMITH");
-  bytes.replace(9985, 5, "SMITH");
-  bytes.replace(9993, 5, "SMITH");
-  bytes.replace(200 * 64 - 5, 5, "SMITH");  // the very last bytes of the file
-  File& index = Index(bytes);
-  EXPECT_EQ(Hits(index, Filters("SMITH", "", "")), (std::vector<int64_t>{79, 157, 200}));
-}
-
-TEST_F(IndexFileTest, FromAndToScanNeedsBothFieldsInFull) {
-  std::vector<IndexRecord> records(100, Record("NOBODY", "NOBODY"));
-  records[10] = Record("JOHN DOE", "MARY");  // from only begins with JOHN
-  records[20] = Record("JOHN", "MARY");
-  records[30] = Record("john", "Mary");
-  records[40] = Record("SYSOP", "MARY");
-  records[50] = Record("MAIN SYSOP", "MARY");
-  records[60] = Record("MAIN SYSOP", "MARY ANN");
-  File& index = Index(Encoded(records));
-  EXPECT_EQ(Hits(index, Filters("", "JOHN", "MARY")), (std::vector<int64_t>{21, 31}));
-  // A sysop-named sender: every combination of its names with the addressee.
-  EXPECT_EQ(Hits(index, Filters("", "SYSOP", "MARY")), (std::vector<int64_t>{41, 51}));
-  EXPECT_EQ(Hits(index, Filters("", "MAIN SYSOP", "MARY")), (std::vector<int64_t>{41, 51}));
+// Whatever the form, a scan hits exactly the records that the record check
+// passes, once each: the same messages whichever way a conference is read.
+TEST_F(IndexFileTest, EveryFormOfScanAgreesWithTheRecordCheck) {
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {"JOHN SMITH", "ALL"},     {"SMITH", "SMITH"},         {"X", "smith"},
+      {"ALL", "ANN SMITHERS"},   {"JOHN DOE", "MARY"},       {"JOHN", "MARY"},
+      {"john", "Mary"},          {"SYSOP", "MARY"},          {"MAIN SYSOP", "MARY"},
+      {"MAIN SYSOP", "MARY ANN"}, {"JOHN DOEBERMAN", "ALL"}, {"JOHN DOE", "JOHN DOE"},
+  };
+  std::vector<IndexRecord> records(300, Record("NOBODY", "NOBODY"));
+  // Spread over windows of 78 records, some at their boundaries.
+  for (size_t i = 0; i < names.size(); ++i) {
+    records[i * 19 + 40] = Record(names[i].first, names[i].second);
+  }
+  records.back() = Record("SMITH", "JOHN DOE");
+  File& index = Index(Encoded(records) + "\x01\x02");  // a cut-off record at the end
+  const RunSettings settings[] = {
+      Filters("SMITH", "", ""),        Filters("", "JOHN", "MARY"),   Filters("", "SYSOP", "MARY"),
+      Filters("", "MAIN SYSOP", "MA"), Filters("", "JOHN", "ALL"),    Filters("", "", "SMITH"),
+      UsersName("JOHN DOE", "", ""),   UsersName("", "JOHN DOE", ""), UsersName("", "", "MARY"),
+      UsersName("", "SYSOP", "MARY"),
+  };
+  for (const RunSettings& s : settings) {
+    std::vector<int64_t> expected;
+    const NameFilters filters = MakeNameFilters(s, "MAIN SYSOP");
+    for (size_t r = 0; r < records.size(); ++r) {
+      if (MatchesNameFilters(filters, records[r])) expected.push_back(static_cast<int64_t>(r + 1));
+    }
+    EXPECT_FALSE(expected.empty()) << s.fromOrToFilter << "/" << s.fromFilter << "/" << s.toFilter;
+    EXPECT_EQ(Hits(index, s), expected)
+        << s.fromOrToFilter << "/" << s.fromFilter << "/" << s.toFilter;
+  }
 }
 
 TEST_F(IndexFileTest, EmptyIndexHasNoHits) {
@@ -201,6 +227,8 @@ TEST_F(IndexFileTest, EmptyIndexHasNoHits) {
   EXPECT_TRUE(Hits(index, Filters("SMITH", "", "")).empty());
   EXPECT_TRUE(Hits(index, Filters("", "JO", "")).empty());
 }
+
+constexpr char kSep = '\xE3';
 
 TEST(TextFilterTest, SearchesHeaderLinesPastTheLabelAndTheText) {
   HeaderLines lines;
@@ -211,17 +239,34 @@ TEST(TextFilterTest, SearchesHeaderLinesPastTheLabelAndTheText) {
     return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   };
   const std::string text = "XXXXFIRST HeLLo LINE\xE3SPLIT HEL\xE3LO";
-  EXPECT_TRUE(MatchesTextFilter("HELLO", lines, body(""), 0));
+  EXPECT_TRUE(MatchesTextFilter("HELLO", lines, body(""), 0, kSep));
   lines.subject = "Subj: NOTHING";
-  EXPECT_FALSE(MatchesTextFilter("HELLO", lines, body(""), 0));
-  EXPECT_FALSE(MatchesTextFilter("SUBJ", lines, body(""), 0));
-  EXPECT_TRUE(MatchesTextFilter("HELLO", lines, body(text), 4));
-  EXPECT_FALSE(MatchesTextFilter("HELLO", lines, body(text.substr(0, 10) + text.substr(21)), 0));
-  EXPECT_FALSE(MatchesTextFilter("XXXX", lines, body(text), 4));  // before the text start
-  EXPECT_TRUE(MatchesTextFilter("JOHN", lines, body(""), 0));
+  EXPECT_FALSE(MatchesTextFilter("HELLO", lines, body(""), 0, kSep));
+  EXPECT_FALSE(MatchesTextFilter("SUBJ", lines, body(""), 0, kSep));
+  EXPECT_TRUE(MatchesTextFilter("HELLO", lines, body(text), 4, kSep));
+  EXPECT_FALSE(
+      MatchesTextFilter("HELLO", lines, body(text.substr(0, 10) + text.substr(21)), 0, kSep));
+  EXPECT_FALSE(MatchesTextFilter("XXXX", lines, body(text), 4, kSep));  // before the text start
+  EXPECT_TRUE(MatchesTextFilter("JOHN", lines, body(""), 0, kSep));
   lines.to.clear();
   lines.from.clear();
-  EXPECT_FALSE(MatchesTextFilter("JOHN", lines, body(""), 0));
+  EXPECT_FALSE(MatchesTextFilter("JOHN", lines, body(""), 0, kSep));
+}
+
+// A text never runs over a line break: a filter holding the board's
+// separator (pi typed on an ordinary board, as the command line turns it into
+// 0xE3) finds nothing in the text; on a board that ends lines with CR, 0xE3 is
+// a letter and is found.
+TEST(TextFilterTest, NoTextRunsOverTheBoardsLineSeparator) {
+  HeaderLines lines;
+  auto body = [](const std::string& text) {
+    return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  };
+  const std::string pi = "A\xE3\x42";  // "A", pi, "B"
+  EXPECT_FALSE(MatchesTextFilter(pi, lines, body("X" + pi + "X\xE3"), 0, '\xE3'));
+  EXPECT_FALSE(MatchesTextFilter("\xE3", lines, body("X" + pi + "X\xE3"), 0, '\xE3'));
+  EXPECT_TRUE(MatchesTextFilter(pi, lines, body("X" + pi + "X\r"), 0, '\r'));
+  EXPECT_FALSE(MatchesTextFilter("A\rB", lines, body("XA\rBX\r"), 0, '\r'));
 }
 
 }  // namespace

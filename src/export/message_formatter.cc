@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "msgbase/extended_header.h"
-#include "msgbase/line_separator.h"
 #include "msgbase/mbf_single.h"
 
 namespace quill {
@@ -216,10 +215,11 @@ size_t ApplyExtendedHeaders(std::span<const uint8_t> body, HeaderLines& lines) {
 }
 
 void WriteExportedMessage(BufferedWriter& out, const HeaderLines& lines,
-                          std::span<const uint8_t> body, size_t textOffset, HeaderStyle style) {
+                          std::span<const uint8_t> body, size_t textOffset, HeaderStyle style,
+                          char separator) {
   if (style != HeaderStyle::kNone) WriteHeaderBox(out, lines, style);
   std::string_view text = AsText(body);
-  if (!text.empty()) out.WriteLines(text.substr(textOffset), static_cast<char>(kLineSeparator));
+  if (!text.empty()) out.WriteLines(text.substr(textOffset), separator);
   if (style == HeaderStyle::kNone) {
     static const std::array<char, kBoxWidth> kTextEnd =
         FrameLine(kDoubleLine, kDoubleLine, kDoubleLine);

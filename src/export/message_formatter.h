@@ -50,12 +50,14 @@ void BuildHeaderLines(const MessageHeader& header, int32_t conferenceNumber,
 size_t ApplyExtendedHeaders(std::span<const uint8_t> body, HeaderLines& lines);
 
 // Writes one message: the header box (unless kNone), the text from
-// `textOffset` on, split into lines at every separator (the bytes after the
-// last separator, the padding of the last block, form the last line), the
-// double line after the text with kNone, and one empty line. A body without
-// any separator is written as one line; an empty body writes no text line.
+// `textOffset` on, split into lines at every `separator`, the board's line
+// separator (the bytes after the last separator, the padding of the last
+// block, form the last line), the double line after the text with kNone, and
+// one empty line. A body without any separator is written as one line; an
+// empty body writes no text line.
 void WriteExportedMessage(BufferedWriter& out, const HeaderLines& lines,
-                          std::span<const uint8_t> body, size_t textOffset, HeaderStyle style);
+                          std::span<const uint8_t> body, size_t textOffset, HeaderStyle style,
+                          char separator);
 
 }  // namespace quill
 

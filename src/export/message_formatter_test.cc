@@ -72,9 +72,11 @@ std::span<const uint8_t> Bytes(const std::string& text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-// Formats one message the way the export does and returns the output bytes.
+// Formats one message the way the export does, on a board whose line
+// separator is `separator`, and returns the output bytes.
 std::string Format(const RawHeader& raw, const std::string& body, HeaderStyle style,
-                   const std::string& conference_name = "SUPPORT", int32_t high = 120) {
+                   const std::string& conference_name = "SUPPORT", int32_t high = 120,
+                   char separator = '\xE3') {
   TempDir dir;
   TestHost test;
   std::string path = dir.Join("out.txt");
@@ -84,7 +86,7 @@ std::string Format(const RawHeader& raw, const std::string& body, HeaderStyle st
     HeaderLines lines;
     BuildHeaderLines(raw.Decode(), 3, conference_name, high, style, lines);
     size_t text_offset = ApplyExtendedHeaders(Bytes(body), lines);
-    WriteExportedMessage(out, lines, Bytes(body), text_offset, style);
+    WriteExportedMessage(out, lines, Bytes(body), text_offset, style, separator);
   }
   return ReadHostFile(path);
 }
@@ -96,6 +98,13 @@ TEST(MessageFormatterTest, ShortBoxAndTextLines) {
                    Side("  To: " + Fit("JOHN DOE", 25)), Side("From: " + Fit("MARY JO", 25)),
                    Side("Subj: " + Fit("HELLO", 25)), Side("Conf: SUPPORT (3)"), kBottom, "FIRST",
                    "SECOND", std::string(118, ' '), ""}));
+}
+
+// A "foreign" board ends lines with CR; 0xE3 is a letter there.
+TEST(MessageFormatterTest, ForeignBoardSplitsTextAtCarriageReturn) {
+  std::string body = "FIRST\rSEC\xE3ND\r" + std::string(116, ' ');
+  EXPECT_EQ(Format(RawHeader(), body, HeaderStyle::kNone, "SUPPORT", 120, '\r'),
+            Lines({"FIRST", "SEC\xE3ND", std::string(116, ' '), kDoubleLine, ""}));
 }
 
 TEST(MessageFormatterTest, LongBoxWithEveryLineAtItsLimit) {
@@ -209,9 +218,9 @@ TEST(MessageFormatterTest, KindsNotShownArePassedOverWhereverTheyStand) {
   EXPECT_EQ(Format(RawHeader(), body, HeaderStyle::kNone), Lines({"TEXT", "  ", kDoubleLine, ""}));
   // Their values are not text: the text filter does not find them.
   for (const char* word : {"SECOND HALF", "MAILING", "ROUTED", "SOMEWHERE"}) {
-    EXPECT_FALSE(MatchesTextFilter(word, lines, Bytes(body), 8 * 72)) << word;
+    EXPECT_FALSE(MatchesTextFilter(word, lines, Bytes(body), 8 * 72, '\xE3')) << word;
   }
-  EXPECT_TRUE(MatchesTextFilter("TEXT", lines, Bytes(body), 8 * 72));
+  EXPECT_TRUE(MatchesTextFilter("TEXT", lines, Bytes(body), 8 * 72, '\xE3'));
 }
 
 TEST(MessageFormatterTest, TextLines) {

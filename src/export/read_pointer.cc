@@ -1,7 +1,6 @@
 #include "export/read_pointer.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "bbs/reading_state.h"
 #include "platform/decimal.h"
@@ -21,9 +20,11 @@ std::optional<int32_t> NewReadPointer(std::string_view setPointers, int32_t high
     return std::min(RoundToInt32(ReadDecimal(setPointers)), highMessageNumber);
   }
   if (first == 'L') {
+    // A count of 0 or below would put the pointer past the highest message,
+    // where the user's next message would never be new.
     int64_t count = setPointers.size() == 1 ? 1 : RoundToInt32(ReadDecimal(setPointers.substr(1)));
-    int64_t value = std::max<int64_t>(int64_t{highMessageNumber} - count + 1, 0);
-    return static_cast<int32_t>(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
+    const int64_t value = std::min<int64_t>(int64_t{highMessageNumber} - count + 1, highMessageNumber);
+    return static_cast<int32_t>(std::max<int64_t>(value, 0));
   }
   return std::nullopt;
 }

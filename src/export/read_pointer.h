@@ -13,8 +13,8 @@
 namespace quill {
 
 // The pointer value that `setPointers` asks for ("SET", "#", "L" or "L#"), or
-// nullopt when the pointer stays as it is. `highestExported` is -1 when no
-// message of the conference was written.
+// nullopt when the pointer stays as it is; never above `highMessageNumber`.
+// `highestExported` is -1 when no message of the conference was written.
 std::optional<int32_t> NewReadPointer(std::string_view setPointers, int32_t highMessageNumber,
                                       int32_t highestExported);
 

@@ -25,10 +25,12 @@ TEST(NewReadPointerTest, EveryForm) {
       {"L", 80, -1, 80},
       {"L10", 80, -1, 71},
       {"L500", 80, -1, 0},
-      {"L0", 80, -1, 81},
-      {"LX", 80, -1, 81},  // no digits read as 0
-      {"L-5", 80, -1, 86},
+      // Never above the highest message: the user's next message stays new.
+      {"L0", 80, -1, 80},
+      {"LX", 80, -1, 80},  // no digits read as 0
+      {"L-5", 80, -1, 80},
       {"L-2147483648", 2147483647, -1, 2147483647},
+      {"L-2147483648", 80, -1, 80},
       {"X", 80, 15, std::nullopt},
   };
   for (const Case& c : cases) {

@@ -67,6 +67,8 @@ AttachmentPlan MakeAttachmentDescription(FileSystem& files, std::string_view att
     std::string ownName = UpperAscii(Utf8ToCp437(ShortFileName(attachFile)));
     if (ownName.size() + tail.size() > ExtendedHeader::kDescriptionLength) {
       ownName.resize(ExtendedHeader::kDescriptionLength - tail.size());
+      // A name cut at a blank keeps one blank before the size, not two.
+      ownName.erase(ownName.find_last_not_of(' ') + 1);
     }
     plan.description = ownName + tail;
     return plan;

@@ -40,7 +40,8 @@ std::string AttachmentStem(std::string_view attachFile);
 // taken, gives "Report.zip (980) REPORT.001". The file's own name is given
 // in code page 437 (a name typed on the command line is UTF-8), as typed,
 // and cut so that the description fits its 60 characters with the stored
-// name whole. A stored name is free when no file with content has it.
+// name whole; a name cut at a blank loses its trailing blanks, so that one
+// blank stands before the size. A stored name is free when no file with content has it.
 AttachmentPlan MakeAttachmentDescription(FileSystem& files, std::string_view attachFile,
                                          std::string_view attachmentDir);
 

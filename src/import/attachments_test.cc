@@ -71,6 +71,13 @@ TEST_F(AttachmentsTest, DescriptionNamesFileSizeAndFirstFreeStoredName) {
        "REPORT.001"},
       // A UTF-8 name is described in code page 437 and stored under a DOS name.
       {"na\xC3\xAFve notes.txt", "n", {}, "NA\x8BVE NOTES.TXT (1) NA_VE_NO.000", "NA_VE_NO.000"},
+      // Cut to the 43 characters beside " (3) MINUTES_.000", the name ends at a
+      // blank: one blank stands before the size.
+      {"Minutes of the January meeting of the user group.txt",
+       "abc",
+       {},
+       "MINUTES OF THE JANUARY MEETING OF THE USER (3) MINUTES_.000",
+       "MINUTES_.000"},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -1,5 +1,6 @@
 #include "import/import_checks.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -42,8 +43,10 @@ bool ConferenceInFile(FileSystem& files, const BbsConfig& config, int32_t number
          (int64_t{number} + 1) * MainRecordLength(**file);
 }
 
-// The input files: the one file named, or the usable files of an "@" list;
-// a failure is the refusal.
+// The input files: the one file named, or every file an "@" list names
+// (blank lines left out); a failure is the refusal. A listed file that is
+// missing or empty stays in the list, so that the import logs it at its turn;
+// a list that names no usable file at all is refused.
 Result<std::vector<std::string>> ListInputFiles(Run& run) {
   FileSystem& files = run.host.files;
   const std::string& inputSpec = run.settings.inputSpec;
@@ -60,17 +63,20 @@ Result<std::vector<std::string>> ListInputFiles(Run& run) {
     return Status::Error("CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")");
   }
   std::vector<std::string> inputFiles;
+  bool anyUsable = false;
   LineReader reader(*list);
   std::string line;
   while (reader.ReadLine(&line)) {
     // A DOS file name has no trailing blanks.
     line.erase(line.find_last_not_of(" \t") + 1);
-    if (FileExistsNotEmpty(files, line)) inputFiles.push_back(line);
+    if (line.empty()) continue;
+    anyUsable = anyUsable || FileExistsNotEmpty(files, line);
+    inputFiles.push_back(line);
   }
   if (reader.failed()) {
     return Status::Error("CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")");
   }
-  if (inputFiles.empty()) {
+  if (!anyUsable) {
     return Status::Error("INVALID MESSAGE FILE(S) SELECTED (" + listFile + ")");
   }
   return inputFiles;
@@ -84,21 +90,26 @@ char MessageStatus(int32_t addressee, bool receiverOnly) {
   return ' ';
 }
 
-// The tagline text with its separators. A quoted tagline becomes a line of
-// four hyphens and the tagline; a tag file gives each of its lines followed
-// by a separator, read as the text files are (line_reader.h). Reading stops
-// once the text is longer than any part can carry (refused later). A failure
-// is the refusal.
+// The tagline text with the board's separators. A quoted tagline becomes a
+// line of four hyphens and the tagline; a tag file gives each of its lines
+// followed by a separator, read as the text files are (line_reader.h).
+// Reading stops once the text is longer than any part can carry (refused
+// later). A failure is the refusal.
 Result<std::string> BuildTaglineText(Run& run) {
   const std::string& tagline = run.settings.tagline;
-  const char separator = static_cast<char>(kLineSeparator);
+  const char separator = run.config.lineSeparator;
   if (tagline.empty()) return std::string();
   if (!tagline.starts_with('@')) {
     // The quotes that surround the value on the command line are dropped.
-    std::string_view text = tagline;
-    if (text.starts_with('"')) text.remove_prefix(1);
-    if (text.ends_with('"')) text.remove_suffix(1);
-    return std::string("----") + separator + std::string(text) + separator;
+    std::string_view quoted = tagline;
+    if (quoted.starts_with('"')) quoted.remove_prefix(1);
+    if (quoted.ends_with('"')) quoted.remove_suffix(1);
+    // The command line came as UTF-8: a separator byte in it was a letter
+    // (pi on an ordinary board), stored as "?" so that the tagline stays one
+    // line.
+    std::string text(quoted);
+    std::replace(text.begin(), text.end(), separator, '?');
+    return std::string("----") + separator + text + separator;
   }
   std::string tagFile = tagline.substr(1);
   std::unique_ptr<File> file;
@@ -110,7 +121,8 @@ Result<std::string> BuildTaglineText(Run& run) {
   if (file == nullptr) {
     return Status::Error("CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")");
   }
-  LineReader reader(*file, {.separatorBreaksLines = true, .utf8WhenValid = true});
+  LineReader reader(*file,
+                    {.separatorBreaksLines = true, .utf8WhenValid = true, .separator = separator});
   std::string text;
   std::string line;
   while (text.size() <= MaxTaglineLength() && reader.ReadLine(&line)) {
@@ -174,9 +186,15 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
   Result<std::string> taglineText = BuildTaglineText(run);
   if (!taglineText) return taglineText.status();
   plan.taglineText = std::move(*taglineText);
-  plan.taglineLines = CountLineSeparators(plan.taglineText);
+  plan.taglineLines = CountLineSeparators(plan.taglineText, run.config.lineSeparator);
   if (plan.taglineText.size() > MaxTaglineLength()) {
     return Status::Error("TAGLINE TOO LONG FOR A MESSAGE");
+  }
+  if (!plan.taglineText.empty() &&
+      !TaglineLeavesRoom(run.config.maxMessageLines, plan.taglineLines)) {
+    return Status::Error("TAGLINE OF " + std::to_string(plan.taglineLines) +
+                         " LINES LEAVES NO ROOM IN A MESSAGE OF " +
+                         std::to_string(run.config.maxMessageLines) + " LINES");
   }
 
   plan.conference = ReadConference(files, run.config, number);

@@ -45,6 +45,9 @@ struct ImportPlan {
 //   USER IS LOCKED OUT FROM THIS CONFERENCE
 //   CANNOT LOCATE TAG FILE OR FILE EMPTY (<tag file>)
 //   TAGLINE TOO LONG FOR A MESSAGE
+//   TAGLINE OF <n> LINES LEAVES NO ROOM IN A MESSAGE OF <limit> LINES (the
+//     tagline leaves fewer than three lines: "(continued)", its empty line
+//     and one line of text)
 //   CONFERENCE IS READ-ONLY
 //   ATTACHED FILES ARE NOT ALLOWED IN THIS CONFERENCE
 //   CANNOT LOCATE ATTACHED FILE OR FILE EMPTY (<attached file>)

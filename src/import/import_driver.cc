@@ -40,7 +40,8 @@ class Importer {
       : run_(run),
         plan_(plan),
         files_(run.host.files),
-        composer_(files_, run.config.maxMessageLines, plan.taglineText, plan.taglineLines),
+        composer_(files_, run.config.maxMessageLines, plan.taglineText, plan.taglineLines,
+                  run.config.lineSeparator),
         basePath_(CasedDosPath(files_, plan.conference.messageBasePath)) {}
 
   // Imports the input files in order; false when the import stopped early.
@@ -140,7 +141,8 @@ FileOutcome Importer::ImportFile(const std::string& path) {
                      partNumber,
                      firstPartNumber,
                      *blockCount,
-                     BuildPartExtendedHeaders(values, partNumber, attachment.description),
+                     BuildPartExtendedHeaders(values, partNumber, attachment.description,
+                                              run_.config.lineSeparator),
                      text_};
     Result<AppendResult> result = AppendMessagePart(run_.host, basePath_, part);
     if (!result || result->outcome != AppendOutcome::kAppended) {

@@ -202,7 +202,7 @@ TEST_F(ImportDriverTest, FirstMessageIntoAMissingBase) {
       "\x00\x00\x00\x81"s       // active 1
       + std::string(4, '\0') +  // preserved
       "      "s +               // lock field: six blanks
-      std::string(106, '\0');   // reserved
+      std::string(106, ' ');    // the rest: blank, as the BBS leaves it
   const std::string message =
       " "s                 // status
       "\x00\x00\x00\x81"s  // messageNumber 1
@@ -432,19 +432,32 @@ TEST_F(ImportDriverTest, SplitTextGetsPartSubjectsAndReferences) {
   }
 }
 
-TEST_F(ImportDriverTest, ListFileSkipsMissingEntriesAndCountsTheRest) {
-  const std::string list = Input("ONE.TXT", "1\r\n") + "\r\n" + dir_.Join("IN/GONE.TXT") + "\r\n" +
-                           Input("TWO.TXT", "2\r\n") + "   \r\n" + Input("EMPTY.TXT", "") + "\r\n" +
+// A listed file that is missing or empty is logged at its turn and the others
+// are imported (exit status 1); blank lines of the list are no entries.
+TEST_F(ImportDriverTest, ListFileLogsMissingAndEmptyEntriesAndImportsTheRest) {
+  const std::string gone = dir_.Join("IN/GONE.TXT");
+  const std::string empty = Input("EMPTY.TXT", "");
+  const std::string list = Input("ONE.TXT", "1\r\n") + "\r\n" + gone + "\r\n\r\n" +
+                           Input("TWO.TXT", "2\r\n") + "   \r\n" + empty + "\r\n \t\r\n" +
                            Input("THREE.TXT", "3\r\n") + "\r\n";
   run_.settings.inputSpec = "@" + Input("LIST.LST", list);
   ASSERT_EQ(Import(), kReturned);
   std::vector<StoredMessage> added = NewMessages();
   ASSERT_EQ(added.size(), 3u);
+  EXPECT_EQ(added[0].text, "1"s + kSep);
   EXPECT_EQ(added[2].text, "3"s + kSep);
   const std::string row = test_.screen.RowText(run_.progress.statusRow);
   EXPECT_EQ(row.substr(0, 5), "Done!");
   EXPECT_EQ(run_.progress.lastPercent, 100);
-  EXPECT_FALSE(run_.state.errorsLogged);
+  EXPECT_TRUE(run_.state.errorsLogged);
+  const std::string log = Log();
+  const std::string gone_line = "\r\nText file " + gone + " is zero lenght or it does not exists.\r\n";
+  const std::string empty_line =
+      "Text file " + empty + " is zero lenght or it does not exists.\r\n";
+  EXPECT_NE(log.find(gone_line + empty_line), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6) << log;  // the block header and two lines
+  EXPECT_FALSE(HostFileExists(gone));
+  EXPECT_EQ(ReadHostFile(empty), "");
 }
 
 TEST_F(ImportDriverTest, ListFileProblemsAreRefused) {
@@ -512,28 +525,62 @@ TEST_F(ImportDriverTest, FilesNamedLikeAWorkFileAreTheSysops) {
 }
 
 // A UTF-8 text reaches the BBS in code page 437; what the code page lacks is
-// counted in one log line, and the message is written all the same.
+// counted in one log line, and the message is written all the same. Pi, whose
+// byte is the line separator, would split its line: it is stored as "?" and
+// counted too.
 TEST_F(ImportDriverTest, Utf8TextIsConvertedAndItsLossLogged) {
-  ImportFile("CAFE.TXT", "Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC 5\n");
+  ImportFile("CAFE.TXT", "Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC 5\npi \xCF\x80 Japan\n");
   ASSERT_EQ(Import(), kReturned);
   ASSERT_EQ(NewMessages().size(), 1u);
-  EXPECT_EQ(NewMessages()[0].text, "Caf\x82 ? ? 5"s + kSep);
+  EXPECT_EQ(NewMessages()[0].text, "Caf\x82 ? ? 5"s + kSep + "pi ? Japan" + kSep);
   EXPECT_NE(Log().find("File " + dir_.Join("IN/CAFE.TXT") +
-                       " is UTF-8 text: 2 character(s) that code page 437 lacks were stored as "
-                       "\"?\".\r\n"),
+                       " is UTF-8 text: 3 character(s) that code page 437 lacks or that the BBS "
+                       "takes as a line break were stored as \"?\".\r\n"),
             std::string::npos)
       << Log();
+}
+
+// The byte order mark some editors put at the start of a UTF-8 file is not
+// text: not in a text file, not in a tag file, not in a list file's first
+// entry; nothing is replaced and nothing logged.
+TEST_F(ImportDriverTest, ByteOrderMarkIsNoText) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string one = Input("ONE.TXT", mark + "Caf\xC3\xA9\r\n");
+  const std::string two = Input("TWO.TXT", mark + "PLAIN\r\n");
+  run_.settings.inputSpec = "@" + Input("LIST.LST", mark + one + "\r\n" + two + "\r\n");
+  run_.settings.tagline = "@" + Input("TAG.TXT", mark + "BYE\r\n");
+  ASSERT_EQ(Import(), kReturned);
+  std::vector<StoredMessage> added = NewMessages();
+  ASSERT_EQ(added.size(), 2u);
+  EXPECT_EQ(added[0].text, "Caf\x82"s + kSep + "BYE" + kSep);
+  EXPECT_EQ(added[1].text, "PLAIN"s + kSep + "BYE" + kSep);
+  EXPECT_FALSE(run_.state.errorsLogged);
+  EXPECT_FALSE(HostFileExists(dir_.Join("quillpcb.log")));
+
+  // A text of nothing but the mark is an empty file.
+  const std::string base = ReadHostFile(bbs_->MessageBaseFile(0));
+  const std::string index = ReadHostFile(bbs_->MessageIndexFile(0));
+  run_.settings.tagline.clear();
+  ImportFile("MARK.TXT", mark);
+  ASSERT_EQ(Import(), kReturned);
+  EXPECT_EQ(ReadHostFile(bbs_->MessageBaseFile(0)), base);
+  EXPECT_EQ(ReadHostFile(bbs_->MessageIndexFile(0)), index);
+  EXPECT_NE(Log().find("Text file " + run_.settings.inputSpec +
+                       " is zero lenght or it does not exists.\r\n"),
+            std::string::npos);
 }
 
 TEST_F(ImportDriverTest, TaglineFromTheCommandLineOrATagFile) {
   struct Case {
     std::string tagFile;  // content, or "" for the quoted tagline
     std::string tail;
+    std::string quoted = "THANKS";
   };
   // A tag file's lines end as a text file's do, the last one too.
   const std::string lines = "FIRST"s + kSep + "SECOND" + kSep + "LAST" + kSep;
   const Case cases[] = {
       {"", "----"s + kSep + "THANKS" + kSep},
+      {"", "----"s + kSep + "? THANKS" + kSep, kSep + " THANKS"s},  // pi typed there
       {"FIRST\r\nSECOND\r\nLAST", lines},
       {"FIRST\nSECOND\nLAST\n", lines},
       {"FIRST\rSECOND\rLAST\r", lines},
@@ -543,7 +590,8 @@ TEST_F(ImportDriverTest, TaglineFromTheCommandLineOrATagFile) {
   };
   ImportFile("A.TXT", "A\r\n");
   for (const Case& c : cases) {
-    run_.settings.tagline = c.tagFile.empty() ? "\"THANKS\"" : "@" + Input("TAG.TXT", c.tagFile);
+    run_.settings.tagline =
+        c.tagFile.empty() ? "\"" + c.quoted + "\"" : "@" + Input("TAG.TXT", c.tagFile);
     ASSERT_EQ(Import(), kReturned);
     EXPECT_EQ(Messages(0).back().text, "A"s + kSep + c.tail) << c.tagFile;
   }
@@ -552,6 +600,68 @@ TEST_F(ImportDriverTest, TaglineFromTheCommandLineOrATagFile) {
   const std::string replaced = "File " + dir_.Join("IN/TAG.TXT") + " is UTF-8 text: 1 character(s)";
   EXPECT_NE(log.find(replaced), std::string::npos) << log;
   EXPECT_EQ(log.find(replaced), log.rfind(replaced)) << log;
+}
+
+// The tagline counts against the line limit: on a board of 60 lines, a tag
+// file of 70 lines (or of 58, which leaves no room for "(continued)" and a
+// line of text) is refused before anything is written; one of 57 gives parts
+// of at most 60 lines, tagline included.
+TEST_F(ImportDriverTest, TaglineCountsAgainstTheLineLimit) {
+  BbsSpec spec = StandardBbs();
+  spec.maxMessageLines = 60;
+  Build(spec);
+  std::string text;
+  for (int i = 1; i <= 100; ++i) text += "LINE " + std::to_string(i) + "\r\n";
+  ImportFile("LONG.TXT", text);
+  auto tag_of = [](int lines) {
+    std::string tag;
+    for (int i = 1; i <= lines; ++i) tag += "TAG\r\n";
+    return tag;
+  };
+  const std::map<std::string, std::string> before = testing::TreeBytes(dir_.Join("BBS"));
+  for (const int lines : {70, 58}) {
+    run_.settings.tagline = "@" + Input("TAG.TXT", tag_of(lines));
+    test_.screen.Clear();
+    EXPECT_EQ(Import(), kExitFatalMessage) << lines;
+    EXPECT_TRUE(ScreenShows("TAGLINE OF " + std::to_string(lines) +
+                            " LINES LEAVES NO ROOM IN A MESSAGE OF 60 LINES!"))
+        << lines;
+    EXPECT_EQ(testing::TreeBytes(dir_.Join("BBS")), before) << lines;
+    EXPECT_FALSE(HostFileExists(dir_.Join("quillpcb.log")));
+  }
+
+  run_.settings.tagline = "@" + Input("TAG.TXT", tag_of(57));
+  ASSERT_EQ(Import(), kReturned);
+  std::vector<StoredMessage> parts = NewMessages();
+  // Three lines of text in the first part, one in each continuation.
+  ASSERT_EQ(parts.size(), 98u);
+  std::string rejoined;
+  for (const StoredMessage& part : parts) {
+    EXPECT_LE(std::count(part.text.begin(), part.text.end(), kSep), 60);
+    const size_t start = part.text.starts_with("(continued)") ? 13 : 0;
+    rejoined += part.text.substr(start, part.text.size() - start - 57 * 4);
+  }
+  std::string stored = text;
+  std::erase(stored, '\n');
+  std::replace(stored.begin(), stored.end(), '\r', kSep);
+  EXPECT_EQ(rejoined, stored);
+}
+
+// A "foreign" board (PCBOARD.DAT line 208) ends message lines with CR: the
+// text's lines, the tag file's and the extended headers end with CR, and
+// 0xE3 is a letter in them.
+TEST_F(ImportDriverTest, ForeignBoardEndsLinesWithCarriageReturn) {
+  BbsSpec spec = StandardBbs();
+  spec.foreignBoard = true;
+  Build(spec);
+  ImportFile("A.TXT", "ONE\r\nT\xE3O\n");
+  run_.settings.tagline = "@" + Input("TAG.TXT", "TAG \xE3\r\nEND");
+  run_.settings.subject = "A SUBJECT OF MORE THAN TWENTY-FIVE";
+  ASSERT_EQ(Import(), kReturned);
+  ASSERT_EQ(NewMessages().size(), 1u);
+  EXPECT_EQ(NewMessages()[0].text, "ONE\rT\xE3O\rTAG \xE3\rEND\r");
+  ASSERT_EQ(NewMessages()[0].extendedHeaders.size(), 1u);
+  EXPECT_EQ(NewMessages()[0].extendedHeaders[0].separator, '\r');
 }
 
 TEST_F(ImportDriverTest, TagFileProblemsAreRefused) {
@@ -881,7 +991,7 @@ TEST_F(ImportDriverTest, TwoProcessesImportingAtOnce) {
             std::string(reinterpret_cast<const char*>(
                             EncodeMbfInteger(static_cast<int32_t>(2 + added.size()))->data()),
                         4));
-  EXPECT_EQ(base.substr(16, 6), std::string(6, '\0'));
+  EXPECT_EQ(base.substr(16, 6), "      ");  // the lock field as it was: blank
 }
 
 }  // namespace

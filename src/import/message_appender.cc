@@ -189,8 +189,9 @@ bool UpdateBaseHeader(MessageBaseHeader& header) {
   }
   if (updated.LowMessageNumber() == 0) {
     updated.SetLowMessageNumber(1);
+    // Blank, as the BBS leaves a base that no one writes.
     updated.lockField.fill(' ');
-    updated.reservedArea.fill(0);
+    updated.reservedArea.fill(' ');
   }
   header = updated;
   return true;

@@ -21,8 +21,9 @@
 // the header block is written back as it was read, then the lock is released.
 //
 // A base that is not initialised (lowest number 0: new, empty or missing,
-// counting no message) gets the lowest number 1, a lock field of six blanks
-// (as the BBS leaves it) and a zeroed reserved area; its stale index names
+// counting no message) gets the lowest number 1, and blanks in the lock field
+// and the rest of its header block (bytes 16 to 127, as the BBS leaves them);
+// its stale index names
 // nothing and is emptied first, so that its first message has record 0.
 #ifndef QUILLPCB_IMPORT_MESSAGE_APPENDER_H_
 #define QUILLPCB_IMPORT_MESSAGE_APPENDER_H_
@@ -83,7 +84,7 @@ inline constexpr const char* kAppendNotUndone = "the base and its index could no
 
 // The base header once one more message is counted: highest number and
 // active count raised by 1; an uninitialised base (lowest number 0) gets the
-// lowest number 1, a blank lock field and a zeroed reserved area. False when the
+// lowest number 1, a blank lock field and a blank reserved area. False when the
 // numbers would go beyond what the MBF fields hold exactly.
 bool UpdateBaseHeader(MessageBaseHeader& header);
 

@@ -63,8 +63,9 @@ class MessageAppenderTest : public ::testing::Test {
     std::string padded = text;
     std::optional<uint8_t> blocks = PadMessageText(padded, ExtendedHeaderCount(values_));
     EXPECT_TRUE(blocks.has_value());
-    MessagePart part{values_, 0, 0, blocks.value_or(0), BuildPartExtendedHeaders(values_, 0, ""),
-                     padded};
+    MessagePart part{
+        values_, 0, 0, blocks.value_or(0), BuildPartExtendedHeaders(values_, 0, "", '\xE3'),
+        padded};
     return AppendMessagePart(host, base_, part);
   }
   Result<AppendResult> Append(const std::string& text) {
@@ -193,7 +194,7 @@ TEST_F(MessageAppenderTest, InitialisingABaseEmptiesItsStaleIndex) {
   EXPECT_EQ(result->messageNumber, 1);
   EXPECT_EQ(Base().substr(0, 128),
             BaseHeader("\x00\x00\x00\x81"s, "\x00\x00\x00\x81"s, "\x00\x00\x00\x81"s, "PRSV",
-                       "      ", std::string(106, '\0')));
+                       "      ", std::string(106, ' ')));
   ASSERT_EQ(Index().size(), 64u);
   EXPECT_EQ(Index().substr(0, 8), "\x80\x00\x00\x00\x01\x00\x00\x00"s);
 }

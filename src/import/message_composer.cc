@@ -3,27 +3,41 @@
 #include <utility>
 
 #include "msgbase/block_count.h"
-#include "msgbase/line_separator.h"
 
 namespace quill {
 namespace {
 
 // A part carries at most the SUBJECT, ATTACH, TO and TO2 headers.
 constexpr int kMaxExtendedHeaders = 4;
-// What every part needs beside its tagline: "(continued)" and one character
-// of input with its separator.
-constexpr size_t kMinimumPartText = kContinuedText.size() + 2;
+constexpr std::string_view kContinuedWord = "(continued)";
+// What every part needs beside its tagline: "(continued)" and an empty line,
+// and one character of input, each with its separator.
+constexpr size_t kMinimumPartText = kContinuedWord.size() + 2 + 2;
+// The lines of "(continued)" and its empty line.
+constexpr int kContinuedLines = 2;
 
 }  // namespace
 
+std::string ContinuedText(char separator) {
+  std::string text(kContinuedWord);
+  text += separator;
+  text += separator;
+  return text;
+}
+
 size_t MaxTaglineLength() { return MaxTextLength(kMaxExtendedHeaders) - kMinimumPartText; }
 
+bool TaglineLeavesRoom(int maxMessageLines, int taglineLines) {
+  return maxMessageLines - taglineLines >= kContinuedLines + 1;
+}
+
 MessageComposer::MessageComposer(FileSystem& files, int maxMessageLines, std::string taglineText,
-                                 int taglineLines)
+                                 int taglineLines, char separator)
     : files_(files),
       maxMessageLines_(maxMessageLines),
       taglineText_(std::move(taglineText)),
-      taglineLines_(taglineLines) {}
+      taglineLines_(taglineLines),
+      separator_(separator) {}
 
 bool MessageComposer::StartFile(std::string_view inputPath) {
   reader_.reset();
@@ -37,7 +51,8 @@ bool MessageComposer::StartFile(std::string_view inputPath) {
   input_ = input ? std::move(*input) : nullptr;
   if (input_ == nullptr) return false;
   reader_ = std::make_unique<LineReader>(
-      *input_, LineReaderOptions{.separatorBreaksLines = true, .utf8WhenValid = true});
+      *input_, LineReaderOptions{
+                   .separatorBreaksLines = true, .utf8WhenValid = true, .separator = separator_});
   return !reader_->HoldsNoByte();
 }
 
@@ -68,6 +83,9 @@ ComposeStatus MessageComposer::ComposeMessageText(std::string* text, int extende
   size_t textRoom = MaxTextLength(static_cast<size_t>(extendedHeaders));
   if (reader_ == nullptr) return ComposeStatus::kInputFailed;
   if (taglineText_.size() + kMinimumPartText > textRoom) return ComposeStatus::kNoRoom;
+  if (!taglineText_.empty() && !TaglineLeavesRoom(maxMessageLines_, taglineLines_)) {
+    return ComposeStatus::kNoRoom;
+  }
   if (continuing_ && partNumber_ == kMaxPartNumber) return ComposeStatus::kTooManyParts;
   // Bytes of lines this part can hold before its tagline.
   const size_t textBudget = textRoom - taglineText_.size();
@@ -77,8 +95,8 @@ ComposeStatus MessageComposer::ComposeMessageText(std::string* text, int extende
   int lines = 0;
   int inputLines = 0;
   if (continuing_) {
-    *text = kContinuedText;
-    lines = 2;
+    *text = ContinuedText(separator_);
+    lines = kContinuedLines;
   }
   bool remains = false;
   while (FetchLine(textBudget)) {
@@ -88,7 +106,7 @@ ComposeStatus MessageComposer::ComposeMessageText(std::string* text, int extende
     }
     if (pendingWhole_ && text->size() + pending_.size() + 1 <= textBudget) {
       *text += pending_;
-      *text += static_cast<char>(kLineSeparator);
+      *text += separator_;
       hasPending_ = false;
       ++lines;
       ++inputLines;
@@ -100,7 +118,7 @@ ComposeStatus MessageComposer::ComposeMessageText(std::string* text, int extende
     // piece that does, and the rest of the line opens the next part.
     size_t piece = textBudget - text->size() - 1;
     text->append(pending_, 0, piece);
-    *text += static_cast<char>(kLineSeparator);
+    *text += separator_;
     pending_.erase(0, piece);
     break;
   }

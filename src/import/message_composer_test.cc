@@ -26,11 +26,13 @@ struct Part {
 class MessageComposerTest : public ::testing::Test {
  protected:
   // Composes every part of `input` (file content) and returns them.
+  // `separator` is the board's line separator.
   std::vector<Part> ComposeAll(const std::string& input, int maxLines = 99,
-                               const std::string& tagline = "", int extendedHeaders = 0) {
+                               const std::string& tagline = "", int extendedHeaders = 0,
+                               char separator = kSep) {
     WriteHostFile(dir_.Join("INPUT.TXT"), input);
     MessageComposer composer(files_, maxLines, tagline,
-                             std::count(tagline.begin(), tagline.end(), kSep));
+                             std::count(tagline.begin(), tagline.end(), separator), separator);
     EXPECT_TRUE(composer.StartFile("INPUT.TXT"));
     std::vector<Part> parts;
     ComposeStatus status = ComposeStatus::kInputRemains;
@@ -121,12 +123,26 @@ TEST_F(MessageComposerTest, LineLongerThanAWholePartIsSplitNeverCut) {
   EXPECT_EQ(std::count(rejoined.begin(), rejoined.end(), kSep), 4);
 }
 
-TEST_F(MessageComposerTest, EveryPartTakesALineWhenTheLineBudgetLeavesNone) {
+// Every part, tagline included, stays within the line limit: a tagline that
+// leaves fewer than three lines ("(continued)", its empty line and one line
+// of text) is refused, one that leaves three makes parts of one line.
+TEST_F(MessageComposerTest, TaglineCountsAgainstTheLineLimit) {
   const std::string tagline = "----"s + kSep + "T"s + kSep;
-  std::vector<Part> parts = ComposeAll(Lines(1, 3), 2, tagline);
+  EXPECT_FALSE(TaglineLeavesRoom(4, 2));
+  EXPECT_TRUE(TaglineLeavesRoom(5, 2));
+  EXPECT_FALSE(TaglineLeavesRoom(60, 70));
+  std::vector<Part> parts = ComposeAll(Lines(1, 5), 5, tagline);
   ASSERT_EQ(parts.size(), 3u);
-  EXPECT_EQ(parts[0].text, Stored(1, 1) + tagline);
-  EXPECT_EQ(parts[2].text, "(continued)"s + kSep + kSep + Stored(3, 3) + tagline);
+  EXPECT_EQ(parts[0].text, Stored(1, 3) + tagline);
+  EXPECT_EQ(parts[1].text, "(continued)"s + kSep + kSep + Stored(4, 4) + tagline);
+  EXPECT_EQ(parts[2].text, "(continued)"s + kSep + kSep + Stored(5, 5) + tagline);
+  for (const Part& part : parts) EXPECT_EQ(std::count(part.text.begin(), part.text.end(), kSep), 5);
+
+  WriteHostFile(dir_.Join("INPUT.TXT"), Lines(1, 5));
+  MessageComposer composer(files_, 4, tagline, 2, kSep);
+  ASSERT_TRUE(composer.StartFile("INPUT.TXT"));
+  std::string text;
+  EXPECT_EQ(composer.ComposeMessageText(&text, 0), ComposeStatus::kNoRoom);
 }
 
 TEST_F(MessageComposerTest, LongestTaglineStillLeavesOneCharacterPerPart) {
@@ -141,7 +157,7 @@ TEST_F(MessageComposerTest, LongestTaglineStillLeavesOneCharacterPerPart) {
 
 TEST_F(MessageComposerTest, TaglineLargerThanAnyPartIsRefused) {
   WriteHostFile(dir_.Join("INPUT.TXT"), "TEXT\r\n");
-  MessageComposer composer(files_, 99, std::string(MaxTaglineLength() + 1, 'T'), 0);
+  MessageComposer composer(files_, 99, std::string(MaxTaglineLength() + 1, 'T'), 0, kSep);
   ASSERT_TRUE(composer.StartFile("INPUT.TXT"));
   std::string text;
   EXPECT_EQ(composer.ComposeMessageText(&text, 4), ComposeStatus::kNoRoom);
@@ -150,7 +166,7 @@ TEST_F(MessageComposerTest, TaglineLargerThanAnyPartIsRefused) {
 // An endless text ends with the last part a part number can count.
 TEST_F(MessageComposerTest, PartsEndAtTheLastPartNumber) {
   WriteHostFile(dir_.Join("INPUT.TXT"), std::string(kMaxPartNumber + 10, '\n'));
-  MessageComposer composer(files_, 3, "", 0);
+  MessageComposer composer(files_, 3, "", 0, kSep);
   ASSERT_TRUE(composer.StartFile("INPUT.TXT"));
   std::string text;
   ComposeStatus status = ComposeStatus::kInputRemains;
@@ -198,7 +214,9 @@ TEST_F(MessageComposerTest, Utf8TextIsStoredInCodePage437) {
     size_t replaced;
   } cases[] = {
       {"Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC 5\r\n", "Caf\x82 ? ? 5"s + kSep, 2},
-      {"\xCF\x80 \xE2\x95\x94\r\n", kSep + " \xC9"s + kSep, 0},  // pi is a line break
+      // pi, whose byte is the separator 0xE3, is a letter, not a line break
+      {"pi \xCF\x80 Japan\r\n", "pi ? Japan"s + kSep, 1},
+      {"\xCF\x80 \xE2\x95\x94\r\n", "? \xC9"s + kSep, 1},
       {"Caf\x82 \xC9\xCD\r\n", "Caf\x82 \xC9\xCD"s + kSep, 0},
       {"Caf\xC3\xA9 then \x82\r\n", "Caf\xC3\xA9 then \x82"s + kSep, 0},
       {"PLAIN\r\n", "PLAIN"s + kSep, 0},
@@ -209,6 +227,21 @@ TEST_F(MessageComposerTest, Utf8TextIsStoredInCodePage437) {
     EXPECT_EQ(parts[0].text, c.stored) << c.input;
     EXPECT_EQ(replaced_, c.replaced) << c.input;
   }
+}
+
+// A "foreign" board ends message lines with CR: 0xE3 is a letter there, in
+// the input and from a UTF-8 pi, and the parts' lines, "(continued)" and the
+// line count follow CR.
+TEST_F(MessageComposerTest, ForeignBoardEndsLinesWithCarriageReturn) {
+  const std::string tagline = "----\rTHANKS\r";
+  std::vector<Part> parts = ComposeAll("A\xE3\x42\r\n\r\nL3\rL4\n", 5, tagline, 0, '\r');
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0].text, "A\xE3\x42\r\rL3\r" + tagline);
+  EXPECT_EQ(parts[1].text, "(continued)\r\rL4\r" + tagline);
+  parts = ComposeAll("pi \xCF\x80\n", 5, "", 0, '\r');
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts[0].text, "pi \xE3\r");
+  EXPECT_EQ(replaced_, 0u);
 }
 
 }  // namespace

@@ -19,19 +19,23 @@ std::string PartSubject(std::string_view subject, int16_t partNumber) {
 
 std::vector<ExtendedHeader> BuildPartExtendedHeaders(const MessageValues& values,
                                                      int16_t partNumber,
-                                                     std::string_view attachDescription) {
+                                                     std::string_view attachDescription,
+                                                     char separator) {
   std::vector<ExtendedHeader> headers;
   if (values.subjectHeaders > 0) {
     headers.push_back(
-        BuildExtendedHeader(kExtendedSubject, PartSubject(values.subject, partNumber)));
+        BuildExtendedHeader(kExtendedSubject, PartSubject(values.subject, partNumber), separator));
   }
-  if (values.attach) headers.push_back(BuildExtendedHeader(kExtendedAttach, attachDescription));
+  if (values.attach) {
+    headers.push_back(BuildExtendedHeader(kExtendedAttach, attachDescription, separator));
+  }
   std::string_view toName = values.toName;
   if (values.toHeaders > 0) {
-    headers.push_back(BuildExtendedHeader(kExtendedTo, toName.substr(0, kToHeaderLength)));
+    headers.push_back(
+        BuildExtendedHeader(kExtendedTo, toName.substr(0, kToHeaderLength), separator));
   }
   if (values.toHeaders > 1 && toName.size() > kToHeaderLength) {
-    headers.push_back(BuildExtendedHeader(kExtendedTo2, toName.substr(kToHeaderLength)));
+    headers.push_back(BuildExtendedHeader(kExtendedTo2, toName.substr(kToHeaderLength), separator));
   }
   return headers;
 }

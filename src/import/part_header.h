@@ -23,10 +23,12 @@ std::string PartSubject(std::string_view subject, int16_t partNumber);
 
 // The extended headers that open the part's text, in their fixed order:
 // SUBJECT (the part's subject), ATTACH (`attachDescription`), TO (the first 60
-// characters of the To name) and TO2 (the rest), each when `values` counts it.
+// characters of the To name) and TO2 (the rest), each when `values` counts it,
+// each ended by the board's line `separator`.
 std::vector<ExtendedHeader> BuildPartExtendedHeaders(const MessageValues& values,
                                                      int16_t partNumber,
-                                                     std::string_view attachDescription);
+                                                     std::string_view attachDescription,
+                                                     char separator);
 
 // Pads the composed `text` with spaces to the end of the last block of a
 // part with `extendedHeaders` extended headers, and returns the part's block

@@ -76,8 +76,9 @@ TEST(PartHeaderTest, SingleAndFirstPartsHaveNoReference) {
 
 TEST(PartHeaderTest, ExtendedHeadersInTheirFixedOrder) {
   std::vector<ExtendedHeader> headers =
-      BuildPartExtendedHeaders(SplitValues(), 2, "REPORT.ZIP (980) REPORT.001");
+      BuildPartExtendedHeaders(SplitValues(), 2, "REPORT.ZIP (980) REPORT.001", '\r');
   ASSERT_EQ(headers.size(), 4u);
+  for (const ExtendedHeader& header : headers) EXPECT_EQ(header.separator, '\r');
   EXPECT_EQ(headers[0].function.Raw(), "SUBJECT");
   EXPECT_EQ(headers[0].description.Raw(),
             "A LONG SUBJECT OF THIRTY CHARS / 2" + std::string(26, ' '));
@@ -95,10 +96,11 @@ TEST(PartHeaderTest, OnlyCountedHeadersAreBuilt) {
   values.toHeaders = 1;
   values.subjectHeaders = 0;
   values.attach = false;
-  std::vector<ExtendedHeader> headers = BuildPartExtendedHeaders(values, 0, "");
+  std::vector<ExtendedHeader> headers = BuildPartExtendedHeaders(values, 0, "", '\xE3');
   ASSERT_EQ(headers.size(), 1u);
   EXPECT_EQ(headers[0].function.Raw(), "TO     ");
-  EXPECT_TRUE(BuildPartExtendedHeaders(MessageValues{}, 0, "").empty());
+  EXPECT_EQ(headers[0].separator, 0xE3);
+  EXPECT_TRUE(BuildPartExtendedHeaders(MessageValues{}, 0, "", '\xE3').empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The log line of an input text or tag file in UTF-8 that holds characters
-// code page 437 lacks: they are stored as "?", and the sysop is told how
-// many, so that nothing changes unseen.
+// code page 437 lacks, or whose code page 437 byte is the board's line
+// separator (pi on an ordinary board): they are stored as "?", and the sysop
+// is told how many, so that nothing changes unseen.
 #ifndef QUILLPCB_IMPORT_REPLACED_CHARACTERS_H_
 #define QUILLPCB_IMPORT_REPLACED_CHARACTERS_H_
 

@@ -35,10 +35,11 @@ std::optional<ExtendedHeader> ExtendedHeader::DecodeFrom(const uint8_t* in, size
   return header;
 }
 
-ExtendedHeader BuildExtendedHeader(std::string_view kind, std::string_view value) {
+ExtendedHeader BuildExtendedHeader(std::string_view kind, std::string_view value, char separator) {
   ExtendedHeader header;
   header.function.Set(kind);
   header.description.Set(value);
+  header.separator = static_cast<uint8_t>(separator);
   return header;
 }
 

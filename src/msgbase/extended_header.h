@@ -48,8 +48,10 @@ class ExtendedHeader {
 };
 
 // An extended header of the given kind (one of the kExtended* texts) holding
-// `value`, cut or space-padded to 60 characters.
-ExtendedHeader BuildExtendedHeader(std::string_view kind, std::string_view value);
+// `value`, cut or space-padded to 60 characters, ended by the board's line
+// `separator`, so that a reader that does not know extended headers shows it
+// as one line of text.
+ExtendedHeader BuildExtendedHeader(std::string_view kind, std::string_view value, char separator);
 
 // True when an extended header starts at `position` (0-based) of a message
 // text of `length` bytes: the two bytes there are kExtendedHeaderIdent.

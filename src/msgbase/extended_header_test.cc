@@ -24,7 +24,8 @@ TEST(ExtendedHeaderTest, EncodesASubjectHeader) {
       + kSixtyCharacters  // description
       + "N"s              // headerStatus
       + "\xE3"s;          // separator
-  EXPECT_EQ(EncodedBytes(BuildExtendedHeader(kExtendedSubject, kSixtyCharacters)), expected);
+  EXPECT_EQ(EncodedBytes(BuildExtendedHeader(kExtendedSubject, kSixtyCharacters, '\xE3')),
+            expected);
 }
 
 TEST(ExtendedHeaderTest, PadsTheKindAndCutsTheValue) {
@@ -34,14 +35,19 @@ TEST(ExtendedHeaderTest, PadsTheKindAndCutsTheValue) {
       ":"s                // colon
       + kSixtyCharacters  // description, cut to 60
       + "N\xE3"s;         // headerStatus, separator
-  EXPECT_EQ(EncodedBytes(BuildExtendedHeader(kExtendedTo, kSixtyCharacters + "XYZ")), expected);
+  EXPECT_EQ(EncodedBytes(BuildExtendedHeader(kExtendedTo, kSixtyCharacters + "XYZ", '\xE3')),
+            expected);
 
   const std::string short_value =
       "\xFF\x40"s
       "TO2    :"s
       "ABC"s +
       std::string(57, ' ') + "N\xE3"s;
-  EXPECT_EQ(EncodedBytes(BuildExtendedHeader(kExtendedTo2, "ABC")), short_value);
+  EXPECT_EQ(EncodedBytes(BuildExtendedHeader(kExtendedTo2, "ABC", '\xE3')), short_value);
+  // A board that ends message lines with CR ends the header with CR too.
+  std::string foreign = short_value;
+  foreign.back() = '\r';
+  EXPECT_EQ(EncodedBytes(BuildExtendedHeader(kExtendedTo2, "ABC", '\r')), foreign);
 }
 
 TEST(ExtendedHeaderTest, DecodesFieldsAtTheirOffsets) {

@@ -30,6 +30,9 @@ class Console {
   // True on a terminal that updates lines in place; false for plain output
   // (a pipe, a file), where status updates are not drawn.
   virtual bool UpdatesInPlace() const = 0;
+  // True when standard error goes to the terminal this console draws on: a
+  // line written there lands on the screen.
+  virtual bool ShowsStandardError() const { return false; }
 };
 
 }  // namespace quill

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -40,6 +41,13 @@ void AppendScreenText(std::string_view text, bool utf8, std::string& out) {
       out.push_back(byte < 0x20 ? '?' : c);
     }
   }
+}
+
+bool SameTerminal(int fd, int other_fd) {
+  struct stat one;
+  struct stat other;
+  return isatty(fd) == 1 && isatty(other_fd) == 1 && fstat(fd, &one) == 0 &&
+         fstat(other_fd, &other) == 0 && one.st_rdev == other.st_rdev;
 }
 
 void ConsoleOutput::Flush() {

@@ -23,6 +23,9 @@ bool LocaleUsesUtf8();
 // drive the terminal.
 void AppendScreenText(std::string_view text, bool utf8, std::string& out);
 
+// True when `fd` and `other_fd` are both terminals, and the same one.
+bool SameTerminal(int fd, int other_fd);
+
 // Buffered output to a file descriptor. Text is translated on the way in;
 // everything is written when Flush() is called. After a write error (a closed
 // pipe, a hung-up terminal) further output is dropped: the screen is not worth
@@ -39,6 +42,7 @@ class ConsoleOutput {
   // Bytes that go out as they are (escape sequences).
   void Raw(std::string_view bytes) { buffer_.append(bytes); }
   void Flush();
+  int fd() const { return fd_; }
 
  private:
   int fd_;

@@ -1,6 +1,9 @@
 #include "platform/console_output.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "support/test_terminal.h"
 
 namespace quill {
 namespace {
@@ -31,6 +34,20 @@ TEST(ConsoleOutputTest, Utf8ShowsEachByteAsItsCodePage437Glyph) {
             "\xE2\x8C\x82"  // U+2302
             "\xE2\x98\xBA"  // U+263A
             " A\n");
+}
+
+// Standard error shows on the screen when it is the console's own terminal.
+TEST(ConsoleOutputTest, SameTerminalIsOneTerminalDevice) {
+  testing::PseudoTerminal terminal;
+  testing::PseudoTerminal other;
+  testing::CapturePipe pipe;
+  const int again = dup(terminal.terminal_fd());
+  ASSERT_GE(again, 0);
+  EXPECT_TRUE(SameTerminal(terminal.terminal_fd(), again));
+  EXPECT_FALSE(SameTerminal(terminal.terminal_fd(), other.terminal_fd()));
+  EXPECT_FALSE(SameTerminal(terminal.terminal_fd(), pipe.write_fd()));
+  EXPECT_FALSE(SameTerminal(pipe.write_fd(), pipe.write_fd()));
+  close(again);
 }
 
 TEST(ConsoleOutputTest, OtherCharacterSetsGetTheBytesButNoControls) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/file_system.h"
@@ -23,6 +24,16 @@ struct FileIdentity {
 // DOS path goes through the drive map); a symbolic link gives the file it
 // points to. nullopt when the path names no existing file.
 std::optional<FileIdentity> IdentifyFile(FileSystem& files, std::string_view path);
+
+// Where the file that `path` names lies, whether it exists or not: the
+// identity of its directory and its name there, spelt as on the host.
+struct FilePlace {
+  FileIdentity directory;
+  std::string name;
+};
+
+// nullopt when the path's directory does not exist.
+std::optional<FilePlace> LocateFile(FileSystem& files, std::string_view path);
 
 }  // namespace quill
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace quill {
 namespace {
@@ -10,10 +11,12 @@ namespace {
 // Bytes asked of the file by one read.
 constexpr size_t kReadChunk = 64 * 1024;
 constexpr char kEndOfFileMark = 0x1A;
-constexpr char kSeparator = '\xE3';
 // What decoding one chunk can add beyond its own length: the bytes of a
 // sequence kept back by the chunk before.
 constexpr size_t kDecodeReserve = 4;
+// The UTF-8 byte order mark, which some editors put at the start of a text:
+// it marks the encoding and is no text.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The position of the first byte beyond ASCII in bytes[from, end), or
 // `end`: many bytes at a time, since an ASCII text is searched whole.
@@ -39,6 +42,10 @@ size_t FirstBeyondAscii(const char* bytes, size_t from, size_t end) {
 LineReader::LineReader(File& file, LineReaderOptions options) : file_(file), options_(options) {
   Reserve(kMaxLineLength + kReadChunk);
   detecting_ = options_.utf8WhenValid;
+  if (options_.separatorBreaksLines) {
+    decoder_ = Utf8Decoder(options_.separator);
+    if (options_.separator != '\r' && options_.separator != '\n') separator_ = options_.separator;
+  }
 }
 
 void LineReader::Reserve(size_t capacity) {
@@ -88,11 +95,15 @@ bool LineReader::Fill() {
       return false;
     }
     const size_t before = end_;
+    const bool atStart = offset_ == 0;
     offset_ += got;
     end_ += static_cast<size_t>(got);
     // ReadAt fills what it is asked for unless the file ends first.
     if (static_cast<size_t>(got) < wanted) eof_ = true;
-    if (detecting_) Detect(before);
+    if (atStart && std::string_view(buffer_.get(), end_).starts_with(kByteOrderMark)) {
+      start_ = kByteOrderMark.size();
+    }
+    if (detecting_) Detect(std::max(before, start_));
     return got > 0;
   }
   const size_t wanted = std::min(room - kDecodeReserve, kReadChunk);
@@ -115,7 +126,7 @@ bool LineReader::Fill() {
 
 bool LineReader::HoldsNoByte() {
   if (offset_ == 0) Fill();
-  return offset_ == 0;
+  return failed_ || (start_ == end_ && eof_);
 }
 
 bool LineReader::AtEnd() {
@@ -126,7 +137,7 @@ bool LineReader::AtEnd() {
     skipLineFeed_ = false;
   }
   while (start_ == end_) {
-    // A line ended at 0xE3 is followed by one more, empty at the end.
+    // A line ended at the separator is followed by one more, empty at the end.
     if (!Fill()) return failed_ || !lineAfterSeparator_;
   }
   // A lone end-of-file mark closing the file holds no line.
@@ -151,8 +162,7 @@ bool LineReader::AppendPiece(std::string* piece, size_t maxLength) {
     // The first line break: each search stops where an earlier one found one.
     const char* line = buffer_.get() + start_;
     size_t found = limit;
-    for (const char lineEnd : {'\n', '\r', kSeparator}) {
-      if (lineEnd == kSeparator && !options_.separatorBreaksLines) break;
+    for (const char lineEnd : {'\n', '\r', separator_.value_or('\n')}) {
       const void* at = std::memchr(line + scanned, lineEnd, found - scanned);
       if (at != nullptr) found = static_cast<size_t>(static_cast<const char*>(at) - line);
     }
@@ -162,7 +172,7 @@ bool LineReader::AppendPiece(std::string* piece, size_t maxLength) {
       start_ += found + 1;
       lineContinues_ = false;
       skipLineFeed_ = byte == '\r';
-      lineAfterSeparator_ = byte == kSeparator;
+      lineAfterSeparator_ = byte == separator_;
       return true;
     }
     scanned = limit;

@@ -2,25 +2,31 @@
 // text the program reads: a line ends at CR LF, at a lone LF or at a lone CR,
 // and the line break is not part of the line. A last line without a line
 // break is a line too; an end-of-file mark (0x1A) at the very end of the
-// file is not.
+// file is not. A UTF-8 byte order mark (EF BB BF) at the start of the file
+// is no text either: it is passed over.
 //
-// A text that is to become message text can be read with the BBS's line
-// separator 0xE3 as a line break as well: the BBS shows that byte (the code
-// page 437 letter pi) as a line break wherever it stands, so a line holding
-// it is taken as the lines the BBS will show. The text after the last 0xE3
-// of a line is always a line, even when empty, so that the lines joined by
-// 0xE3 give back the line's bytes.
+// A text that is to become message text can be read with the board's line
+// separator as a line break as well: an ordinary board ends message lines
+// with 0xE3 and shows that byte (the code page 437 letter pi) as a line break
+// wherever it stands, so a line holding it is taken as the lines the BBS will
+// show. The text after the last 0xE3 of a line is always a line, even when
+// empty, so that the lines joined by 0xE3 give back the line's bytes. (A
+// board whose separator is CR breaks lines where a text file does.)
 //
 // A text can be read in its code page 437 form when it is UTF-8: the reader
 // takes it as ASCII up to its first byte beyond, then checks the file from
 // there to its end (utf8_decoder.h) and reads the rest decoded when that is
-// valid UTF-8, as it is otherwise. A text all ASCII is read once.
+// valid UTF-8, as it is otherwise. A text all ASCII is read once. Read as
+// message text, a UTF-8 character whose code page 437 byte is the board's
+// line separator (pi on an ordinary board) becomes "?", as one that code
+// page 437 lacks: it was a letter, not a line break.
 #ifndef QUILLPCB_PLATFORM_LINE_READER_H_
 #define QUILLPCB_PLATFORM_LINE_READER_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
@@ -29,8 +35,9 @@
 namespace quill {
 
 struct LineReaderOptions {
-  bool separatorBreaksLines = false;  // 0xE3 ends a line
+  bool separatorBreaksLines = false;  // read as message text: `separator` ends a line
   bool utf8WhenValid = false;         // a UTF-8 text is read in code page 437
+  char separator = '\xE3';            // the board's line separator of message text
 };
 
 class LineReader {
@@ -55,7 +62,8 @@ class LineReader {
   bool AppendPiece(std::string* text, size_t maxLength);
   // True when the last piece read did not reach the end of its line.
   bool lineContinues() const { return lineContinues_; }
-  // True when the file holds no byte at all, or cannot be read.
+  // Before the first line is read: true when the file holds no byte of text
+  // (none at all, or only a byte order mark), or cannot be read.
   bool HoldsNoByte();
   bool failed() const { return failed_; }
   // Characters of a UTF-8 text that code page 437 lacks, stored as "?".
@@ -87,7 +95,9 @@ class LineReader {
   bool failed_ = false;
   bool lineContinues_ = false;
   bool skipLineFeed_ = false;        // the last line ended at a CR: an LF next is its break
-  bool lineAfterSeparator_ = false;  // the last line ended at 0xE3: a line follows
+  // The separator, when it ends lines beside CR and LF.
+  std::optional<char> separator_;
+  bool lineAfterSeparator_ = false;  // the last line ended at the separator: a line follows
   bool detecting_ = false;           // no byte beyond ASCII met yet
   bool decoding_ = false;            // the text is UTF-8: bytes are decoded as read
 };

@@ -46,10 +46,31 @@ TEST(LineReaderTest, SeparatorAsLineBreak) {
   EXPECT_EQ(Lines("A\xE3", breaks), (V{"A", ""}));
   EXPECT_EQ(Lines("\xE3\xE3", breaks), (V{"", "", ""}));
   EXPECT_EQ(Lines("A\xE3\x1A", breaks), (V{"A", ""}));
+  // A board that ends message lines with CR: 0xE3 is a letter there, and CR
+  // LF is one line break as in any text.
+  const LineReaderOptions foreign{.separatorBreaksLines = true, .separator = '\r'};
+  EXPECT_EQ(Lines("A\xE3_B\r\nC\r", foreign), (V{"A\xE3_B", "C"}));
+  EXPECT_EQ(Lines("A\r\r\nB", foreign), (V{"A", "", "B"}));
 }
 
-// An empty file holds no byte; a lone end-of-file mark is a byte, though no
-// line. Asking does not take the first line away.
+// A UTF-8 byte order mark at the start of a file is no text, in either
+// reading; anywhere else it is bytes like any other.
+TEST(LineReaderTest, ByteOrderMarkAtTheStartIsNoText) {
+  const LineReaderOptions utf8{.utf8WhenValid = true};
+  const std::string mark = "\xEF\xBB\xBF";
+  EXPECT_EQ(Lines(mark + "ONE.TXT\r\nTWO.TXT\r\n"), (V{"ONE.TXT", "TWO.TXT"}));
+  EXPECT_EQ(Lines(mark + "HELLO\r\n", utf8), (V{"HELLO"}));
+  EXPECT_EQ(Lines(mark + "CAF\xC3\xA9\n", utf8), (V{"CAF\x82"}));
+  EXPECT_EQ(Lines(mark + "CAF\x82\n", utf8), (V{"CAF\x82"}));  // code page 437 after it
+  EXPECT_EQ(Lines(mark, utf8), V{});
+  EXPECT_EQ(Lines(mark + "\r\n"), (V{""}));
+  EXPECT_EQ(Lines("A\r\n" + mark + "B\r\n"), (V{"A", mark + "B"}));
+  EXPECT_EQ(Lines("\xEF\xBBX\r\n"), (V{"\xEF\xBBX"}));
+}
+
+// An empty file holds no byte, and one of only a byte order mark no byte of
+// text; a lone end-of-file mark is a byte, though no line. Asking does not
+// take the first line away.
 TEST(LineReaderTest, HoldsNoByte) {
   TempDir dir;
   DirectFileSystem files;
@@ -57,7 +78,11 @@ TEST(LineReaderTest, HoldsNoByte) {
     std::string content;
     bool noByte;
     size_t lines;
-  } cases[] = {{"", true, 0}, {"\x1A", false, 0}, {"A\r\nB", false, 2}};
+  } cases[] = {{"", true, 0},
+               {"\xEF\xBB\xBF", true, 0},
+               {"\x1A", false, 0},
+               {"A\r\nB", false, 2},
+               {"\xEF\xBB\xBF" "A", false, 1}};
   for (const auto& c : cases) {
     WriteHostFile(dir.Join("t.txt"), c.content);
     std::unique_ptr<File> file = OpenedOrNull(files.Open(dir.Join("t.txt"), OpenMode::kRead));
@@ -124,16 +149,18 @@ TEST(LineReaderTest, Utf8TextInCodePage437) {
   WriteHostFile(dir.Join("t.txt"), text);
   DirectFileSystem files;
   std::unique_ptr<File> file = OpenedOrNull(files.Open(dir.Join("t.txt"), OpenMode::kRead));
+  // Read as message text: pi, whose code page 437 byte is the separator
+  // 0xE3, is a letter of the text, not a line break; it becomes "?".
   LineReader reader(*file, {.separatorBreaksLines = true, .utf8WhenValid = true});
   std::string line;
   ASSERT_TRUE(reader.ReadPiece(&line, 70000));
   EXPECT_TRUE(line == std::string(64 * 1024 - 1, 'a') + "\x82?");
   ASSERT_TRUE(reader.ReadPiece(&line, 70000));
-  EXPECT_EQ(line, "");
-  ASSERT_TRUE(reader.ReadPiece(&line, 70000));
-  EXPECT_EQ(line, "x");
+  EXPECT_EQ(line, "?x");
   EXPECT_FALSE(reader.ReadPiece(&line, 70000));
-  EXPECT_EQ(reader.replaced(), 1u);
+  EXPECT_EQ(reader.replaced(), 2u);
+  // Not message text: pi is the byte 0xE3.
+  EXPECT_EQ(Lines("\xCF\x80x", {.utf8WhenValid = true}), (V{"\xE3x"}));
 
   const LineReaderOptions utf8{.utf8WhenValid = true};
   std::string ascii;  // beyond the first read of the file

@@ -1,8 +1,12 @@
 #include "platform/plain_console.h"
 
+#include <unistd.h>
+
 #include <string>
 
 namespace quill {
+
+bool PlainConsole::ShowsStandardError() const { return SameTerminal(out_.fd(), STDERR_FILENO); }
 
 void PlainConsole::Clear() {
   if (column_ > 1) WriteLine("");

@@ -27,6 +27,7 @@ class PlainConsole : public Console {
   void Write(std::string_view text) override;
   void WriteLine(std::string_view text) override;
   bool UpdatesInPlace() const override { return false; }
+  bool ShowsStandardError() const override;
 
  private:
   void Track(std::string_view text);

@@ -57,6 +57,10 @@ TerminalConsole::~TerminalConsole() {
   out_.Flush();
 }
 
+bool TerminalConsole::ShowsStandardError() const {
+  return SameTerminal(out_.fd(), STDERR_FILENO);
+}
+
 void TerminalConsole::Clear() {
   out_.Raw("\x1b[2J\x1b[H");
   row_ = 1;

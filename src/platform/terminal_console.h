@@ -31,6 +31,7 @@ class TerminalConsole : public Console {
   void Write(std::string_view text) override;
   void WriteLine(std::string_view text) override;
   bool UpdatesInPlace() const override { return true; }
+  bool ShowsStandardError() const override;
 
  private:
   // Follows the cursor over text written at it.

@@ -33,7 +33,8 @@ void Utf8Decoder::DecodeComplete(std::string_view bytes, std::string* out) {
     char32_t character;
     if (DecodeUtf8(bytes, &position, &character)) {
       beyondAscii_ = true;
-      const char converted = UnicodeToCp437(character);
+      char converted = UnicodeToCp437(character);
+      if (converted == lineSeparator_) converted = '?';
       if (converted == '?') ++replaced_;
       out->push_back(converted);
     } else {

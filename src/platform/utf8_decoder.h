@@ -6,6 +6,7 @@
 #define QUILLPCB_PLATFORM_UTF8_DECODER_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,14 +16,21 @@ namespace quill {
 
 class Utf8Decoder {
  public:
+  Utf8Decoder() = default;
+  // A decoder for text that becomes message text: a character beyond ASCII
+  // whose code page 437 byte is `lineSeparator`, the byte that ends a line
+  // of message text (0xE3, the letter pi, on an ordinary board), becomes
+  // "?" too, so that it does not split its line.
+  explicit Utf8Decoder(char lineSeparator) : lineSeparator_(lineSeparator) {}
+
   // Appends the code page 437 form of the next `bytes` of the text to `out`.
   // A sequence cut off at the end of `bytes` is finished by the next call.
   void Decode(std::string_view bytes, std::string* out);
   // The text has ended: a sequence left unfinished becomes "?".
   void Finish(std::string* out);
 
-  // Characters that became "?": those code page 437 lacks, and bytes that
-  // are no valid UTF-8.
+  // Characters that became "?": those code page 437 lacks, those whose byte
+  // is the line separator, and bytes that are no valid UTF-8.
   size_t replaced() const { return replaced_; }
   // False once a byte was found that is no valid UTF-8.
   bool valid() const { return valid_; }
@@ -33,6 +41,7 @@ class Utf8Decoder {
   void DecodeComplete(std::string_view bytes, std::string* out);
 
   std::string carry_;  // the start of a sequence cut off by the last piece
+  std::optional<char> lineSeparator_;
   size_t replaced_ = 0;
   bool valid_ = true;
   bool beyondAscii_ = false;

@@ -43,6 +43,19 @@ TEST(Utf8DecoderTest, CharactersCutBetweenPieces) {
   }
 }
 
+TEST(Utf8DecoderTest, PiOnABoardWhoseSeparatorItIsBecomesAQuestionMark) {
+  // "pi \u03C0 Japan": pi's code page 437 byte is 0xE3.
+  const std::string text = "pi \xCF\x80 Japan\r";
+  Utf8Decoder ordinary('\xE3');
+  EXPECT_EQ(DecodeByBytes(text, ordinary), "pi ? Japan\r");
+  EXPECT_EQ(ordinary.replaced(), 1u);
+  EXPECT_TRUE(ordinary.valid());
+  // A board that ends lines with CR keeps pi's byte; the ASCII CR stays.
+  Utf8Decoder foreign('\r');
+  EXPECT_EQ(DecodeByBytes(text, foreign), "pi \xE3 Japan\r");
+  EXPECT_EQ(foreign.replaced(), 0u);
+}
+
 TEST(Utf8DecoderTest, WhichFilesAreUtf8) {
   TempDir dir;
   DirectFileSystem files;

@@ -71,14 +71,16 @@ class OptionTokens {
   }
 
   // A name filter of mode O: the quoted name, or with the bare option name
-  // `bare_value`.
-  void NameFilter(std::string_view name, std::string_view bare_value, std::string& field) {
+  // `bare_value`, which sets `bare`.
+  void NameFilter(std::string_view name, std::string_view bare_value, std::string& field,
+                  bool& bare) {
     TakeFirst(
         [&](std::string_view token) {
           return HasPrefix(token, name, name.size() + 2) || token == name;
         },
         [&](const Token& token) {
-          field = token.upper == name ? std::string(bare_value) : QuotedValue(token.upper, name);
+          bare = token.upper == name;
+          field = bare ? std::string(bare_value) : QuotedValue(token.upper, name);
         });
   }
 
@@ -192,10 +194,10 @@ void ParseExportOptions(Run& run, OptionTokens& tokens) {
   tokens.Quoted("-U", s.userName);
   // The bare filters take the name given with -U; -F and -T fall back to the
   // sysop when that name is empty.
-  tokens.NameFilter("-FT", s.userName, s.fromOrToFilter);
+  tokens.NameFilter("-FT", s.userName, s.fromOrToFilter, s.fromOrToIsUserName);
   const std::string bare_name = s.userName.empty() ? std::string("SYSOP") : s.userName;
-  tokens.NameFilter("-F", bare_name, s.fromFilter);
-  tokens.NameFilter("-T", bare_name, s.toFilter);
+  tokens.NameFilter("-F", bare_name, s.fromFilter, s.fromIsUserName);
+  tokens.NameFilter("-T", bare_name, s.toFilter, s.toIsUserName);
   tokens.TakeFirst([](std::string_view token) { return token.starts_with("-SET"); },
                    [&](const Token& token) {
                      s.setPointers =

@@ -155,6 +155,15 @@ TEST_F(OptionsTest, ExportValues) {
   EXPECT_FALSE(HostFileExists(dir_.Join("SECOND.TXT")));
 }
 
+// A bare name filter is the user's own name, whole; a typed one a name the
+// field begins with.
+TEST_F(OptionsTest, BareNameFiltersAreTheUsersName) {
+  const RunSettings& bare = Parse("O -U\"John Doe\" -F -T -FT NEW.TXT");
+  EXPECT_TRUE(bare.fromIsUserName && bare.toIsUserName && bare.fromOrToIsUserName);
+  const RunSettings& typed = Parse("O -F\"John Doe\" -T\"Ann\" -FT\"Cy\" NEW.TXT");
+  EXPECT_FALSE(typed.fromIsUserName || typed.toIsUserName || typed.fromOrToIsUserName);
+}
+
 TEST_F(OptionsTest, FourCharacterFtIsTakenByTheFromRule) {
   EXPECT_EQ(Parse("O -FTX NEW.TXT").fromFilter, "");
   EXPECT_EQ(run_.tokens.tokens[1], kOptionMarker);

@@ -53,6 +53,12 @@ struct RunSettings {
   std::string fromOrToFilter;
   std::string fromFilter;
   std::string toFilter;
+  // Set for a bare -FT, -F or -T: the filter is the user's own name, which a
+  // message's name field must hold whole; a name typed with the option is
+  // one the field begins with.
+  bool fromOrToIsUserName = false;
+  bool fromIsUserName = false;
+  bool toIsUserName = false;
   std::string setPointers;
   bool longHeader = false;
   bool readBackward = false;

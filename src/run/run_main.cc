@@ -147,7 +147,9 @@ int RunMain(Host& host, const CommandLine& commandLine, const ModeDrivers& drive
   } catch (const RunEnded& ended) {
     status = ended.status;
     WriteLoggedProblems(run);
-    if (!ended.message.empty()) {
+    // A refusal is on the screen already; repeated below it on the same
+    // terminal, it would only scroll the screen's top off.
+    if (!ended.message.empty() && !host.console.ShowsStandardError()) {
       WriteProblemLine(host.errors, ended.message, run.state.refusalDetail);
     }
   }

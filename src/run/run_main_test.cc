@@ -260,5 +260,18 @@ TEST_F(RunMainTest, DriverEndingOnAScreenSkipsTheClosingStep) {
             "quillpcb: INVALID USER NAME\n");
 }
 
+// On the terminal the screen is drawn on, a refusal is not repeated under
+// the screen that shows it; logged problems still are.
+TEST_F(RunMainTest, RefusalIsNotRepeatedOnTheScreensTerminal) {
+  host_.screen.shows_standard_error = true;
+  EXPECT_EQ(Main("I -C1 FILE.TXT"), kExitFatalMessage);
+  EXPECT_NE(Screen().find("CANNOT LOCATE FILE PCBOARD.DAT!"), std::string::npos);
+  EXPECT_EQ(host_.errors.str(), "");
+  WriteBbs();
+  recorded.then = LogThenEndOnScreen;
+  EXPECT_EQ(Main("O -C5 OUT.TXT"), kExitFatalMessage);
+  EXPECT_EQ(host_.errors.str(), "quillpcb: Conference number 5 is not defined yet.\n");
+}
+
 }  // namespace
 }  // namespace quill

@@ -13,6 +13,7 @@
 #include "msgbase/index_record.h"
 #include "msgbase/line_separator.h"
 #include "msgbase/little_endian.h"
+#include "msgbase/mbf_double.h"
 #include "msgbase/mbf_number.h"
 #include "msgbase/mbf_single.h"
 #include "msgbase/message_base_header.h"
@@ -30,6 +31,14 @@ constexpr size_t kUserRecordLength = 400;
 constexpr int64_t kInfoHeaderLength = 16;
 constexpr int64_t kInfoExtraEntryLength = 34;
 constexpr int32_t kUsersFileConferences = 40;
+// The users information file's format: the BBS's version 15.0.
+constexpr int32_t kUsersInfoVersion = 150;
+// Line 1 of PCBOARD.DAT, line 108 (the highest conference) and line 208 (a
+// "foreign" board: message lines end with CR).
+constexpr int kVersionLine = 1;
+constexpr int kHighestConferenceLine = 108;
+constexpr int kForeignBoardLine = 208;
+constexpr size_t kNameLength = 25;
 
 // Bytes the program does not interpret: a pattern that differs from place to
 // place, so that a stray write shows.
@@ -73,6 +82,20 @@ std::string MbfBytes(int32_t value) {
   std::optional<MbfSingle> mbf = EncodeMbfInteger(value);
   if (!mbf) throw std::invalid_argument("no MBF form for " + std::to_string(value));
   return {reinterpret_cast<const char*>(mbf->data()), 4};
+}
+
+std::string MbfDoubleBytes(double value) {
+  std::optional<MbfDouble> mbf = EncodeMbfDouble(value);
+  if (!mbf) throw std::invalid_argument("no MBF form for " + std::to_string(value));
+  return {reinterpret_cast<const char*>(mbf->data()), 8};
+}
+
+// A date field of the users file: "YYMMDD", six digits.
+std::string DateField(const std::string& yymmdd) {
+  if (yymmdd.size() != 6 || yymmdd.find_first_not_of("0123456789") != std::string::npos) {
+    throw std::invalid_argument("not a YYMMDD date: " + yymmdd);
+  }
+  return yymmdd;
 }
 
 // The host file `host_path`, created (with missing directories) or emptied.
@@ -125,15 +148,17 @@ uint8_t ExtendedFlag(std::string_view function) {
   return 0;
 }
 
-// Message k of a conference: header block, extended headers, lines, padding.
-std::string EncodeMessage(const MessageSpec& spec, int32_t number, IndexRecord& index) {
+// Message k of a conference: header block, extended headers, lines, padding;
+// lines and extended headers end with `separator`.
+std::string EncodeMessage(const MessageSpec& spec, int32_t number, char separator,
+                          IndexRecord& index) {
   std::string text;
   MessageHeader header;
   for (const ExtendedHeaderSpec& extended : spec.extendedHeaders) {
-    text += Encoded(BuildExtendedHeader(extended.function, extended.description));
+    text += Encoded(BuildExtendedHeader(extended.function, extended.description, separator));
     header.extendedFlags |= ExtendedFlag(extended.function);
   }
-  for (const std::string& line : spec.lines) text += line + static_cast<char>(kLineSeparator);
+  for (const std::string& line : spec.lines) text += line + separator;
   const size_t line_bytes =
       text.size() - spec.extendedHeaders.size() * ExtendedHeader::kEncodedLength;
   std::optional<MessageBlocks> blocks =
@@ -149,11 +174,14 @@ std::string EncodeMessage(const MessageSpec& spec, int32_t number, IndexRecord& 
   header.time.Set(spec.time);
   header.toName.Set(spec.toName);
   header.readDate = Mbf(spec.readDate);
+  // Text fields the BBS fills with blanks: no reading, no reply, no password.
+  header.readTime.fill(' ');
   std::copy_n(spec.readTime.begin(), std::min(spec.readTime.size(), header.readTime.size()),
               header.readTime.begin());
   header.replyStatus = static_cast<uint8_t>(spec.replyStatus);
   header.fromName.Set(spec.fromName);
   header.subject.Set(spec.subject);
+  header.password.fill(' ');
   std::copy_n(spec.password.begin(), std::min(spec.password.size(), header.password.size()),
               header.password.begin());
   if (spec.deleted) header.activeFlag = 0xE2;
@@ -211,6 +239,7 @@ BbsConfig BbsTree::config() const {
   config.maxMessageLines = spec_.maxMessageLines == 0 ? int16_t{32000} : spec_.maxMessageLines;
   config.workDir = BbsPath("PCB\\WORK\\");
   config.usersInfoFile = BbsPath("PCB\\USERS.INF");
+  config.lineSeparator = LineSeparator();
   config.homeDir = config.workDir;
   return config;
 }
@@ -284,17 +313,27 @@ void BbsTree::Write(const std::string& bbsPath, const std::string& bytes) const 
 // ---------------------------------------------------------------------------
 // PCBOARD.DAT and the conference files
 
+char BbsTree::LineSeparator() const {
+  return static_cast<char>(spec_.foreignBoard ? kForeignLineSeparator : kLineSeparator);
+}
+
 void BbsTree::WriteConfig() const {
   const BbsConfig paths = config();
-  std::map<int, std::string> lines{{28, paths.userIndexDir},
+  const auto highest = std::max<int64_t>(0, static_cast<int64_t>(spec_.conferences.size()) - 1);
+  std::map<int, std::string> lines{{kVersionLine, spec_.configVersion},
+                                   {28, paths.userIndexDir},
                                    {29, paths.usersFile},
                                    {31, paths.conferenceNamesFile},
+                                   {kHighestConferenceLine, std::to_string(highest)},
                                    {109, std::to_string(spec_.maxMessageLines)},
                                    {179, paths.workDir},
-                                   {180, paths.usersInfoFile}};
+                                   {180, paths.usersInfoFile},
+                                   {kForeignBoardLine, spec_.foreignBoard ? "-1" : "0"}};
   for (const auto& [number, text] : spec_.configLines) lines[number] = text;
+  const int lineCount = spec_.foreignBoard ? std::max(spec_.configLineCount, kForeignBoardLine)
+                                           : spec_.configLineCount;
   std::string content;
-  for (int n = 1; n <= spec_.configLineCount; ++n) {
+  for (int n = 1; n <= lineCount; ++n) {
     auto it = lines.find(n);
     content += (it != lines.end() ? it->second : "0") + "\r\n";
   }
@@ -340,35 +379,100 @@ int64_t BbsTree::UsersInfoAreaSize() const {
 }
 
 int64_t BbsTree::UsersInfoRecordSize() const {
-  return spec_.usersInfo.userFixedSize + UsersInfoAreaSize() + spec_.usersInfo.trailingBytes;
+  int64_t applicationBytes = 0;
+  for (const UsersInfoApplication& application : spec_.usersInfo.applications) {
+    applicationBytes += application.userBytes;
+  }
+  return spec_.usersInfo.userFixedSize + UsersInfoAreaSize() + applicationBytes;
 }
 
 int64_t BbsTree::UsersInfoAreaOffset(int32_t usersInfoRecord) const {
-  return kInfoHeaderLength + kInfoExtraEntryLength * spec_.usersInfo.extraEntryCount +
+  return kInfoHeaderLength +
+         kInfoExtraEntryLength * static_cast<int64_t>(spec_.usersInfo.applications.size()) +
          UsersInfoRecordSize() * (usersInfoRecord - 1) + spec_.usersInfo.userFixedSize;
+}
+
+// The user's record of the users file, starting at byte `start` of the file:
+// the fields the program reads and writes from the spec, and the rest as the
+// BBS keeps it (or the filler).
+std::string BbsTree::UserRecordBytes(const UserSpec& user, int32_t usersInfoRecord,
+                                     int64_t start) const {
+  std::string record;
+  if (spec_.filler) {
+    record = FillerBytes(start, kUserRecordLength);
+  } else {
+    const UserProfile& profile = user.profile;
+    record.assign(kUserRecordLength, '\0');
+    Put(record, 25, Field(profile.city, 24, ' '));
+    // No password: the sample sets none, as it shows no secret.
+    Put(record, 49, Field("", 12, ' '));
+    Put(record, 61, Field(profile.phone, 13, ' '));
+    Put(record, 74, Field(profile.phone, 13, ' '));
+    Put(record, 87, DateField(profile.lastDateOn));
+    Put(record, 93, Field(profile.lastTimeOn, 5, ' '));
+    record[98] = 'N';                                 // expert mode off
+    record[99] = 'Z';                                 // Zmodem
+    Put(record, 101, DateField(profile.lastDateOn));  // last file directory scan
+    record[107] = static_cast<char>(profile.securityLevel);
+    Put(record, 108, Word16Bytes(profile.timesOn));
+    record[110] = 23;  // page length
+    Put(record, 111, Word16Bytes(profile.uploads));
+    Put(record, 113, Word16Bytes(profile.downloads));
+    Put(record, 115, MbfDoubleBytes(0));  // bytes downloaded today
+    Put(record, 123, Field(profile.comment, 30, ' '));
+    Put(record, 153, Field("", 30, ' '));  // the sysop's comment
+    Put(record, 183, Word16Bytes(0));      // minutes on today
+    Put(record, 185, "000000");            // registration never expires
+    record[191] = static_cast<char>(profile.securityLevel);
+    record[192] = static_cast<char>(std::min<uint16_t>(profile.lastConference, 255));
+    Put(record, 208, MbfDoubleBytes(profile.bytesDownloaded));
+    Put(record, 216, MbfDoubleBytes(profile.bytesUploaded));
+    record[224] = 0;  // not marked for deletion
+    Put(record, 398, Word16Bytes(profile.lastConference));
+  }
+  Put(record, 0, Field(user.name, kNameLength, ' '));
+  record[UserRecord::kFlagsOffset] = static_cast<char>(user.flags);
+  Put(record, 193, std::string(15, '\0'));
+  Put(record, 225, std::string(160, '\0'));
+  const std::vector<int32_t>* sets[] = {&user.flagSet3, &user.flagSet4, &user.flagSet5};
+  for (size_t set = 0; set < 3; ++set) {
+    for (int32_t c : *sets[set]) {
+      if (c >= 0 && c < kUsersFileConferences) SetBit(record, 193 + 5 * set + c / 8, c);
+    }
+  }
+  for (const auto& [c, pointer] : user.lastRead) {
+    if (c >= 0 && c < kUsersFileConferences) Put(record, 225 + 4 * c, MbfBytes(pointer));
+  }
+  Put(record, 385, Int32Bytes(usersInfoRecord));
+  return record;
 }
 
 void BbsTree::WriteUsersFile() const {
   std::string users;
   for (size_t i = 0; i < spec_.users.size(); ++i) {
     const UserSpec& user = spec_.users[i];
-    std::string record = FillerBytes(static_cast<int64_t>(users.size()), kUserRecordLength);
-    Put(record, 0, Field(user.name, 25, ' '));
-    Put(record, 193, std::string(15, '\0'));
-    Put(record, 225, std::string(160, '\0'));
-    const std::vector<int32_t>* sets[] = {&user.flagSet3, &user.flagSet4, &user.flagSet5};
-    for (size_t set = 0; set < 3; ++set) {
-      for (int32_t c : *sets[set]) {
-        if (c >= 0 && c < kUsersFileConferences) SetBit(record, 193 + 5 * set + c / 8, c);
-      }
-    }
-    for (const auto& [c, pointer] : user.lastRead) {
-      if (c >= 0 && c < kUsersFileConferences) Put(record, 225 + 4 * c, MbfBytes(pointer));
-    }
-    Put(record, 385, Int32Bytes(user.usersInfoRecord.value_or(static_cast<int32_t>(i) + 1)));
-    users += record;
+    users += UserRecordBytes(user, user.usersInfoRecord.value_or(static_cast<int32_t>(i) + 1),
+                             static_cast<int64_t>(users.size()));
   }
   Write(config().usersFile, users);
+}
+
+// A record of the users information file, starting at byte `start` of the
+// file, for `user` (none: a record no user leads to): the fixed part with the
+// user's name, a conference area of zeros, the applications' bytes of zero;
+// or the filler with a zero conference area.
+std::string BbsTree::UsersInfoRecordBytes(const UserSpec* user, int64_t start) const {
+  const auto record_size = static_cast<size_t>(UsersInfoRecordSize());
+  const size_t fixed = spec_.usersInfo.userFixedSize;
+  std::string record =
+      spec_.filler ? FillerBytes(start, record_size) : std::string(record_size, '\0');
+  if (!spec_.filler && user != nullptr && fixed >= kNameLength + 8) {
+    Put(record, 0, Field(user->name, kNameLength, ' '));
+    Put(record, kNameLength, Int32Bytes(user->profile.messagesRead));
+    Put(record, kNameLength + 4, Int32Bytes(user->profile.messagesLeft));
+  }
+  Put(record, fixed, std::string(static_cast<size_t>(UsersInfoAreaSize()), '\0'));
+  return record;
 }
 
 void BbsTree::WriteUsersInfoFile() const {
@@ -379,19 +483,40 @@ void BbsTree::WriteUsersInfoFile() const {
   const auto area_size = static_cast<size_t>(UsersInfoAreaSize());
 
   std::string info(static_cast<size_t>(kInfoHeaderLength), '\0');
+  Put(info, 0, Word16Bytes(kUsersInfoVersion));
   if (layout.layoutInHeader) {
     Put(info, 2, Word16Bytes(conference_count));
     Put(info, 6, Int32Bytes(static_cast<int32_t>(area_size)));
   }
   Put(info, 4, Word16Bytes(layout.userFixedSize));
-  Put(info, 10, Word16Bytes(layout.extraEntryCount));
+  Put(info, 10, Word16Bytes(static_cast<int32_t>(layout.applications.size())));
   Put(info, 12, Int32Bytes(static_cast<int32_t>(record_size)));
-  info += FillerBytes(kInfoHeaderLength,
-                      static_cast<size_t>(kInfoExtraEntryLength * layout.extraEntryCount));
+  // Each application's bytes follow the conference area and those of the
+  // applications before it.
+  int64_t offset = layout.userFixedSize + static_cast<int64_t>(area_size);
+  for (const UsersInfoApplication& application : layout.applications) {
+    std::string entry;
+    if (spec_.filler) {
+      entry = FillerBytes(static_cast<int64_t>(info.size()), kInfoExtraEntryLength);
+    } else {
+      entry = Field(application.name, 15, '\0') + Word16Bytes(application.version) +
+              Word16Bytes(application.userBytes) + Word16Bytes(0) +
+              Field(application.keyword, 9, '\0') + Int32Bytes(static_cast<int32_t>(offset));
+    }
+    info += entry;
+    offset += application.userBytes;
+  }
+  // Each user's record, where the users file leads to it.
   const auto record_count = static_cast<int32_t>(spec_.users.size());
+  std::vector<const UserSpec*> owners(static_cast<size_t>(record_count) + 1, nullptr);
+  for (size_t i = 0; i < spec_.users.size(); ++i) {
+    const int32_t record = spec_.users[i].usersInfoRecord.value_or(static_cast<int32_t>(i) + 1);
+    if (record >= 1 && record <= record_count)
+      owners[static_cast<size_t>(record)] = &spec_.users[i];
+  }
   for (int32_t record = 1; record <= record_count; ++record) {
-    info += FillerBytes(static_cast<int64_t>(info.size()), record_size);
-    Put(info, static_cast<size_t>(UsersInfoAreaOffset(record)), std::string(area_size, '\0'));
+    info += UsersInfoRecordBytes(owners[static_cast<size_t>(record)],
+                                 static_cast<int64_t>(info.size()));
   }
 
   for (size_t i = 0; i < spec_.users.size(); ++i) {
@@ -436,11 +561,16 @@ void BbsTree::WriteUserIndex() const {
         entries.push_back({static_cast<uint16_t>(i + 1), user.indexName.value_or(user.name)});
       }
     }
+    // The BBS keeps each index file sorted by name.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const IndexEntrySpec& a, const IndexEntrySpec& b) {
+                       return Field(a.name, kNameLength, ' ') < Field(b.name, kNameLength, ' ');
+                     });
   }
   std::map<std::string, std::string> files;
   for (char letter = 'A'; letter <= 'Z'; ++letter) files[UserIndexFileName({&letter, 1})];
   for (const IndexEntrySpec& entry : entries) {
-    std::string bytes = Word16Bytes(entry.recordNumber) + Field(entry.name, 25, ' ');
+    std::string bytes = Word16Bytes(entry.recordNumber) + Field(entry.name, kNameLength, ' ');
     files[UserIndexFileName(entry.name)] += bytes;
   }
   for (const auto& [name, bytes] : files) Write(config().userIndexDir + name, bytes);
@@ -462,7 +592,10 @@ void BbsTree::WriteMessageBase(int32_t conference) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   };
 
+  // The BBS leaves the lock field and the rest of the header block blank.
   MessageBaseHeader header;
+  header.lockField.fill(' ');
+  header.reservedArea.fill(' ');
   write(base, Encoded(header));
   int64_t position = MessageBaseHeader::kEncodedLength;
   int32_t count = 0;
@@ -470,7 +603,8 @@ void BbsTree::WriteMessageBase(int32_t conference) {
   const auto add = [&](const MessageSpec& message) {
     positions.push_back(position);
     IndexRecord record;
-    const std::string bytes = EncodeMessage(message, spec.lowMessageNumber + count, record);
+    const std::string bytes =
+        EncodeMessage(message, spec.lowMessageNumber + count, LineSeparator(), record);
     record.headerOffset = static_cast<int32_t>(message.deleted ? -position : position);
     write(base, bytes);
     write(index, Encoded(record));

@@ -11,7 +11,8 @@
 //
 // The tree below the root, as the BBS's files name it:
 //
-//   PCB\PCBOARD.DAT            the configuration (lines 28, 29, 31, 109, 179, 180)
+//   PCB\PCBOARD.DAT            the configuration (lines 1, 28, 29, 31, 108, 109, 179,
+//                              180, and 208 when the file is that long)
 //   PCB\CNAMES.@@@, .add       the conference files
 //   PCB\USERS, PCB\USERS.INF   the users file and the users information file
 //   PCB\INDEX\pcbndx.?         the user name index files (all 26, empty ones too)
@@ -26,9 +27,18 @@
 // drive C: and every path is a DOS path ("C:\PCB\USERS"): for the real file
 // system with QUILLPCB_DRIVE_C set to the root (see environment()).
 //
-// Bytes that the program does not interpret are filled with a pattern, not
-// zero, in user records and users information records, so that a test can see
-// a record written back with anything but the intended bytes changed.
+// Every file holds what the BBS itself would write: the version
+// identification on line 1 of PCBOARD.DAT and the highest conference on line
+// 108, conference names of at most 13 characters ended by a NUL, blanks in the
+// lock field and the rest of each base header and in the unused text fields
+// of each message, user records with dates (YYMMDD), phones, counts and byte
+// totals (8-byte MBF reals), users information records that start with the
+// user's name, and application headers that describe the bytes after the
+// conference area. A test that wants to see a record written back with
+// anything but the intended bytes changed asks for `filler`: the bytes of
+// user records, users information records and application headers that the
+// program does not interpret then hold a pattern that differs from place to
+// place.
 #ifndef QUILLPCB_SAMPLE_BBS_TREE_H_
 #define QUILLPCB_SAMPLE_BBS_TREE_H_
 
@@ -58,18 +68,18 @@ struct MessageSpec {
   std::string fromName = "SYSOP";
   std::string toName = "ALL";
   std::string subject = "TEST";
-  std::vector<std::string> lines{};  // each stored followed by 0xE3
+  std::vector<std::string> lines{};  // each stored followed by the board's line separator
   std::string date = "01-15-97";     // "mm-dd-yy"
   std::string time = "12:00";        // "hh:mm"
   char status = ' ';
   bool echo = false;
   int32_t referenceNumber = 0;
   // The reading by the addressee: readDate as the number yymmdd, readTime
-  // "hh:mm" (empty: zero bytes, not read); replyStatus "R" when answered.
+  // "hh:mm" (empty: blanks, not read); replyStatus "R" when answered.
   int32_t readDate = 0;
   std::string readTime{};
-  char replyStatus = '\0';
-  std::string password{};  // zero-padded to 12
+  char replyStatus = ' ';
+  std::string password{};  // blank-padded to 12
   // Stored in the order given, before the lines; `extendedFlags` of the
   // header follows them (TO and TO2 0x01, SUBJECT 0x04, ATTACH 0x10).
   std::vector<ExtendedHeaderSpec> extendedHeaders{};
@@ -80,7 +90,8 @@ struct MessageSpec {
 };
 
 struct ConferenceSpec {
-  // Stored in the 14-byte name field, 0x00-padded. Empty: the slot is not
+  // Stored in the 14-byte name field, 0x00-padded (the BBS writes at most 13
+  // characters there, the rest in `nameContinuation`). Empty: the slot is not
   // defined (its main record is all zero) and it gets no message base.
   std::string name{};
   std::string nameContinuation{};  // the 48 bytes at 208 of the additional record, 0x00-padded
@@ -97,8 +108,8 @@ struct ConferenceSpec {
   uint8_t conferenceType = 0;
   // Messages numbered from lowMessageNumber up; the base header holds the
   // highest number, the lowest and the count of messages not deleted. A
-  // defined conference without messages gets a base of one all-zero block
-  // (not yet initialised) and an empty index.
+  // defined conference without messages gets a base of one block whose
+  // numbers are zero (not yet initialised) and an empty index.
   std::vector<MessageSpec> messages{};
   // More messages after `messages`, each made only when the base is written
   // and dropped once it is on disk, so that a base of any size is built in
@@ -107,6 +118,25 @@ struct ConferenceSpec {
   std::function<MessageSpec(int32_t k)> makeMessage{};
   int32_t lowMessageNumber = 1;
   bool writeMessageBase = true;  // false: neither base nor index exists
+};
+
+// What the BBS keeps of a user beside what the program reads and writes, as
+// it writes it in the users file and the users information file.
+struct UserProfile {
+  std::string city = "TACOMA, WA";
+  std::string phone = "206-555-0100";  // business (data) and home (voice) phone
+  std::string lastDateOn = "970201";   // YYMMDD
+  std::string lastTimeOn = "18:00";    // hh:mm
+  uint8_t securityLevel = 20;
+  uint16_t timesOn = 1;
+  uint16_t uploads = 0;
+  uint16_t downloads = 0;
+  double bytesUploaded = 0;    // 8-byte MBF real
+  double bytesDownloaded = 0;  // 8-byte MBF real
+  std::string comment{};       // the user's own comment
+  uint16_t lastConference = 0;
+  int32_t messagesRead = 0;  // users information file
+  int32_t messagesLeft = 0;  // users information file
 };
 
 struct UserSpec {
@@ -124,6 +154,10 @@ struct UserSpec {
   std::optional<int32_t> usersInfoRecord{};
   std::optional<std::string> indexName{};  // the name in the index; by default `name`
   bool indexed = true;                     // false: no index entry
+  // The flags byte at offset 100 of the user's record: bit 0 "changed by
+  // another program", bit 2 "has mail"; written with `filler` too.
+  uint8_t flags = 0;
+  UserProfile profile{};
 };
 
 struct IndexEntrySpec {
@@ -131,10 +165,24 @@ struct IndexEntrySpec {
   std::string name{};
 };
 
+// An application (a door or PPE) that keeps bytes of its own in every user's
+// record of the users information file, after the conference area. A 34-byte
+// header after the file's header describes it: name, version, the bytes it
+// keeps, a keyword, and where in the record they lie.
+struct UsersInfoApplication {
+  std::string name{};  // at most 15 characters, 0x00-padded
+  uint16_t version = 100;
+  uint16_t userBytes = 0;
+  std::string keyword{};  // at most 9 characters, 0x00-padded
+};
+
 struct UsersInfoLayout {
-  uint16_t userFixedSize = 60;   // bytes of each record before the conference area
-  uint16_t extraEntryCount = 2;  // 34-byte entries after the 16-byte header
-  int32_t trailingBytes = 6;     // bytes of each record after the conference area
+  uint16_t userFixedSize = 60;  // bytes of each record before the conference area
+  // One header each after the file's header; their bytes follow one another
+  // after the conference area of every record.
+  std::vector<UsersInfoApplication> applications = {
+      {.name = "QMAIL", .version = 410, .userBytes = 4, .keyword = "QMAIL"},
+      {.name = "TIMEBANK", .version = 200, .userBytes = 2, .keyword = "BANK"}};
   // The header's conference count (offset 2) and area size (offset 6), as the
   // BBS writes them; false leaves both zero, as older tools do.
   bool layoutInHeader = true;
@@ -157,7 +205,18 @@ struct BbsSpec {
   int16_t maxMessageLines = 99;  // line 109
   std::optional<char> drive{};   // upper-case letter: DOS paths on that drive
   NameCase diskNames = NameCase::kAsReferenced;
+  // A "foreign" board: PCBOARD.DAT line 208 holds -1 (YES), and message
+  // lines and extended headers end with CR instead of 0xE3. PCBOARD.DAT then
+  // has at least 208 lines.
+  bool foreignBoard = false;
+  // Lines of PCBOARD.DAT. Below 208, the file is one an older version of the
+  // BBS wrote, without line 208 (an ordinary board).
   int configLineCount = 200;
+  // Line 1, the version identification.
+  std::string configVersion = "*** PCBoard Version 15.22 data file ***";
+  // The uninterpreted bytes of user records, users information records and
+  // application headers hold a pattern instead of real values (see above).
+  bool filler = false;
   // Lines of PCBOARD.DAT (from 1) that replace what the tree puts there. The
   // tree's paths and config() do not follow such replacements.
   std::map<int, std::string> configLines{};
@@ -174,8 +233,9 @@ class BbsTree {
   // The host directory below which the tree lies (drive C: in DOS form).
   const std::string& root() const { return root_; }
 
-  // BbsConfig as start-up leaves it: the paths from PCBOARD.DAT (both
-  // directories ending in "\"), and the work directory as home directory.
+  // BbsConfig as start-up leaves it: the paths and the line separator from
+  // PCBOARD.DAT (both directories ending in "\"), and the work directory as
+  // home directory.
   BbsConfig config() const;
   // PCBDAT naming PCBOARD.DAT, and the drive mapping in DOS form.
   std::map<std::string, std::string> environment() const;
@@ -211,6 +271,9 @@ class BbsTree {
   void WriteUsersInfoFile() const;
   void WriteUserIndex() const;
   void WriteMessageBase(int32_t conference);
+  std::string UserRecordBytes(const UserSpec& user, int32_t usersInfoRecord, int64_t start) const;
+  std::string UsersInfoRecordBytes(const UserSpec* user, int64_t start) const;
+  char LineSeparator() const;
   std::string MessageBaseField(int32_t conference) const;
   int64_t UsersInfoAreaSize() const;
   int64_t UsersInfoRecordSize() const;

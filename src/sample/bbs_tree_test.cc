@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -29,7 +30,9 @@ TEST(BbsTreeTest, ConfigFileHoldsThePathsOnTheirLines) {
     lines.push_back(content.substr(start, end - start));
     start = end + 2;
   }
-  ASSERT_EQ(lines.size(), 200u);
+  ASSERT_EQ(lines.size(), 200u);  // no line 208: an ordinary board
+  EXPECT_EQ(lines[0], "*** PCBoard Version 15.22 data file ***");
+  EXPECT_EQ(lines[107], "0");  // the highest conference: none but 0
   const std::string root = bbs.root();
   EXPECT_EQ(lines[27], root + "\\PCB\\INDEX\\");
   EXPECT_EQ(lines[28], root + "\\PCB\\USERS");
@@ -39,6 +42,23 @@ TEST(BbsTreeTest, ConfigFileHoldsThePathsOnTheirLines) {
   EXPECT_EQ(lines[179], root + "\\PCB\\USERS.INF");
   EXPECT_EQ(bbs.config().homeDir, root + "\\PCB\\WORK\\");
   EXPECT_EQ(bbs.config().maxMessageLines, 250);
+}
+
+// A "foreign" board: line 208 holds -1 (YES), and message lines and extended
+// headers end with CR.
+TEST(BbsTreeTest, ForeignBoardEndsMessageLinesWithCarriageReturn) {
+  BbsTree bbs({.conferences = {{.name = "A"},
+                               {.name = "B"},
+                               {.name = "C",
+                                .messages = {{.lines = {"ONE", "T\xE3O"},
+                                              .extendedHeaders = {{"TO", "X"}}}}}},
+               .foreignBoard = true});
+  const std::string content = ReadHostFile(bbs.ConfigFile());
+  EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), 208);
+  EXPECT_TRUE(content.ends_with("\r\n-1\r\n")) << content.substr(content.size() - 20);
+  EXPECT_NE(content.find("\r\n2\r\n99\r\n"), std::string::npos);  // lines 108 and 109
+  const std::string text = ReadBytes(bbs.MessageBaseFile(2), 128 + 128, 128);
+  EXPECT_EQ(text, "\xFF\x40TO     :X"s + Blanks(59) + "N\rONE\rT\xE3O\r" + Blanks(48));
 }
 
 TEST(BbsTreeTest, ConferenceRecordsAtTheirOffsets) {
@@ -90,13 +110,69 @@ TEST(BbsTreeTest, UserRecordWithFlagsAndPointer) {
   EXPECT_EQ(john.substr(237, 4), "\x00\x00\x48\x87"s);  // 100 as MbfSingle
   EXPECT_EQ(john.substr(241, 144), Zeros(144));
   EXPECT_EQ(john.substr(385, 4), "\x02\x00\x00\x00"s);
-  EXPECT_NE(john[25], '\0');  // uninterpreted bytes carry the filler
 }
 
+// The rest of a user record as the BBS writes it: text fields blank-padded,
+// dates as YYMMDD, words low byte first, byte counts as 8-byte MBF reals.
+TEST(BbsTreeTest, UserRecordAsTheBbsWritesIt) {
+  BbsTree bbs({.conferences = std::vector<ConferenceSpec>(7, {.name = "C"}),
+               .users = {{.name = "THE SYSOP"},
+                         {.name = "JOHN DOE",
+                          .flags = 0x04,
+                          .profile = {.city = "PUYALLUP, WA",
+                                      .phone = "206-555-0119",
+                                      .lastDateOn = "970201",
+                                      .lastTimeOn = "08:02",
+                                      .securityLevel = 30,
+                                      .timesOn = 300,
+                                      .uploads = 3,
+                                      .downloads = 41,
+                                      .bytesUploaded = 2621440,
+                                      .bytesDownloaded = 123456789,
+                                      .comment = "HI",
+                                      .lastConference = 6}}}});
+  const std::string john = ReadHostFile(bbs.UsersFile()).substr(400);
+  EXPECT_EQ(john.substr(25, 168),
+            "PUYALLUP, WA" + Blanks(12) +  // city
+                Blanks(12) +               // no password
+                "206-555-0119 206-555-0119 "
+                "970201"
+                "08:02"
+                "NZ\x04"                          // expert mode off, Zmodem, flags: has mail
+                "970201"                          // last file scan
+                "\x1E"                            // security 30
+                "\x2C\x01\x17\x03\x00\x29\x00"s   // 300 calls, 23 lines a page, 3 up, 41 down
+                + Zeros(8) +                      // bytes downloaded today: 0
+                "HI" + Blanks(28) + Blanks(30) +  // comments
+                Zeros(2) + "000000\x1E\x06"s);    // minutes today, never expires, 30, conf 6
+  EXPECT_EQ(john.substr(208, 17),
+            "\x00\x00\x00\xA0\xA2\x79\x6B\x9B"s             // 123456789 bytes down
+            "\x00\x00\x00\x00\x00\x00\x20\x96"s             // 2.5 MB up
+                + Zeros(1));                                // not marked for deletion
+  EXPECT_EQ(john.substr(389, 11), Zeros(9) + "\x06\x00"s);  // last conference, a word
+}
+
+// Tests that must see stray writes ask for the filler: a pattern that
+// differs from place to place in every byte the program does not interpret.
+TEST(BbsTreeTest, FillerOnRequest) {
+  BbsTree bbs({.conferences = {{.name = "C"}},
+               .users = {{.name = "THE SYSOP"}, {.name = "JOHN DOE", .flags = 0x01}},
+               .filler = true});
+  const std::string john = ReadHostFile(bbs.UsersFile()).substr(400);
+  // 0x40 + the byte's file offset modulo 61: offset 425 gives 0x40 + 59.
+  EXPECT_EQ(john.substr(25, 3), "\x7B\x7C\x40"s);
+  EXPECT_EQ(john[100], '\x01');  // the flags byte is the spec's
+  EXPECT_EQ(john.substr(0, 25), "JOHN DOE" + Blanks(17));
+  const std::string info = ReadHostFile(bbs.UsersInfoFile());
+  EXPECT_EQ(info.substr(16, 2), "\x50\x51"s);      // the first application header
+  EXPECT_NE(info.substr(84 + 76, 8), "JOHN DOE");  // record 2's name field
+}
+
+// Each index file sorted by name, as the BBS keeps it.
 TEST(BbsTreeTest, IndexEntriesInTheFileOfTheirLetter) {
   BbsTree bbs({.users = {{.name = "THE SYSOP"}, {.name = "JOHN DOE"}, {.name = "JANE ROE"}}});
   EXPECT_EQ(ReadHostFile(bbs.UserIndexFile("pcbndx.J")),
-            "\x02\x00JOHN DOE"s + Blanks(17) + "\x03\x00JANE ROE"s + Blanks(17));
+            "\x03\x00JANE ROE"s + Blanks(17) + "\x02\x00JOHN DOE"s + Blanks(17));
   EXPECT_EQ(ReadHostFile(bbs.UserIndexFile("pcbndx.T")), "\x01\x00THE SYSOP"s + Blanks(16));
   EXPECT_EQ(FileLength(bbs.UserIndexFile("pcbndx.a")), 0);
   EXPECT_EQ(FileLength(bbs.UserIndexFile("pcbndx.z")), 0);
@@ -115,11 +191,23 @@ TEST(BbsTreeTest, UsersInfoHeaderAndConferenceArea) {
                           .flagSet3 = {41},
                           .flagSet4 = {48},
                           .flagSet5 = {40, 99},
-                          .lastRead = {{40, 1234}}}}});
+                          .lastRead = {{40, 1234}},
+                          .profile = {.messagesRead = 190, .messagesLeft = 14}}}});
   std::string info = ReadHostFile(bbs.UsersInfoFile());
+  // Version 150 (0x96), then the layout.
   EXPECT_EQ(info.substr(0, 16),
-            Zeros(2) + "\x64\x00\x3C\x00\x22\x01\x00\x00\x02\x00\x64\x01\x00\x00"s);
+            "\x96\x00\x64\x00\x3C\x00\x22\x01\x00\x00\x02\x00\x64\x01\x00\x00"s);
   ASSERT_EQ(info.size(), 16u + 2 * 34 + 2 * 356);
+  // Two application headers: name, version, bytes per user, bytes per
+  // conference, keyword, and where their bytes lie in the record: after the
+  // 60 fixed bytes and the 290 of the area (350, 0x15E), 4 bytes and 2.
+  EXPECT_EQ(info.substr(16, 68), "QMAIL"s + Zeros(10) + "\x9A\x01\x04\x00\x00\x00"s + "QMAIL"s +
+                                     Zeros(4) + "\x5E\x01\x00\x00"s + "TIMEBANK"s + Zeros(7) +
+                                     "\xC8\x00\x02\x00\x00\x00"s + "BANK"s + Zeros(5) +
+                                     "\x62\x01\x00\x00"s);
+  // Record 2 starts with the user's name and message counts.
+  EXPECT_EQ(info.substr(16 + 68 + 356, 60),
+            "JOHN DOE"s + Blanks(17) + "\xBE\x00\x00\x00\x0E\x00\x00\x00"s + Zeros(27));
   const size_t area = 16 + 68 + 356 + 60;
   EXPECT_EQ(bbs.UsersInfoAreaOffset(2), static_cast<int64_t>(area));
   EXPECT_EQ(info.substr(area, 13), "\x00\x02"s + Zeros(11));           // set 1
@@ -128,7 +216,7 @@ TEST(BbsTreeTest, UsersInfoHeaderAndConferenceArea) {
   EXPECT_EQ(info.substr(area + 34, 8), "\x00\x01"s + Zeros(6));        // set 4
   EXPECT_EQ(info.substr(area + 42, 8), "\x01"s + Zeros(6) + "\x08"s);  // set 5
   EXPECT_EQ(info.substr(area + 50, 4), "\xD2\x04\x00\x00"s);           // pointer of 40
-  EXPECT_EQ(info.substr(area + 54, 236), Zeros(236));
+  EXPECT_EQ(info.substr(area + 54, 236 + 6), Zeros(236 + 6));  // the applications' bytes too
 }
 
 TEST(BbsTreeTest, MessageBaseAndIndex) {
@@ -146,15 +234,15 @@ TEST(BbsTreeTest, MessageBaseAndIndex) {
   std::string base = ReadHostFile(bbs.MessageBaseFile(0));
   ASSERT_EQ(base.size(), 128u + 2 * 256);
   EXPECT_EQ(base.substr(0, 12), "\x00\x00\x00\x82\x00\x00\x00\x81\x00\x00\x00\x81"s);
-  EXPECT_EQ(base.substr(12, 116), Zeros(116));
+  EXPECT_EQ(base.substr(12, 116), Zeros(4) + Blanks(112));  // lock field and the rest blank
 
   std::string header = base.substr(128, 128);
   EXPECT_EQ(header.substr(0, 10), " \x00\x00\x00\x81\x00\x00\x00\x00\x02"s);
   EXPECT_EQ(header.substr(10, 13), "01-15-9712:00");
   EXPECT_EQ(header.substr(23, 25), "ALL" + Blanks(22));
-  EXPECT_EQ(header.substr(48, 10), Zeros(10));
+  EXPECT_EQ(header.substr(48, 10), Zeros(4) + Blanks(6));  // not read, no reply
   EXPECT_EQ(header.substr(58, 50), "JOHN DOE" + Blanks(17) + "HELLO" + Blanks(20));
-  EXPECT_EQ(header.substr(108, 20), Zeros(12) + "\xE1 "s + Zeros(6));
+  EXPECT_EQ(header.substr(108, 20), Blanks(12) + "\xE1 "s + Zeros(6));  // no password
   EXPECT_EQ(base.substr(256, 128), "HI THERE\xE3\xE3"s + Blanks(118));
   EXPECT_EQ(bbs.MessagePosition(0, 2), 384);
   // 970120 = 2^19 x (1 + 0x6CD880 / 2^23): exponent 129 + 19 = 0x94.
@@ -162,7 +250,7 @@ TEST(BbsTreeTest, MessageBaseAndIndex) {
             "\x80\xD8\x6C\x94"
             "09:15"
             "R"s);
-  EXPECT_EQ(base.substr(384 + 108, 14), "SECRET"s + Zeros(6) + "\xE2 "s);
+  EXPECT_EQ(base.substr(384 + 108, 14), "SECRET"s + Blanks(6) + "\xE2 "s);
 
   std::string index = ReadHostFile(bbs.MessageIndexFile(0));
   ASSERT_EQ(index.size(), 128u);
@@ -200,7 +288,7 @@ TEST(BbsTreeTest, MadeMessagesFollowTheListedOnes) {
 
 TEST(BbsTreeTest, ConferenceWithoutMessagesHasAnUninitialisedBase) {
   BbsTree bbs({.conferences = {{.name = "EMPTY"}, {.name = "NONE", .writeMessageBase = false}}});
-  EXPECT_EQ(ReadHostFile(bbs.MessageBaseFile(0)), Zeros(128));
+  EXPECT_EQ(ReadHostFile(bbs.MessageBaseFile(0)), Zeros(16) + Blanks(112));
   EXPECT_EQ(FileLength(bbs.MessageIndexFile(0)), 0);
   EXPECT_EQ(FileLength(bbs.MessageBaseFile(1)), -1);
 }

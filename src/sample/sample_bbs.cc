@@ -3,11 +3,15 @@
 #include <utility>
 #include <vector>
 
+#include "bbs/users.h"
+
 namespace quill {
 namespace {
 
 // Lines a message may have on this board (PCBOARD.DAT line 109).
 constexpr int16_t kMaxMessageLines = 60;
+// Lines of PCBOARD.DAT, up to line 208 (an ordinary board: "0").
+constexpr int kConfigLineCount = 208;
 
 // Message numbers on this board: the older messages of the busy conferences
 // have been packed away, so their bases start above 1.
@@ -523,7 +527,8 @@ BbsSpec SampleBbsSpec(int32_t bulkMessages) {
                .readOnly = 1,
                .messages = NewsMessages()},
               {},
-              {.name = "Programmers' C",
+              // The name's first 13 characters and a NUL, the rest beside.
+              {.name = "Programmers' ",
                .nameContinuation = "Corner",
                .messageBaseField = base("PROGRAM"),
                .messages = ProgrammersMessages(),
@@ -532,6 +537,8 @@ BbsSpec SampleBbsSpec(int32_t bulkMessages) {
       .maxMessageLines = kMaxMessageLines,
       .drive = 'C',
       .diskNames = NameCase::kCapitalized,
+      // PCBOARD.DAT as version 15.22 writes it, line 208 ("foreign" board) included.
+      .configLineCount = kConfigLineCount,
   };
 
   const std::vector<ConferenceSpec>& c = spec.conferences;
@@ -541,6 +548,8 @@ BbsSpec SampleBbsSpec(int32_t bulkMessages) {
   const int32_t news = High(c[kSampleNews]);
   const int32_t programmers = High(c[kSampleProgrammers]);
   const std::vector<int32_t> defined = {0, 1, 2, 3, 4, 6};
+  // Mary and Linda have mail waiting (flag set 1), which the BBS also marks in
+  // the flags byte.
   spec.users = {
       {.name = "DAN MORGAN",
        .flagSet3 = defined,
@@ -550,30 +559,111 @@ BbsSpec SampleBbsSpec(int32_t bulkMessages) {
                     {2, fido},
                     {3, for_sale},
                     {4, news},
-                    {6, programmers}}},
+                    {6, programmers}},
+       .profile = {.phone = "206-555-0142",
+                   .lastDateOn = "970202",
+                   .lastTimeOn = "23:10",
+                   .securityLevel = 110,
+                   .timesOn = 1207,
+                   .uploads = 341,
+                   .downloads = 52,
+                   .bytesUploaded = 48213504,
+                   .bytesDownloaded = 7340032,
+                   .comment = "Sysop",
+                   .messagesRead = 2210,
+                   .messagesLeft = 388}},
       {.name = "MARY SMITH",
        .flagSet1 = {0},
        .flagSet3 = defined,
        .flagSet5 = {0, 1, 3, 4},
-       .lastRead = {{0, main_high - 5}, {1, support - 2}, {3, for_sale}, {4, news - 2}}},
+       .lastRead = {{0, main_high - 5}, {1, support - 2}, {3, for_sale}, {4, news - 2}},
+       .flags = UserRecord::kFlagHasMail,
+       .profile = {.phone = "206-555-0187",
+                   .lastDateOn = "970131",
+                   .lastTimeOn = "21:45",
+                   .securityLevel = 30,
+                   .timesOn = 164,
+                   .uploads = 12,
+                   .downloads = 97,
+                   .bytesUploaded = 1572864,
+                   .bytesDownloaded = 15204352,
+                   .comment = "Works at the county office",
+                   .messagesRead = 412,
+                   .messagesLeft = 37}},
       {.name = "JOHN DOE",
        .flagSet3 = defined,
        .flagSet5 = {0, 3, 6},
-       .lastRead = {{0, main_high}, {3, for_sale}, {6, programmers}}},
+       .lastRead = {{0, main_high}, {3, for_sale}, {6, programmers}},
+       .profile = {.city = "PUYALLUP, WA",
+                   .phone = "206-555-0119",
+                   .lastDateOn = "970201",
+                   .lastTimeOn = "08:02",
+                   .securityLevel = 30,
+                   .timesOn = 88,
+                   .uploads = 3,
+                   .downloads = 41,
+                   .bytesUploaded = 524288,
+                   .bytesDownloaded = 6815744,
+                   .lastConference = 6,
+                   .messagesRead = 190,
+                   .messagesLeft = 14}},
       {.name = "SUSAN TAYLOR",
        .flagSet3 = {0, 2, 3, 4, 6},
        .flagSet4 = {1},
        .flagSet5 = {0, 3},
-       .lastRead = {{0, main_high - 6}, {3, 2}}},
+       .lastRead = {{0, main_high - 6}, {3, 2}},
+       .profile = {.phone = "206-555-0164",
+                   .lastDateOn = "970128",
+                   .lastTimeOn = "12:40",
+                   .timesOn = 37,
+                   .downloads = 9,
+                   .bytesDownloaded = 1048576,
+                   .messagesRead = 66,
+                   .messagesLeft = 3}},
       {.name = "TOM SANDERS",
        .flagSet3 = defined,
        .flagSet5 = {0, 1, 3, 6},
-       .lastRead = {{0, main_high - 10}, {1, support - 2}, {3, 4}, {6, programmers}}},
-      {.name = "LINDA NGUYEN", .flagSet1 = {0, 1}, .flagSet3 = defined, .flagSet5 = {0, 1, 3, 4}},
+       .lastRead = {{0, main_high - 10}, {1, support - 2}, {3, 4}, {6, programmers}},
+       .profile = {.city = "FEDERAL WAY, WA",
+                   .phone = "206-555-0133",
+                   .lastDateOn = "970130",
+                   .lastTimeOn = "19:50",
+                   .securityLevel = 30,
+                   .timesOn = 121,
+                   .uploads = 7,
+                   .downloads = 63,
+                   .bytesUploaded = 2097152,
+                   .bytesDownloaded = 9437184,
+                   .lastConference = 1,
+                   .messagesRead = 305,
+                   .messagesLeft = 21}},
+      {.name = "LINDA NGUYEN",
+       .flagSet1 = {0, 1},
+       .flagSet3 = defined,
+       .flagSet5 = {0, 1, 3, 4},
+       .flags = UserRecord::kFlagHasMail,
+       .profile = {.phone = "206-555-0171",
+                   .lastDateOn = "970202",
+                   .lastTimeOn = "11:36",
+                   .securityLevel = 10,
+                   .timesOn = 4,
+                   .messagesLeft = 3}},
       {.name = "BOB WILLIAMS",
        .flagSet3 = defined,
        .flagSet5 = {0, 1, 3, 6},
-       .lastRead = {{0, main_high - 1}, {1, support - 1}, {3, for_sale}, {6, programmers - 1}}},
+       .lastRead = {{0, main_high - 1}, {1, support - 1}, {3, for_sale}, {6, programmers - 1}},
+       .profile = {.city = "GIG HARBOR, WA",
+                   .phone = "206-555-0158",
+                   .lastDateOn = "970130",
+                   .lastTimeOn = "18:37",
+                   .securityLevel = 30,
+                   .timesOn = 52,
+                   .uploads = 1,
+                   .downloads = 18,
+                   .bytesUploaded = 262144,
+                   .bytesDownloaded = 3145728,
+                   .messagesRead = 133,
+                   .messagesLeft = 11}},
   };
   return spec;
 }

@@ -19,6 +19,8 @@
 namespace quill::testing {
 namespace {
 
+using std::string_literals::operator""s;
+
 FakeEnvironment EnvironmentOf(const BbsTree& bbs) {
   FakeEnvironment environment;
   environment.variables = bbs.environment();
@@ -133,6 +135,66 @@ TEST_F(SampleBbsTest, SplitMessagesAndTheAttachment) {
   const std::string stored = drive_.Join("Pcb/Attach/Modems.000");
   EXPECT_EQ(attach->description.Raw().substr(0, 27),
             "MODEMS.TXT (" + std::to_string(FileLength(stored)) + ") MODEMS.000");
+}
+
+// The sample's files hold what the BBS itself writes: the version
+// identification and the highest conference in PCBOARD.DAT, names ended by
+// their NUL, blank lock fields, users' records with real dates, phones and
+// byte counts, and a users information file whose version, records and
+// application headers a reader of the BBS's documentation can follow.
+TEST_F(SampleBbsTest, FilesAsTheBbsWritesThem) {
+  const std::string dat = ReadHostFile(drive_.Join("Pcb/Pcboard.dat"));
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = dat.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    lines.push_back(dat.substr(start, end - start));
+  }
+  ASSERT_EQ(lines.size(), 208u);
+  EXPECT_EQ(lines[0], "*** PCBoard Version 15.22 data file ***");
+  EXPECT_EQ(lines[107], "6");  // the highest conference
+  EXPECT_EQ(lines[207], "0");  // an ordinary board: lines end with 0xE3
+  EXPECT_EQ(config_.lineSeparator, '\xE3');
+
+  // Conference 6, "Programmers' Corner": 13 characters and the NUL, the rest
+  // in the additional record.
+  EXPECT_EQ(ReadBytes(drive_.Join("Pcb/Cnames.@@@"), 2 + 548 * 6, 14), "Programmers' \0"s);
+  EXPECT_EQ(ReadBytes(drive_.Join("Pcb/Cnames.add"), 256 * 6 + 208, 7), "Corner\0"s);
+
+  for (int32_t c : {0, 1, 2, 3, 4, 6}) {
+    EXPECT_EQ(ReadBytes(bbs_->MessageBaseFile(c), 16, 112), std::string(112, ' ')) << c;
+  }
+  // An unread message without reply or password: blank fields.
+  EXPECT_EQ(
+      ReadBytes(bbs_->MessageBaseFile(kSampleNews), bbs_->MessagePosition(kSampleNews, 1) + 52, 6),
+      "      ");
+  EXPECT_EQ(ReadBytes(bbs_->MessageBaseFile(kSampleNews),
+                      bbs_->MessagePosition(kSampleNews, 1) + 108, 12),
+            std::string(12, ' '));
+
+  // John Doe, users-file record 3: his phones, last on 1 February 1997 at
+  // 08:02, 6.5 MB down (2^22 x 1.625) and 512 KB up (2^19).
+  const std::string john = ReadBytes(drive_.Join("Pcb/Users"), 800, 400);
+  EXPECT_EQ(john.substr(0, 25), "JOHN DOE" + std::string(17, ' '));
+  EXPECT_EQ(john.substr(61, 37), "206-555-0119 206-555-0119 97020108:02");
+  EXPECT_EQ(john.substr(208, 16),
+            "\x00\x00\x00\x00\x00\x00\x50\x97"
+            "\x00\x00\x00\x00\x00\x00\x00\x94"s);
+  EXPECT_EQ(john.substr(398, 2), "\x06\x00"s);  // last in Programmers' Corner
+  // Mary Smith has mail waiting: flag set 1 and the "has mail" bit.
+  EXPECT_EQ(ReadBytes(drive_.Join("Pcb/Users"), 400 + 100, 1), "\x04");
+
+  // The users information file: version 150, laid out for 7 conferences;
+  // record 3 (84 + 2 x 76 bytes on) starts with John's name; the QMAIL
+  // application's 4 bytes lie at 70 in each record, after the 60 fixed bytes
+  // and the 10 of the conference area.
+  const std::string info = ReadHostFile(drive_.Join("Pcb/Users.inf"));
+  EXPECT_EQ(info.substr(0, 4), "\x96\x00\x07\x00"s);
+  EXPECT_EQ(info.substr(16, 5), "QMAIL");
+  EXPECT_EQ(info.substr(16 + 30, 4), "\x46\x00\x00\x00"s);
+  EXPECT_EQ(info.substr(84 + 2 * 76, 25), "JOHN DOE" + std::string(17, ' '));
+
+  EXPECT_EQ(ReadHostFile(drive_.Join("Pcb/Index/Pcbndx.j")),
+            "\x03\x00JOHN DOE"s + std::string(17, ' '));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace quill::testing {
@@ -17,6 +18,17 @@ void OverwriteBytes(const std::string& path, int64_t offset, std::string_view by
 
 void TruncateFile(const std::string& path, int64_t length) {
   fs::resize_file(path, static_cast<uintmax_t>(length));
+}
+
+std::map<std::string, std::string> TreeBytes(const std::string& root) {
+  std::map<std::string, std::string> tree;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    tree[fs::relative(entry.path(), root).string()] = std::move(bytes);
+  }
+  return tree;
 }
 
 std::string ReadBytes(const std::string& path, int64_t offset, int64_t n) {

@@ -5,6 +5,7 @@
 #define QUILLPCB_TESTS_SUPPORT_FILE_EDIT_H_
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ std::string ReadBytes(const std::string& path, int64_t offset, int64_t n);
 int64_t FileLength(const std::string& path);
 void RenameFile(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& path);
+// Every regular file below `root` (its path relative to `root`) with its
+// bytes: two calls give equal maps when nothing below was written, created
+// or removed.
+std::map<std::string, std::string> TreeBytes(const std::string& root);
 // The four bytes of `value` as a little-endian long, for hand-built records.
 std::string Int32Le(int32_t value);
 

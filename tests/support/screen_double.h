@@ -31,6 +31,10 @@ class ScreenDouble : public Console {
   void Write(std::string_view text) override;
   void WriteLine(std::string_view text) override;
   bool UpdatesInPlace() const override { return updates_in_place_; }
+  bool ShowsStandardError() const override { return shows_standard_error; }
+
+  // Whether the run's standard error is taken to go to this screen's terminal.
+  bool shows_standard_error = false;
 
   // 1-based row and column.
   const Cell& At(int row, int column) const;

@@ -4,6 +4,9 @@
 #
 # Usage: screen_test.sh CASE QUILLPCB QUILLPCB_MKBBS VERSION
 #   usage    "quillpcb x": the usage screen with its message, exit status 2
+#   refusal  an export refused on the output help screen, which fills 24 rows:
+#            the refusal is not repeated on standard error, the same terminal,
+#            so the screen keeps its banner on the top row
 #   export   an export on the sample BBS: the status line, printed below a
 #            line of the shell, is overwritten in place by the closing line
 #   escape   Esc during a long export: the status line counts the messages in
@@ -137,6 +140,17 @@ case $case_name in
     start_pane "'$program' x"
     wait_for '^\[exit '
     expect_screen usage_error.txt
+    ;;
+
+  refusal)
+    variables=$(sample_bbs 0)
+    # The status goes on the row the prompt would take, without a line break
+    # that would scroll the screen itself.
+    start_pane "env $variables '$program' O -C0 none/x.txt
+printf '[status %d]' \$?
+exec sleep 600"
+    wait_for '^\[status '
+    expect_screen output_refusal.txt
     ;;
 
   export)

@@ -28,6 +28,16 @@ output=$("$mkbbs" "$dir" 2>stderr) || fail "exit status $? for a new directory"
 )
 [ -s "$dir/Pcb/Pcboard.dat" ] || fail "no Pcb/Pcboard.dat"
 [ -s "$dir/Pcb/Attach/Modems.000" ] || fail "no attached file"
+# Every message base as the BBS leaves it when no one writes: six blanks in
+# the lock field (bytes 16 to 21 of the base header).
+bases=0
+for base in "$dir"/Pcb/Main/*; do
+  case "$base" in *.idx) continue ;; esac
+  bases=$((bases + 1))
+  lock=$(od -An -tx1 -j16 -N6 "$base" | tr -d ' \n')
+  [ "$lock" = "202020202020" ] || fail "lock field of $base: $lock"
+done
+[ "$bases" = 6 ] || fail "expected six message bases, found $bases"
 
 # A second run into the same directory changes nothing.
 before=$(find "$dir" -type f -exec md5sum {} + | sort)
