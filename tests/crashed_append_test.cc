@@ -111,7 +111,7 @@ class CrashedAppendTest : public ::testing::TestWithParam<Scenario> {
   // Appends the new message through `files`.
   void Append(FileSystem& files) {
     testing::TestHost test(&files);
-    MessagePart part{values_, 0, 0, blocks_, BuildPartExtendedHeaders(values_, 0, ""), text_};
+    MessagePart part{values_, 0, 0, blocks_, BuildPartExtendedHeaders(values_, 0, "", '\xE3'), text_};
     (void)AppendMessagePart(test.host, base_, part);
   }
 

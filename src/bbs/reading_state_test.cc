@@ -495,11 +495,13 @@ TEST_F(ReadingStateTest, BytesBesideTheValueChangedMeanwhileStay) {
   EXPECT_TRUE(WriteLastRead(test.host, config, 2, 100, 5, 100).ok());
   users.replace(400 + 25, 6, "TACOMA");
   users.replace(400 + 225 + 16, 12, "\x11\x22\x33\x44\x00\x00\x48\x87\x55\x66\x77\x88"s);
-  users[kFlags2] = '\x05';
+  users[kFlags2] = '\x01';  // the pointer moved
   EXPECT_EQ(ReadHostFile(users_path), users);
   EXPECT_EQ(ReadHostFile(info_path), info_before);
 
   EXPECT_TRUE(MarkAddressee(test.host, config, 2, 100, 9).ok());
+  users[kFlags2] = '\x05';  // and mail waits
+  EXPECT_EQ(ReadHostFile(users_path), users);
   const auto at = static_cast<size_t>(area);
   info[at + 1] = '\x02';
   info[at + 2] = '\x40';
