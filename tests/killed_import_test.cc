@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -143,18 +144,23 @@ bool StopInsideAnAppend(testing::StoppableProgram& import, const std::string& ba
 TEST_F(KilledImportTest, KilledAmongItsAppends) {
   constexpr int kTrials = 8;
   // A trial whose import ended by itself before the kill is started again:
-  // where a kill lands is the scheduler's business, not the test's.
-  constexpr int kAttempts = 100;
+  // where a kill lands is the scheduler's business, not the test's. (The
+  // bound only ends a test whose import never appends.)
+  constexpr int kAttempts = 1000;
   for (int trial = 0; trial < kTrials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     bool killed = false;
     int attempts = 0;
+    int status = 0;  // of the last import that ended by itself
     for (; attempts < kAttempts && !killed; ++attempts) {
       WriteHostFile(Base(), baseBefore_);
       WriteHostFile(Base() + ".idx", indexBefore_);
       const int pid = StartImport();
       ASSERT_GT(pid, 0);
       testing::StoppableProgram import(pid);
+      // On a busy machine the watcher below must get its turns while the
+      // import runs: the import yields to it.
+      setpriority(PRIO_PROCESS, static_cast<id_t>(pid), 10);
       // The kill lands once the base has grown by `trial` of the import's
       // messages: in even trials inside the next append the import is
       // found in, in odd ones wherever the import is.
@@ -162,8 +168,11 @@ TEST_F(KilledImportTest, KilledAmongItsAppends) {
       while (!import.Ended() && std::filesystem::file_size(Base()) < grown) sched_yield();
       if (trial % 2 == 0) StopInsideAnAppend(import, Base());
       killed = import.Kill();
+      if (!killed) status = import.Wait();
     }
-    ASSERT_TRUE(killed) << "the import ended by itself before its kill, " << kAttempts << " times";
+    ASSERT_TRUE(killed) << "the import ended by itself before its kill, " << kAttempts
+                        << " times, the last with exit status " << status << "; "
+                        << ReadHostFile(work_.Join("quillpcb.log"));
     RecordProperty("attempts of trial " + std::to_string(trial), attempts);
 
     AgeTheBase();
