@@ -87,6 +87,19 @@ const Damage kDamages[] = {
     {"MoreThanOneMessageBehindTheLast",
      [](auto& base, auto&) { AppendBytes(base, std::string(32768, 'x')); },
      "32768 bytes behind its last message belong to no message"},
+    // Bytes behind the last message that cutting would take from another.
+    {"EarlierMessageReachingPastTheLast",
+     [](auto& base, auto&) {
+       OverwriteBytes(base, 640 + 9, "\x07");  // message 3: 7 blocks, to 1536
+       AppendBytes(base, std::string(300, 'x'));
+     },
+     "message 3 ends at byte 1536, behind the end of its last message (1408)"},
+    {"EarlierMessageBehindTheLast",
+     [](auto& base, auto& index) {
+       AppendBytes(base, ReadHostFile(base).substr(896, 256));  // message 4 once more
+       OverwriteBytes(index, 192, Int32Le(1408));
+     },
+     "message 4 ends at byte 1664, behind the end of its last message (1408)"},
 };
 
 class DamagedBaseImportTest : public ::testing::TestWithParam<Damage> {

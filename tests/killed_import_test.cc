@@ -2,45 +2,60 @@
 // the checker must find the base clean, every message the base held before
 // must be byte for byte as it was, and the next import must work. The kill
 // lands while the import waits for the BBS's lock, inside an append (the
-// import is stopped at random points until one is inside), or anywhere.
+// import is stopped when its lock field reads "LOCKED"), or anywhere.
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/base_checker.h"
 #include "gtest/gtest.h"
-#include "support/direct_file_system.h"
 #include "sample/bbs_tree.h"
+#include "sample/host_files.h"
 #include "support/built_program.h"
+#include "support/direct_file_system.h"
 #include "support/file_edit.h"
 #include "support/held_lock_field.h"
-#include "sample/host_files.h"
 
 namespace quill {
 namespace {
 
 using testing::BuiltProgramPath;
 
+// Lines of `width` characters numbered from 1 to `count`.
+std::string NumberedLines(int count, size_t width) {
+  std::string text;
+  for (int k = 1; k <= count; ++k) {
+    std::string line = "LINE " + std::to_string(k) + " ";
+    line.resize(width, '.');
+    text += line + "\r\n";
+  }
+  return text;
+}
+
 class KilledImportTest : public ::testing::Test {
  protected:
+  // The base holds two messages, the last of 191 blocks; the import makes
+  // messages of 99 lines of 240 characters, 188 blocks each.
   KilledImportTest()
       : bbs_(drive_.path(),
              {.conferences = {{.name = "MAIN",
                                .messages = {{.fromName = "BBS", .lines = {"BEFORE 1"}},
-                                            {.fromName = "BBS", .lines = {"BEFORE 2"}}}}},
+                                            {.fromName = "BBS",
+                                             .lines = std::vector<std::string>(
+                                                 200, std::string(120, 'B'))}}}},
               .users = {{.name = "THE SYSOP", .flagSet5 = {0}}},
-              .maxMessageLines = 3,
+              .maxMessageLines = 99,
               .drive = 'C'}) {
-    std::string text;
-    for (int k = 1; k <= 4000; ++k) text += "LINE " + std::to_string(k) + "\r\n";
-    WriteHostFile(work_.Join("BIG.TXT"), text);
+    WriteHostFile(work_.Join("BIG.TXT"), NumberedLines(3000, 240));
     baseBefore_ = ReadHostFile(Base());
     indexBefore_ = ReadHostFile(Base() + ".idx");
   }
@@ -89,49 +104,76 @@ class KilledImportTest : public ::testing::Test {
   std::string indexBefore_;
 };
 
-// Stops the import at whatever point it has reached and looks at the base:
-// true, the import left stopped, when it is inside an append (the lock field
-// reads "LOCKED"). False, the import running on for a moment of random
-// length, otherwise, and once it has ended.
-bool StoppedInsideAnAppend(int pid, const std::string& base) {
-  if (kill(pid, SIGSTOP) != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) return false;
-  if (testing::ReadBytes(base, 16, 6) == "LOCKED") return true;
-  kill(pid, SIGCONT);
-  // Let it run on a little: stopped again at once it would not have moved.
-  usleep(static_cast<useconds_t>(20 + random() % 100));
-  return false;
+// Reads the base's lock field through a descriptor of its own, kept open,
+// so that it can look again and again at little cost.
+class LockFieldWatch {
+ public:
+  explicit LockFieldWatch(const std::string& base) : fd_(open(base.c_str(), O_RDONLY)) {}
+  ~LockFieldWatch() {
+    if (fd_ >= 0) close(fd_);
+  }
+  LockFieldWatch(const LockFieldWatch&) = delete;
+  LockFieldWatch& operator=(const LockFieldWatch&) = delete;
+
+  bool ReadsLocked() const {
+    char field[6];
+    return pread(fd_, field, sizeof field, 16) == 6 && std::string_view(field, 6) == "LOCKED";
+  }
+
+ private:
+  int fd_;
+};
+
+// Watches the base's lock field and stops the import when it reads "LOCKED":
+// true, the import left stopped inside an append. False when the import
+// ended first.
+bool StopInsideAnAppend(testing::StoppableProgram& import, const std::string& base) {
+  const LockFieldWatch field(base);
+  for (int64_t looks = 0;; ++looks) {
+    // Whether the import has ended is asked only now and then: a look at the
+    // field must be quick to catch the short moment of an append.
+    if (looks % 1024 == 0 && import.Ended()) return false;
+    if (!field.ReadsLocked()) continue;
+    if (!import.Stop()) return false;
+    // Still inside that append once stopped?
+    if (field.ReadsLocked()) return true;
+    import.Continue();
+  }
 }
 
 TEST_F(KilledImportTest, KilledAmongItsAppends) {
   constexpr int kTrials = 8;
+  // A trial whose import ended by itself before the kill is started again:
+  // where a kill lands is the scheduler's business, not the test's. (The
+  // bound only ends a test whose import never appends.)
+  constexpr int kAttempts = 1000;
   for (int trial = 0; trial < kTrials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
-    WriteHostFile(Base(), baseBefore_);
-    WriteHostFile(Base() + ".idx", indexBefore_);
-    const int import = StartImport();
-    ASSERT_GT(import, 0);
-    if (trial % 2 == 0) {
-      // Even trials: the import is stopped again and again; the kill lands
-      // inside an append, the (1 + 3 * trial)th one it is found in.
-      int found = 0;
-      for (int stops = 0; stops < 1000000 && found < 1 + 3 * trial; ++stops) {
-        if (StoppedInsideAnAppend(import, Base()) && ++found < 1 + 3 * trial) {
-          kill(import, SIGCONT);
-        }
-      }
-      EXPECT_EQ(found, 1 + 3 * trial);
-    } else {
-      // Odd trials: the kill lands wherever the import is once the base has
-      // grown by a number of messages.
-      const uintmax_t grown = baseBefore_.size() + 256u * (1 + 7 * trial);
-      for (int polls = 0; polls < 1000000 && std::filesystem::file_size(Base()) < grown; ++polls) {
-        sched_yield();
-      }
+    bool killed = false;
+    int attempts = 0;
+    int status = 0;  // of the last import that ended by itself
+    for (; attempts < kAttempts && !killed; ++attempts) {
+      WriteHostFile(Base(), baseBefore_);
+      WriteHostFile(Base() + ".idx", indexBefore_);
+      const int pid = StartImport();
+      ASSERT_GT(pid, 0);
+      testing::StoppableProgram import(pid);
+      // On a busy machine the watcher below must get its turns while the
+      // import runs: the import yields to it.
+      setpriority(PRIO_PROCESS, static_cast<id_t>(pid), 10);
+      // The kill lands once the base has grown by `trial` of the import's
+      // messages: in even trials inside the next append the import is
+      // found in, in odd ones wherever the import is.
+      const uintmax_t grown = baseBefore_.size() + 188u * 128u * trial;
+      while (!import.Ended() && std::filesystem::file_size(Base()) < grown) sched_yield();
+      if (trial % 2 == 0) StopInsideAnAppend(import, Base());
+      killed = import.Kill();
+      if (!killed) status = import.Wait();
     }
-    kill(import, SIGKILL);
-    testing::WaitProgram(import);
+    ASSERT_TRUE(killed) << "the import ended by itself before its kill, " << kAttempts
+                        << " times, the last with exit status " << status << "; "
+                        << ReadHostFile(work_.Join("quillpcb.log"));
+    RecordProperty("attempts of trial " + std::to_string(trial), attempts);
 
     AgeTheBase();
     const std::string lines = Repair();
@@ -160,14 +202,15 @@ TEST_F(KilledImportTest, KilledAmongItsAppends) {
 TEST_F(KilledImportTest, KilledWhileWaitingForTheLock) {
   testing::HeldLockField lock(Base());
   ASSERT_TRUE(lock.held());
-  const int import = StartImport();
-  ASSERT_GT(import, 0);
+  const int pid = StartImport();
+  ASSERT_GT(pid, 0);
+  testing::StoppableProgram import(pid);
   // The import has the base open once it is at its first append, where it
-  // waits for the lock.
-  const std::string fds = "/proc/" + std::to_string(import) + "/fd";
+  // waits for the lock (its wait of 30 seconds starts only then).
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
   const std::string base = std::filesystem::canonical(Base()).string();
   bool opened = false;
-  for (int polls = 0; polls < 200000 && !opened; ++polls) {
+  while (!opened && !import.Ended()) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
       std::error_code link_error;
@@ -176,8 +219,7 @@ TEST_F(KilledImportTest, KilledWhileWaitingForTheLock) {
     if (!opened) usleep(100);
   }
   EXPECT_TRUE(opened);
-  kill(import, SIGKILL);
-  testing::WaitProgram(import);
+  EXPECT_TRUE(import.Kill());
   lock.Release();
   EXPECT_EQ(ReadHostFile(Base()), baseBefore_);
   AgeTheBase();

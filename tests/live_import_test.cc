@@ -1,17 +1,20 @@
 // quillpcb importing while the BBS is live: the BBS (the stand-in
-// bbs_writer) appends to the same message base at the same time, or the
-// sysop interrupts the import with a signal. Every message must end up in
-// the base whole and exactly once, and the base must pass the checker.
+// bbs_writer) appends to the same message base between the import's
+// messages and at the same time, or the sysop interrupts the import with a
+// signal. Every message must end up in the base whole and exactly once, in
+// its order, and the base must pass the checker.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,11 +41,13 @@ constexpr int kInputLines = 2000;
 constexpr int kInputMessages = kInputLines - 2;
 
 // What the base holds: the text lines of the messages from SYSOP (the
-// import's) and the subjects of those from BBS (the writer's), in base order.
+// import's) and the subjects of the others by their sender (the writers'),
+// in base order.
 struct BaseContent {
   std::vector<std::string> importedLines;
-  std::vector<std::string> bbsSubjects;
-  int turns = 0;  // changes from one writer's message to the other's
+  std::map<std::string, std::vector<std::string>> writerSubjects;
+  std::vector<std::string> senders;  // of every message
+  int turns = 0;                     // changes from one sender's message to another's
 };
 
 std::string Trimmed(std::string text) {
@@ -67,8 +72,9 @@ BaseContent ReadBase(const std::string& path) {
     const std::string sender = Trimmed(header.fromName.Raw());
     if (!previous_sender.empty() && sender != previous_sender) ++content.turns;
     previous_sender = sender;
-    if (sender == "BBS") {
-      content.bbsSubjects.push_back(Trimmed(header.subject.Raw()));
+    content.senders.push_back(sender);
+    if (sender != "SYSOP") {
+      content.writerSubjects[sender].push_back(Trimmed(header.subject.Raw()));
       continue;
     }
     std::vector<uint8_t> text((header.blockCount - 1) * size_t{128});
@@ -127,27 +133,92 @@ class LiveImportTest : public ::testing::Test {
   std::string index_before_;
 };
 
+// Messages in the index of `base`.
+int IndexedMessages(const std::string& base) {
+  return static_cast<int>(std::filesystem::file_size(base + ".idx") / 64);
+}
+
+// Waits until the import `pid` has appended `count` messages to `base` that
+// held `before`, or has ended.
+void WaitForImported(int pid, const std::string& base, int before, int count) {
+  while (IndexedMessages(base) < before + count) {
+    siginfo_t ended{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+        ended.si_pid != 0) {
+      return;
+    }
+    usleep(1000);
+  }
+}
+
+// True when a process holds a record lock on the lock field of `base`.
+bool LockFieldHeld(const std::string& base) {
+  const int fd = open(base.c_str(), O_RDONLY);
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 16;
+  lock.l_len = 6;
+  const bool held = fd >= 0 && fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+  if (fd >= 0) close(fd);
+  return held;
+}
+
 TEST_F(LiveImportTest, BbsAppendingWhileQuillpcbImports) {
   const auto start = std::chrono::steady_clock::now();
-  const int import = StartImport();
-  const int writer = testing::StartProgram(
-      {BuiltProgramPath("bbs_writer"), Base(), "300", "BBS", "2"}, {}, work_.path());
-  ASSERT_GT(import, 0);
-  ASSERT_GT(writer, 0);
-  EXPECT_EQ(testing::WaitProgram(import), 0);
-  EXPECT_EQ(testing::WaitProgram(writer), 0);
+  const int before = static_cast<int>(index_before_.size() / 64);
+  // First the BBS appends between two of the import's messages, whatever the
+  // scheduler does: the import is stopped at a moment it holds no lock on
+  // the base, with some of its messages in the base and more to come; the
+  // BBS appends 50 messages meanwhile, and the import goes on behind them.
+  std::optional<testing::StoppableProgram> import;
+  bool stoppedBetween = false;
+  for (int attempt = 0; attempt < 20 && !stoppedBetween; ++attempt) {
+    WriteHostFile(Base(), base_before_);
+    WriteHostFile(Base() + ".idx", index_before_);
+    const int pid = StartImport();
+    ASSERT_GT(pid, 0);
+    import.emplace(pid);
+    WaitForImported(pid, Base(), before, 1);
+    while (!stoppedBetween && import->Stop()) {
+      const int imported = IndexedMessages(Base()) - before;
+      stoppedBetween = !LockFieldHeld(Base()) && imported >= 1 && imported < kInputMessages;
+      if (!stoppedBetween) import->Continue();
+    }
+    // Otherwise the import ended before it could be stopped between two of
+    // its messages: it starts again.
+  }
+  ASSERT_TRUE(stoppedBetween);
+  EXPECT_EQ(testing::WaitProgram(testing::StartProgram(
+                {BuiltProgramPath("bbs_writer"), Base(), "50", "BBS"}, {}, work_.path())),
+            0);
+  import->Continue();
+  // Then another node of the BBS appends while the import goes on. Which of
+  // the two gets the lock when is the scheduler's business: this part checks
+  // only that every message is in the base, whole, once and in its order.
+  const int node = testing::StartProgram(
+      {BuiltProgramPath("bbs_writer"), Base(), "250", "NODE", "2"}, {}, work_.path());
+  ASSERT_GT(node, 0);
+  EXPECT_EQ(import->Wait(), 0);
+  EXPECT_EQ(testing::WaitProgram(node), 0);
   RecordProperty("milliseconds",
                  static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                       std::chrono::steady_clock::now() - start)
                                       .count()));
   const BaseContent content = ReadBase(Base());
-  // The writer's messages stand among the import's, not only before or
-  // after them: the two really wrote at once.
   RecordProperty("turns between the writers", content.turns);
-  EXPECT_GT(content.turns, 1);
   EXPECT_EQ(content.importedLines, Numbered("LINE ", 1, kInputLines));
-  std::vector<std::string> subjects = Numbered("BBS ", 0, 300);
-  EXPECT_EQ(content.bbsSubjects, subjects);
+  std::map<std::string, std::vector<std::string>> writers = {{"BBS", Numbered("BBS ", 0, 50)},
+                                                             {"NODE", Numbered("NODE ", 1, 250)}};
+  EXPECT_EQ(content.writerSubjects, writers);
+  // The BBS's 50 messages stand together, with messages of the import
+  // before and after them.
+  const std::vector<std::string>& senders = content.senders;
+  const auto first = std::find(senders.begin() + 1, senders.end(), "BBS");
+  ASSERT_LE(first + 50, senders.end());
+  EXPECT_EQ(std::count(first, first + 50, "BBS"), 50);
+  EXPECT_NE(std::find(senders.begin(), first, "SYSOP"), first);
+  EXPECT_NE(std::find(first + 50, senders.end(), "SYSOP"), senders.end());
   ExpectCheckClean();
 }
 
@@ -167,24 +238,6 @@ bool WaitForSignalHandlers(int pid) {
     }
     if (!running) return false;
     if ((caught & wanted) == wanted) return true;
-    usleep(1000);
-  }
-}
-
-// Messages in the index of `base`.
-int IndexedMessages(const std::string& base) {
-  return static_cast<int>(std::filesystem::file_size(base + ".idx") / 64);
-}
-
-// Waits until the import `pid` has appended `count` messages to `base` that
-// held `before`, or has ended.
-void WaitForImported(int pid, const std::string& base, int before, int count) {
-  while (IndexedMessages(base) < before + count) {
-    siginfo_t ended{};
-    if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-        ended.si_pid != 0) {
-      return;
-    }
     usleep(1000);
   }
 }

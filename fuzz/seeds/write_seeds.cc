@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bbs/users.h"
@@ -165,9 +166,16 @@ void WriteConferenceSeeds(SeedWriter& seeds, const BbsTree& bbs) {
 }
 
 void WriteBaseCheckSeeds(SeedWriter& seeds, const BbsTree& bbs) {
-  for (int conference : {0, 1, 3, 45}) {
-    std::string base = ReadHostFile(bbs.MessageBaseFile(conference));
-    const std::string index = ReadHostFile(bbs.MessageIndexFile(conference));
+  // Conference 0 of this one ends with a message of 191 blocks.
+  const BbsTree long_last({.conferences = {{.name = "LONG",
+                                            .messages = {{.lines = {"SHORT"}},
+                                                         {.lines = std::vector<std::string>(
+                                                              200, std::string(120, 'L'))}}}},
+                           .users = {{.name = "THE SYSOP"}}});
+  for (const auto& [tree, conference] : std::vector<std::pair<const BbsTree*, int>>{
+           {&bbs, 0}, {&bbs, 1}, {&bbs, 3}, {&bbs, 45}, {&long_last, 0}}) {
+    std::string base = ReadHostFile(tree->MessageBaseFile(conference));
+    const std::string index = ReadHostFile(tree->MessageIndexFile(conference));
     seeds.Write("fuzz_base_check", {base, index});
     seeds.Write("fuzz_base_repair", {base, index});
     // An append stopped after its message and index record were written.

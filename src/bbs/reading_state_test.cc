@@ -478,72 +478,118 @@ TEST_F(ReadingStateTest, UsersInformationRecordNumbersOfThirtyTwoBits) {
   EXPECT_EQ(testing::ReadBytes(info, area, 2), "\x00\x06"s);
 }
 
-// Another program changes the same user's record between our read of it and
-// our write: what it changed stays, as only the value's own bytes are
-// written.
+// Another program changes the same user's record after our locked read of
+// it, the moment our write to that file is about to happen (a program that
+// ignores record locks, as one under an emulator may): what it changed
+// stays, as only the value's own bytes are written. A writer that wrote back
+// the whole record it read would put the old bytes back over the change.
 class ChangedBesideFileSystem : public FileSystemWrapper {
  public:
-  ChangedBesideFileSystem(FileSystem& target, std::function<void()> afterRead)
-      : FileSystemWrapper(target), afterRead_(std::move(afterRead)) {}
+  // beforeWrite(path) runs before every write to the file opened as `path`;
+  // afterRead, when given, after every read of any file.
+  using Hook = std::function<void(const std::string& path)>;
+  ChangedBesideFileSystem(FileSystem& target, Hook beforeWrite,
+                          std::function<void()> afterRead = nullptr)
+      : FileSystemWrapper(target),
+        beforeWrite_(std::move(beforeWrite)),
+        afterRead_(std::move(afterRead)) {}
 
   Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) override {
     Result<std::unique_ptr<File>> file = FileSystemWrapper::Open(path, mode);
     if (!file) return file.status();
-    return std::unique_ptr<File>(std::make_unique<HookedFile>(std::move(*file), afterRead_));
+    return std::unique_ptr<File>(std::make_unique<HookedFile>(
+        std::move(*file), [this, opened = std::string(path)] { beforeWrite_(opened); },
+        afterRead_));
   }
 
  private:
   class HookedFile : public FileWrapper {
    public:
-    HookedFile(std::unique_ptr<File> file, std::function<void()> afterRead)
-        : FileWrapper(std::move(file)), afterRead_(std::move(afterRead)) {}
+    HookedFile(std::unique_ptr<File> file, std::function<void()> beforeWrite,
+               std::function<void()> afterRead)
+        : FileWrapper(std::move(file)),
+          beforeWrite_(std::move(beforeWrite)),
+          afterRead_(std::move(afterRead)) {}
+    bool WriteAt(int64_t offset, const void* data, size_t n) override {
+      beforeWrite_();
+      return FileWrapper::WriteAt(offset, data, n);
+    }
     int64_t ReadAt(int64_t offset, void* buffer, size_t n) override {
-      int64_t got = FileWrapper::ReadAt(offset, buffer, n);
-      afterRead_();
+      const int64_t got = FileWrapper::ReadAt(offset, buffer, n);
+      if (afterRead_) afterRead_();
       return got;
     }
 
    private:
+    std::function<void()> beforeWrite_;
     std::function<void()> afterRead_;
   };
 
+  Hook beforeWrite_;
   std::function<void()> afterRead_;
 };
 
 TEST_F(ReadingStateTest, BytesBesideTheValueChangedMeanwhileStay) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .lastRead = {{5, 9}}}));
+  const BbsConfig config = bbs.config();
   const std::string users_path = bbs.UsersFile();
   const std::string info_path = bbs.UsersInfoFile();
   const int64_t area = bbs.UsersInfoAreaOffset(2);
-  // After every read, the other program sets bytes right beside the values
-  // written: the pointer of conference 4 and 6, the user's name, and the
-  // set-2 and neighbouring set-1 bytes.
-  ChangedBesideFileSystem files(direct_, [&] {
-    testing::OverwriteBytes(users_path, 400 + 225 + 16, "\x11\x22\x33\x44"s);
-    testing::OverwriteBytes(users_path, 400 + 225 + 24, "\x55\x66\x77\x88"s);
-    testing::OverwriteBytes(users_path, 400, "JANE");
-    testing::OverwriteBytes(info_path, area + 13, "\x7F"s);
-    testing::OverwriteBytes(info_path, area + 2, "\x40"s);
-    testing::OverwriteBytes(info_path, area + 58, "\x99"s);
+  // Before each of our writes, the other program sets bytes right beside the
+  // value written in that file: the pointers of conferences 4 and 6 and the
+  // user's city (the field behind the name) in the users file; the set-2
+  // byte, the neighbouring set-1 byte and the byte behind the pointer of
+  // conference 41 in the users information file.
+  int changes = 0;
+  ChangedBesideFileSystem files(direct_, [&](const std::string& path) {
+    ++changes;
+    if (path == config.usersFile) {
+      testing::OverwriteBytes(users_path, 400 + 225 + 16, "\x11\x22\x33\x44"s);
+      testing::OverwriteBytes(users_path, 400 + 225 + 24, "\x55\x66\x77\x88"s);
+      testing::OverwriteBytes(users_path, 400 + 25, "TACOMA");
+    } else if (path == config.usersInfoFile) {
+      testing::OverwriteBytes(info_path, area + 13, "\x7F"s);
+      testing::OverwriteBytes(info_path, area + 2, "\x40"s);
+      testing::OverwriteBytes(info_path, area + 58, "\x99"s);
+    } else {
+      ADD_FAILURE() << "written: " << path;
+    }
   });
   testing::TestHost test(&files);
   std::string users = ReadHostFile(users_path);
   std::string info = ReadHostFile(info_path);
+  const std::string info_before = info;
 
-  EXPECT_TRUE(WriteLastRead(test.host, bbs.config(), 2, 100, 5, 100).ok());
-  EXPECT_TRUE(MarkAddressee(test.host, bbs.config(), 2, 100, 9).ok());
-  EXPECT_TRUE(WriteLastRead(test.host, bbs.config(), 2, 100, 41, 1234).ok());
-
-  users.replace(400, 4, "JANE");
+  // Each file as it stands after each of our writes to it.
+  EXPECT_TRUE(WriteLastRead(test.host, config, 2, 100, 5, 100).ok());
+  users.replace(400 + 25, 6, "TACOMA");
   users.replace(400 + 225 + 16, 12, "\x11\x22\x33\x44\x00\x00\x48\x87\x55\x66\x77\x88"s);
-  users[kFlags2] = '\x05';
+  users[kFlags2] = '\x01';  // the pointer moved
+  EXPECT_EQ(ReadHostFile(users_path), users);
+  EXPECT_EQ(ReadHostFile(info_path), info_before);
+
+  EXPECT_TRUE(MarkAddressee(test.host, config, 2, 100, 9).ok());
+  users[kFlags2] = '\x05';  // and mail waits
   EXPECT_EQ(ReadHostFile(users_path), users);
   const auto at = static_cast<size_t>(area);
   info[at + 1] = '\x02';
   info[at + 2] = '\x40';
   info[at + 13] = '\x7F';
+  info[at + 58] = '\x99';
+  EXPECT_EQ(ReadHostFile(info_path), info);
+
+  // The other program changes the bytes back; ours stay too.
+  info[at + 2] = info_before[at + 2];
+  info[at + 13] = info_before[at + 13];
+  info[at + 58] = info_before[at + 58];
+  testing::OverwriteBytes(info_path, 0, info);
+  EXPECT_TRUE(WriteLastRead(test.host, config, 2, 100, 41, 1234).ok());
+  info[at + 2] = '\x40';
+  info[at + 13] = '\x7F';
   info.replace(at + 54, 5, "\xD2\x04\x00\x00\x99"s);
   EXPECT_EQ(ReadHostFile(info_path), info);
+  EXPECT_EQ(ReadHostFile(users_path), users);
+  EXPECT_GE(changes, 3);
 }
 
 // The user's record changes hands between the first read of it and the
@@ -553,9 +599,11 @@ TEST_F(ReadingStateTest, NameIsCheckedUnderTheLockRightBeforeTheWrite) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .lastRead = {{5, 9}}}));
   const std::string users_path = bbs.UsersFile();
   int reads = 0;
-  ChangedBesideFileSystem files(direct_, [&] {
-    if (++reads == 1) testing::OverwriteBytes(users_path, 400, "JANE ROE");
-  });
+  ChangedBesideFileSystem files(
+      direct_, [](const std::string&) {},
+      [&] {
+        if (++reads == 1) testing::OverwriteBytes(users_path, 400, "JANE ROE");
+      });
   testing::TestHost test(&files);
   const std::string users_before = ReadHostFile(users_path);
   const Status written =

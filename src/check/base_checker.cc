@@ -26,7 +26,6 @@ constexpr int64_t kBlock = static_cast<int64_t>(kBlockLength);
 constexpr int64_t kIndexRecordLength = static_cast<int64_t>(IndexRecord::kEncodedLength);
 // Index records read at a time.
 constexpr int64_t kIndexChunkRecords = 256;
-constexpr std::string_view kLockedMark = "LOCKED";
 
 std::string Decimal(int64_t value) { return std::to_string(value); }
 
@@ -158,8 +157,7 @@ class BaseChecker {
   // Checks the lock field and the numbers of the base header. The range when
   // the base holds messages that can be checked against the index.
   std::optional<NumberRange> CheckBaseHeader(const MessageBaseHeader& header) {
-    if (std::string_view(reinterpret_cast<const char*>(header.lockField.data()),
-                         header.lockField.size()) == kLockedMark) {
+    if (header.HoldsLockedMark()) {
       Problem(
           "the lock field holds \"LOCKED\": a writer is appending now, or stopped while appending");
     }

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int64_t kLockFieldOffset = 16;
 constexpr int64_t kLockFieldLength = 6;
-constexpr std::string_view kLockedMark = "LOCKED";
 constexpr std::string_view kBlankLock = "      ";
 
 std::string Decimal(int64_t value) { return std::to_string(value); }
@@ -105,8 +104,7 @@ void Repair::RepairLocked(File& base) {
     return LeftAlone("the message base header cannot be read");
   }
   const MessageBaseHeader header = *MessageBaseHeader::DecodeFrom(block.data(), block.size());
-  const bool locked = std::string_view(reinterpret_cast<const char*>(header.lockField.data()),
-                                       header.lockField.size()) == kLockedMark;
+  const bool locked = header.HoldsLockedMark();
   int64_t age = 0;
   if (locked && !LockIsStale(&age)) return;
 

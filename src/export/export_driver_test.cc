@@ -1000,18 +1000,20 @@ TEST_F(ExportTest, OutputFileThatIsAFileOfTheBbsIsRefused) {
   Build({.conferences = {Conference("C0", 2), Conference("C1", 1)},
          .users = {{.name = "THE SYSOP"}}});
   const BbsConfig config = bbs_->config();
-  auto host_path = [this](const std::string& dos_path) {
-    return *test_.host.files.HostPath(dos_path);
-  };
-  const std::string bbs_files[] = {
-      bbs_->MessageBaseFile(0),
-      bbs_->MessageIndexFile(1),
-      bbs_->ConfigFile(),
-      host_path(config.usersFile),
-      host_path(config.usersInfoFile),
-      host_path(config.conferenceNamesFile + ".@@@"),
-      bbs_->UserIndexFile(UserIndexFileName("THE SYSOP")),
-  };
+  // Every file the export refuses: PCBOARD.DAT, the conference names file
+  // (made here: a BBS need not have one) and its .@@@ and .add files, the
+  // users file, the users information file, the 26 user index files, and the
+  // base and index of every conference.
+  const std::string names_file = *test_.host.files.HostPath(config.conferenceNamesFile);
+  WriteHostFile(names_file, "CONFERENCE NAMES");
+  std::vector<std::string> bbs_files = {bbs_->ConfigFile(),         names_file,
+                                        bbs_->MainConferenceFile(), bbs_->AddConferenceFile(),
+                                        bbs_->UsersFile(),          bbs_->UsersInfoFile(),
+                                        bbs_->MessageBaseFile(0),   bbs_->MessageIndexFile(0),
+                                        bbs_->MessageBaseFile(1),   bbs_->MessageIndexFile(1)};
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    bbs_files.push_back(bbs_->UserIndexFile(UserIndexFileName(std::string(1, letter))));
+  }
   for (const std::string& target : bbs_files) {
     ASSERT_TRUE(HostFileExists(target)) << target;
     const std::string before = ReadHostFile(target);
@@ -1019,16 +1021,19 @@ TEST_F(ExportTest, OutputFileThatIsAFileOfTheBbsIsRefused) {
     std::filesystem::create_symlink(target, dir_.Join("link"));
     for (const char* options : {"-NOH", "-A -NOH"}) {
       test_.screen.Clear();
+      test_.errors.str("");
       EXPECT_EQ(RunMain(test_.host, std::string("O ") + options + " link", kDrivers),
                 kExitFatalMessage)
           << target << options;
       EXPECT_TRUE(ScreenShows("OUTPUT FILE LINK IS A FILE OF THE BBS!")) << target;
       EXPECT_EQ(ReadHostFile(target), before) << target << options;
       // One line on standard error: the refusal and what the host says of it.
-      EXPECT_NE(test_.errors.str().find("quillpcb: OUTPUT FILE LINK IS A FILE OF THE BBS: the "
-                                        "output file link is the BBS's "),
-                std::string::npos)
-          << test_.errors.str();
+      const std::string errors = test_.errors.str();
+      EXPECT_TRUE(
+          errors.starts_with("quillpcb: OUTPUT FILE LINK IS A FILE OF THE BBS: the "
+                             "output file link is the BBS's "))
+          << target << options << ": " << errors;
+      EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     }
   }
   // From inside the conference's directory, the base by its own name.

@@ -18,13 +18,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "msgbase/message_base_header.h"
 #include "platform/host.h"
 
 namespace quill {
 
 inline constexpr int64_t kLockFieldOffset = 16;
 inline constexpr int64_t kLockFieldLength = 6;
-inline constexpr std::string_view kLockedText = "LOCKED";
 // The longest the importer waits for another writer's lock.
 inline constexpr int64_t kLockWaitLimitMs = 30000;
 

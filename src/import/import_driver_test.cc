@@ -399,30 +399,44 @@ TEST_F(ImportDriverTest, ConferenceOfTypeOneCutsTheSubjectButNotTheDefault) {
   EXPECT_EQ(byName.header.extendedFlags, kExtendedFlagSubject);
 }
 
+// In a base numbered from 1 and in one numbered from 41: the parts get the
+// numbers behind the highest, and message N the index record N - lowest.
 TEST_F(ImportDriverTest, SplitTextGetsPartSubjectsAndReferences) {
   std::string text;
   for (int i = 1; i <= 200; ++i) text += "LINE " + std::to_string(i) + "\r\n";
-  run_.settings.subject = "A REPORT";
-  run_.settings.tagline = "\"THANKS\"";
-  ImportFile("REPORT.TXT", text);
-  ASSERT_EQ(Import(), kReturned);
-  std::vector<StoredMessage> parts = NewMessages();
-  ASSERT_EQ(parts.size(), 3u);
-  const std::string tail = "----"s + kSep + "THANKS" + kSep;
-  const int lines[] = {97, 95, 8};
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(MbfNumber(parts[i].header.messageNumber), 3 + i);
-    EXPECT_EQ(Trimmed(parts[i].header.subject.Raw()), "A REPORT / " + std::to_string(i + 1));
-    EXPECT_EQ(MbfNumber(parts[i].header.referenceNumber), i == 0 ? 0 : 3);
-    ASSERT_TRUE(parts[i].text.ends_with(tail));
-    EXPECT_EQ(std::count(parts[i].text.begin(), parts[i].text.end(), kSep),
-              lines[i] + 2 + (i > 0 ? 2 : 0));
-  }
-  std::vector<IndexRecord> index = ReadIndex(bbs_->MessageIndexFile(0));
-  ASSERT_EQ(index.size(), 5u);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(index[2 + i].messageNumber, 3 + i);
-    EXPECT_EQ(index[2 + i].headerOffset, parts[i].position);
+  for (int32_t low : {1, 41}) {
+    SCOPED_TRACE("lowest number " + std::to_string(low));
+    BbsSpec spec = StandardBbs();
+    spec.conferences[0].lowMessageNumber = low;
+    Build(spec);
+    run_.settings.subject = "A REPORT";
+    run_.settings.tagline = "\"THANKS\"";
+    ImportFile("REPORT.TXT", text);
+    ASSERT_EQ(Import(), kReturned);
+    std::vector<StoredMessage> parts = NewMessages();
+    ASSERT_EQ(parts.size(), 3u);
+    const std::string tail = "----"s + kSep + "THANKS" + kSep;
+    const int lines[] = {97, 95, 8};
+    const int32_t first = low + 2;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(MbfNumber(parts[i].header.messageNumber), first + i);
+      EXPECT_EQ(Trimmed(parts[i].header.subject.Raw()), "A REPORT / " + std::to_string(i + 1));
+      EXPECT_EQ(MbfNumber(parts[i].header.referenceNumber), i == 0 ? 0 : first);
+      ASSERT_TRUE(parts[i].text.ends_with(tail));
+      EXPECT_EQ(std::count(parts[i].text.begin(), parts[i].text.end(), kSep),
+                lines[i] + 2 + (i > 0 ? 2 : 0));
+    }
+    std::vector<IndexRecord> index = ReadIndex(bbs_->MessageIndexFile(0));
+    ASSERT_EQ(index.size(), 5u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(index[2 + i].messageNumber, first + i);
+      EXPECT_EQ(index[2 + i].headerOffset, parts[i].position);
+    }
+    const std::string header = ReadHostFile(bbs_->MessageBaseFile(0)).substr(0, 12);
+    const auto* numbers = reinterpret_cast<const uint8_t*>(header.data());
+    EXPECT_EQ(DecodeMbfInteger(numbers), low + 4);  // highest
+    EXPECT_EQ(DecodeMbfInteger(numbers + 4), low);  // lowest
+    EXPECT_EQ(DecodeMbfInteger(numbers + 8), 5);    // active
   }
 }
 

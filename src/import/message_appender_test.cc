@@ -93,6 +93,17 @@ class MessageAppenderTest : public ::testing::Test {
   const std::string kNineMessages = std::string(1024 + 9, 'm') + "\x01" + std::string(118, 'm');
   const std::string kNineRecords =
       std::string(512, 'i') + "\x80\x04\x00\x00"s + std::string(60, 'i');
+  // A base of 768 bytes numbered from 5 to 9, and its index of 5 records:
+  // the last names message 9 at 640, one block long.
+  void WriteBaseFromFive() {
+    WriteHostFile(base_, BaseHeader("\x00\x00\x10\x84"s, "\x00\x00\x20\x83"s, "\x00\x00\x20\x83"s,
+                                    "\x12\x34\x56\x78"s, "      ", std::string(106, 'R')) +
+                             kFiveMessages);
+    WriteHostFile(base_ + ".idx", kFiveRecords);
+  }
+  const std::string kFiveMessages = std::string(512 + 9, 'm') + "\x01" + std::string(118, 'm');
+  const std::string kFiveRecords =
+      std::string(256, 'i') + "\x80\x02\x00\x00"s + std::string(60, 'i');
 
   TempDir dir_;
   CurrentDirectoryScope inside_{dir_.path()};
@@ -138,6 +149,28 @@ TEST_F(MessageAppenderTest, AppendsBehindA1280ByteBaseWhoseHighestNumberIs9) {
                          " "s         // status
                          "\x1F\xB5"s  // dateDay of 12-12-26: 46367
                          "\x00\x00\x00"s);
+}
+
+// Message N's index record is record N - lowest: with the lowest number 5,
+// message 10 gets the sixth record, at 320, directly behind the five.
+TEST_F(MessageAppenderTest, IndexRecordOfMessageNIsRecordNLessTheLowest) {
+  WriteBaseFromFive();
+  Result<AppendResult> result = Append("HELLO"s + kSep);
+  ASSERT_EQ(Outcome(result), AppendOutcome::kAppended);
+  EXPECT_EQ(result->messageNumber, 10);
+  const std::string base = Base();
+  EXPECT_EQ(base.substr(0, 12),
+            "\x00\x00\x20\x84"s    // high 10
+            "\x00\x00\x20\x83"s    // low 5, unchanged
+            "\x00\x00\x40\x83"s);  // active 6
+  EXPECT_EQ(base.substr(128, kFiveMessages.size()), kFiveMessages);
+  ASSERT_EQ(base.size(), 768u + 256u);
+  EXPECT_EQ(base.substr(768 + 1, 4), "\x00\x00\x20\x84"s);  // messageNumber 10
+  ASSERT_EQ(Index().size(), 384u);
+  EXPECT_EQ(Index().substr(0, 320), kFiveRecords);
+  EXPECT_EQ(Index().substr(320, 8),
+            "\x00\x03\x00\x00"     // headerOffset 768
+            "\x0A\x00\x00\x00"s);  // messageNumber 10
 }
 
 TEST_F(MessageAppenderTest, MessageOfAWholeNumberOfBlocksHasNoPadding) {
@@ -217,6 +250,7 @@ TEST_F(MessageAppenderTest, AnyFailedOperationLeavesBaseAndIndexAsTheyWere) {
   };
   const Setup setups[] = {
       {"base of nine", [this] { WriteBaseOfNine(); }},
+      {"base numbered from five", [this] { WriteBaseFromFive(); }},
       {"base to initialise",
        [this] {
          WriteHostFile(base_, BaseHeader(std::string(12, '\0'), "PRSV", "      ",

@@ -1,7 +1,9 @@
 #include "msgbase/base_survey.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "msgbase/block_count.h"
 #include "msgbase/index_record.h"
@@ -58,10 +60,16 @@ class Surveyor {
   }
   // Checks what lies behind the counted messages and index records.
   BaseSurvey Behind();
+  // The damage, when a message the index names other than the last reaches
+  // past the end of the last one (an overlap, or an earlier message placed
+  // behind it): cutting the bytes there would cut that message. Read only
+  // when there are bytes to cut.
+  std::optional<std::string> CountedMessageBehindTheEnd(bool& failed);
 
   File& base_;
   File* index_;
   BaseSurvey survey_;
+  int32_t lowest_ = 0;
 };
 
 std::optional<IndexRecord> Surveyor::ReadRecord(int64_t k, bool& failed) {
@@ -84,6 +92,7 @@ BaseSurvey Surveyor::Run(const MessageBaseHeader& header) {
     return Damaged("its header holds a message number or count that is no whole number");
   }
   survey_.highestNumber = *high;
+  lowest_ = *low;
   survey_.messagesEnd = kBlock;
 
   if (*low == 0) {
@@ -91,9 +100,15 @@ BaseSurvey Surveyor::Run(const MessageBaseHeader& header) {
       return Damaged("its lowest message number is 0, but its highest is " + Decimal(*high) +
                      " and its active count " + Decimal(*count));
     }
-    // Only a base that holds nothing yet may be started: numbers of 0 with
-    // messages behind them or index records beside them are a header that
-    // lost its numbers, and starting afresh would cut those messages away.
+    // The first append to a base not yet initialised marks its header block
+    // "LOCKED" before it writes anything else: what such an append stopped
+    // midway left behind that block (one message at most, and at most the
+    // one index record naming it) is leftovers, as behind a last message.
+    if (header.HoldsLockedMark() && survey_.indexLength <= kRecord) return Behind();
+    // Otherwise only a base that holds nothing yet may be started: numbers
+    // of 0 with messages behind them or index records beside them are a
+    // header that lost its numbers, and starting afresh would cut those
+    // messages away.
     const std::string uninitialised = "it is not initialised (lowest message number 0), but ";
     if (survey_.baseLength > kBlock) {
       return Damaged(uninitialised + "holds " + Decimal(survey_.baseLength - kBlock) +
@@ -159,10 +174,54 @@ BaseSurvey Surveyor::Run(const MessageBaseHeader& header) {
   return Behind();
 }
 
+std::optional<std::string> Surveyor::CountedMessageBehindTheEnd(bool& failed) {
+  // A message is at most kMostLeftoverBytes long: only one whose header lies
+  // less than that before the end can reach past it.
+  const int64_t reachFrom = survey_.messagesEnd - kMostLeftoverBytes;
+  const int64_t others = survey_.indexEnd / kRecord - 1;  // the records before the last
+  constexpr int64_t kRecordsPerRead = 1024;
+  std::vector<uint8_t> records(static_cast<size_t>(kRecordsPerRead * kRecord));
+  for (int64_t first = 0; first < others; first += kRecordsPerRead) {
+    const int64_t count = std::min(kRecordsPerRead, others - first);
+    if (index_->ReadAt(first * kRecord, records.data(), static_cast<size_t>(count * kRecord)) !=
+        count * kRecord) {
+      failed = true;
+      return "its index cannot be read";
+    }
+    for (int64_t k = 0; k < count; ++k) {
+      const IndexRecord record =
+          *IndexRecord::DecodeFrom(records.data() + k * kRecord, static_cast<size_t>(kRecord));
+      const int64_t position = std::abs(int64_t{record.headerOffset});
+      if (position == 0 || position <= reachFrom || position + kBlock > survey_.baseLength) {
+        continue;
+      }
+      uint8_t block[MessageHeader::kEncodedLength];
+      if (base_.ReadAt(position, block, sizeof block) != kBlock) {
+        failed = true;
+        return "a message header cannot be read";
+      }
+      const int64_t blocks =
+          std::max<int64_t>(MessageHeader::DecodeFrom(block, sizeof block)->blockCount, 1);
+      if (position + blocks * kBlock > survey_.messagesEnd) {
+        return "message " + Decimal(lowest_ + first + k) + " ends at byte " +
+               Decimal(position + blocks * kBlock) + ", behind the end of its last message (" +
+               Decimal(survey_.messagesEnd) + ")";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 BaseSurvey Surveyor::Behind() {
   const int64_t extraBytes = survey_.baseLength - survey_.messagesEnd;
   if (extraBytes > kMostLeftoverBytes) {
     return Damaged(Decimal(extraBytes) + " bytes behind its last message belong to no message");
+  }
+  if (extraBytes > 0 && survey_.indexEnd > kRecord) {
+    bool failed = false;
+    if (std::optional<std::string> damage = CountedMessageBehindTheEnd(failed)) {
+      return failed ? ReadFailed(*damage) : Damaged(*damage);
+    }
   }
   if (survey_.indexLength - survey_.indexEnd == kRecord) {
     bool failed = false;

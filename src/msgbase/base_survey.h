@@ -14,8 +14,10 @@
 // message's bytes behind the last counted message (255 blocks at most) and
 // at most one index record behind the last counted record, naming exactly
 // where those bytes start. Such leftovers name nothing the base counts and
-// are cut before the next append. Any other disagreement is damage that no
-// append may build on.
+// are cut before the next append, unless another message the index names
+// reaches into them (it overlaps the messages behind it, or lies behind the
+// last): cutting would cut that message. Any other disagreement is damage
+// that no append may build on.
 //
 // A base that is not initialised (lowest number 0) must hold nothing: its
 // highest number and active count 0, nothing behind its header block (the

@@ -1,5 +1,7 @@
 #include "msgbase/message_base_header.h"
 
+#include <algorithm>
+
 #include "msgbase/mbf_number.h"
 #include "msgbase/record_bytes.h"
 
@@ -48,6 +50,10 @@ bool MessageBaseHeader::SetLowMessageNumber(int32_t number) {
 }
 bool MessageBaseHeader::SetActiveMessageCount(int32_t count) {
   return SetMbfNumber(activeMessageCount, count);
+}
+
+bool MessageBaseHeader::HoldsLockedMark() const {
+  return std::equal(lockField.begin(), lockField.end(), kLockedText.begin(), kLockedText.end());
 }
 
 }  // namespace quill

@@ -4,6 +4,7 @@
 #define QUILLPCB_MSGBASE_MESSAGE_BASE_HEADER_H_
 
 #include <array>
+#include <string_view>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,10 @@
 #include "msgbase/mbf_single.h"
 
 namespace quill {
+
+// The text a writer of a message base puts into the lock field while it
+// appends (older writers take no other lock); six blanks when no one writes.
+inline constexpr std::string_view kLockedText = "LOCKED";
 
 // The fields are kept as raw bytes, so that a header is written back exactly
 // as it was read apart from the fields the program changes. A default header
@@ -34,6 +39,10 @@ class MessageBaseHeader {
   bool SetHighMessageNumber(int32_t number);
   bool SetLowMessageNumber(int32_t number);
   bool SetActiveMessageCount(int32_t count);
+
+  // True when the lock field reads "LOCKED", the mark a writer leaves there
+  // while it appends.
+  bool HoldsLockedMark() const;
 
   bool operator==(const MessageBaseHeader&) const = default;
 

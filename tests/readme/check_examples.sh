@@ -8,7 +8,10 @@
 #   quillpcb O -CA -MS ... file          a command that must succeed: exit
 #                                        status 0, no error log, nothing on
 #                                        standard error; an export must
-#                                        export at least one message
+#                                        export at least one message, and
+#                                        after an import the first and the
+#                                        last line of each file it posts
+#                                        must be in its conference
 #   $ quillpcb ...; echo "exit status $?"  a transcript: the status is the one
 #                                        on the next "exit status N" line; a
 #                                        status of 1 must have left a log;
@@ -42,6 +45,26 @@ prepare() {
   eval "$("$mkbbs" c 2>/dev/null)"
 }
 
+# The first and the last line of each text file the import COMMAND posts:
+# its last argument, or the files listed in it when it starts with "@".
+posted_lines() {
+  local argument=${1##* } files file
+  if [[ $argument == @* ]]; then files=$(tr -d '\r' <"${argument#@}"); else files=$argument; fi
+  for file in $files; do
+    head -n 1 "$file" | tr -d '\r'
+    tail -n 1 "$file" | tr -d '\r'
+  done
+}
+
+# How many lines of an export of conference N hold LINE. The export runs in
+# a directory of its own, so that its error log, if any, lands there.
+count_in_conference() {
+  local conference=$1 line=$2
+  mkdir -p probe
+  (cd probe && quillpcb O -C"$conference" -MALL -NOH conference.txt >/dev/null 2>&1) || true
+  grep -cF -- "$line" probe/conference.txt || true
+}
+
 failures=0
 count=0
 fail() {
@@ -58,9 +81,28 @@ run_example() {
   (
     prepare "$dir"
     PATH="$(dirname "$program"):$PATH"
+    import_conference=""
+    if [ "$expected" = 0 ] && [[ $command =~ ^quillpcb\ [Ii]\ .*-[Cc]([0-9]+) ]]; then
+      import_conference=${BASH_REMATCH[1]}
+      mapfile -t lines < <(posted_lines "$command")
+      before=()
+      for line in "${lines[@]}"; do before+=("$(count_in_conference "$import_conference" "$line")"); done
+    fi
     set +e
     eval "$command" </dev/null >"$dir/stdout" 2>"$dir/stderr"
     echo $? >"$dir/status"
+    set -e
+    if [ -n "$import_conference" ]; then
+      for i in "${!lines[@]}"; do
+        after=$(count_in_conference "$import_conference" "${lines[$i]}")
+        if [[ $command == *--dry-run* ]]; then
+          # A dry run posts nothing.
+          [ "$after" -eq "${before[$i]}" ] || echo "${lines[$i]}" >>"$dir/posted"
+        else
+          [ "$after" -gt "${before[$i]}" ] || echo "${lines[$i]}" >>"$dir/unposted"
+        fi
+      done
+    fi
   )
   status=$(cat "$dir/status")
   if [ "$status" != "$expected" ]; then
@@ -73,6 +115,10 @@ run_example() {
     fail "$command" "exit status $status without a line on standard error"
   elif [ "$expected" = 0 ] && [ -e "$dir/quillpcb.log" ]; then
     fail "$command" "wrote the error log: $(cat "$dir/quillpcb.log")"
+  elif [ -s "$dir/unposted" ]; then
+    fail "$command" "not in the conference after the import: $(paste -sd '|' "$dir/unposted")"
+  elif [ -s "$dir/posted" ]; then
+    fail "$command" "posted by a dry run: $(paste -sd '|' "$dir/posted")"
   elif [ "$expected" = 1 ] && [ ! -s "$dir/quillpcb.log" ]; then
     fail "$command" "exit status 1 without an error log"
   elif [ "$expected" = 0 ] && [[ $command == quillpcb\ [Oo]* ]] &&

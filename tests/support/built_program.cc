@@ -1,6 +1,7 @@
 #include "support/built_program.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -63,6 +64,39 @@ int WaitProgram(int pid) {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool StoppableProgram::Ended() {
+  if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+  return ended_;
+}
+
+bool StoppableProgram::Stop() {
+  if (ended_) return false;
+  kill(pid_, SIGSTOP);
+  int status = 0;
+  if (waitpid(pid_, &status, WUNTRACED) != pid_) return false;
+  if (WIFSTOPPED(status)) return true;
+  ended_ = true;
+  status_ = status;
+  return false;
+}
+
+void StoppableProgram::Continue() {
+  if (!ended_) kill(pid_, SIGCONT);
+}
+
+bool StoppableProgram::Kill() {
+  if (ended_) return false;
+  kill(pid_, SIGKILL);
+  if (waitpid(pid_, &status_, 0) != pid_) return false;
+  ended_ = true;
+  return WIFSIGNALED(status_) && WTERMSIG(status_) == SIGKILL;
+}
+
+int StoppableProgram::Wait() {
+  if (!ended_ && waitpid(pid_, &status_, 0) == pid_) ended_ = true;
+  return ended_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
 }
 
 }  // namespace quill::testing

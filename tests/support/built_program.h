@@ -32,6 +32,33 @@ int StartProgram(const std::vector<std::string>& arguments,
 // a signal ended it.
 int WaitProgram(int pid);
 
+// A process started with StartProgram that the test stops, continues and
+// kills. It is reaped here, whether it ends by itself or by the kill; one
+// still running when this goes (a test that failed half-way) is killed.
+class StoppableProgram {
+ public:
+  explicit StoppableProgram(int pid) : pid_(pid) {}
+  ~StoppableProgram() { Kill(); }
+  StoppableProgram(const StoppableProgram&) = delete;
+  StoppableProgram& operator=(const StoppableProgram&) = delete;
+
+  // True once it has ended by itself.
+  bool Ended();
+  // Stops it where it is; false when it had ended instead.
+  bool Stop();
+  void Continue();
+  // Kills it; true when the kill ended it, false when it had ended by itself.
+  bool Kill();
+  // Waits for it to end by itself: its exit status, or -1 when a signal
+  // ended it.
+  int Wait();
+
+ private:
+  int pid_;
+  bool ended_ = false;
+  int status_ = 0;  // of waitpid, once ended
+};
+
 }  // namespace quill::testing
 
 #endif  // QUILLPCB_TESTS_SUPPORT_BUILT_PROGRAM_H_
