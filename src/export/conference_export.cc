@@ -13,6 +13,7 @@
 #include "export/index_scan.h"
 #include "export/read_pointer.h"
 #include "msgbase/index_record.h"
+#include "msgbase/line_separator.h"
 #include "msgbase/little_endian.h"
 #include "msgbase/message_header.h"
 #include "platform/read_window.h"
@@ -74,10 +75,6 @@ struct Pass {
   // messages that could not be read are missing from the output.
   std::string unreadFile;
 };
-
-Status OutputFailure(const Run& run) {
-  return Status::Error("Output file " + run.settings.outputFile + " could not be written.");
-}
 
 int32_t ClampToInt32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
@@ -231,13 +228,15 @@ Status ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
   }
   std::span<const uint8_t> body(body_bytes, static_cast<size_t>(got));
 
-  BuildHeaderLines(header, pass.conference, pass.displayName, pass.high, job.style, job.lines);
-  size_t text_offset = ApplyExtendedHeaders(body, job.lines);
-  if (!job.textFilter.empty() && !MatchesTextFilter(job.textFilter, job.lines, body, text_offset)) {
+  const ConferencePlace place{pass.conference, pass.displayName, pass.low, pass.high};
+  LayOutMessage(ClampToInt32(number), header, body, place, job.style,
+                static_cast<char>(kLineSeparator), job.layout);
+  if (!job.textFilter.empty() &&
+      !MatchesTextFilter(job.textFilter, job.layout.lines, body, job.layout.textOffset)) {
     return Status();
   }
   if (pass.kind == kExplicitList && ExportedBefore(job, record)) return Status();
-  WriteExportedMessage(*job.output, job.lines, body, text_offset, job.style);
+  job.writer->Write(job.layout);
   ++run.state.messagesProcessed;
   job.pendingMessageEnds.push_back(job.output->bytesGiven());
   SettleMessageCount(job);
@@ -300,6 +299,10 @@ Status RunMessageLoop(ExportJob& job, Pass& pass) {
 }
 
 }  // namespace
+
+Status OutputFailure(const Run& run) {
+  return Status::Error("Output file " + run.settings.outputFile + " could not be written.");
+}
 
 Status ExportConference(ExportJob& job, int16_t conference, int64_t position) {
   Run& run = job.run;

@@ -12,8 +12,10 @@
 
 #include "export/message_filter.h"
 #include "export/message_formatter.h"
+#include "export/message_layout.h"
 #include "export/message_list.h"
 #include "export/message_selection.h"
+#include "export/message_writer.h"
 #include "platform/buffered_writer.h"
 #include "platform/status.h"
 #include "run/run_context.h"
@@ -38,6 +40,7 @@ struct ExportJob {
   std::vector<int16_t> conferences;  // the conferences to visit, in order
   int64_t conferenceTotal = 0;       // conferences in that list
   BufferedWriter* output = nullptr;
+  MessageWriter* writer = nullptr;  // the output's form, writing into `output`
   // Where each message counted but not yet known to be in the output file
   // ends (BufferedWriter::bytesWritten), oldest first; a failed write takes
   // those that did not reach the file off the count.
@@ -47,7 +50,7 @@ struct ExportJob {
   int32_t countShown = 0;
   std::optional<int64_t> countShownAtMs;
 
-  HeaderLines lines;           // the display lines of one message
+  MessageLayout layout;        // one message, laid out for the writer
   std::vector<bool> exported;  // explicit list: index records written in this conference
 };
 
@@ -56,6 +59,9 @@ struct ExportJob {
 // that tells which; the conference gets no pointer update and the export
 // stops.
 Status ExportConference(ExportJob& job, int16_t conference, int64_t position);
+
+// The failure of a write to the output file: the log line that tells which.
+Status OutputFailure(const Run& run);
 
 // Brings the count of messages processed to those the output file holds
 // whole: after a failed write, the messages whose bytes did not all reach it

@@ -14,6 +14,7 @@
 #include "export/bbs_files.h"
 #include "export/conference_export.h"
 #include "export/message_list.h"
+#include "export/message_writer.h"
 #include "export/output_file.h"
 #include "platform/ascii_case.h"
 #include "platform/buffered_writer.h"
@@ -97,8 +98,10 @@ Result<std::unique_ptr<File>> OpenOutput(Run& run) {
 Status VisitConferences(ExportJob& job, std::unique_ptr<File> output_file) {
   Run& run = job.run;
   const RunSettings& settings = run.settings;
-  BufferedWriter output(*output_file, settings.utf8Output ? TextForm::kHostUtf8 : TextForm::kBbs);
+  BufferedWriter output(*output_file);
+  const std::unique_ptr<MessageWriter> writer = MakeMessageWriter(settings.outputForm, output);
   job.output = &output;
+  job.writer = writer.get();
   Console& console = run.host.console;
   BeginStatusLine(console, run.progress, StatusKind::kExport);
   run.state.messagesProcessed = 0;
@@ -113,6 +116,11 @@ Status VisitConferences(ExportJob& job, std::unique_ptr<File> output_file) {
     DrawProgressBar(console, run.progress, static_cast<float>(position),
                     static_cast<float>(job.conferenceTotal));
   }
+  if (visited.ok()) {
+    writer->Finish();
+    if (!output.Flush()) visited = OutputFailure(run);
+  }
+  job.writer = nullptr;
   job.output = nullptr;
   return visited;
 }
