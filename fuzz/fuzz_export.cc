@@ -1,8 +1,8 @@
 // The export of a damaged message base: the input's parts are the base and
 // the index of conference 0 of a small BBS, and five bytes that choose the
-// run: header style, message selection, direction and name filter, text
-// filter, user and pointer update, and the poll at which Esc is pressed
-// (0: never). Checks: the export ends, as completed (with or without item
+// run: header style and output form, message selection, direction and name
+// filter, text filter, user and pointer update, and the poll at which Esc is
+// pressed (0: never). Checks: the export ends, as completed (with or without item
 // errors) or by the abort, whatever the files hold.
 #include <unistd.h>
 
@@ -36,6 +36,7 @@ const char* Choose(const char* const (&options)[N], uint8_t byte) {
 // The run's options from the selector bytes.
 std::string Options(const std::string& selector) {
   static const char* const kStyles[] = {"", "-LONG", "-NOH"};
+  static const char* const kForms[] = {"", "--utf8", "--ansi", "--html"};
   static const char* const kSelections[] = {"-MALL", "-MS", "-ML3", "-MN011597", "-M1-3;7;2", ""};
   static const char* const kDirections[] = {"", "-L"};
   static const char* const kNameFilters[] = {"", "-F\"SYSOP\"", "-T\"JOHN DOE\"", "-FT\"JOHN\"",
@@ -44,10 +45,10 @@ std::string Options(const std::string& selector) {
   static const char* const kUsers[] = {"", "-U\"JOHN DOE\""};
   static const char* const kPointers[] = {"", "-SET", "-SETL"};
   auto byte = [&](size_t i) { return i < selector.size() ? static_cast<uint8_t>(selector[i]) : 0; };
-  return std::string("O -C0 ") + Choose(kStyles, byte(0)) + " " + Choose(kSelections, byte(1)) +
-         " " + Choose(kDirections, byte(2)) + " " + Choose(kNameFilters, byte(2) >> 1) + " " +
-         Choose(kTextFilters, byte(3)) + " " + Choose(kUsers, byte(3) >> 1) + " " +
-         Choose(kPointers, byte(3) >> 2) + " out.txt";
+  return std::string("O -C0 ") + Choose(kStyles, byte(0)) + " " + Choose(kForms, byte(0) >> 2) +
+         " " + Choose(kSelections, byte(1)) + " " + Choose(kDirections, byte(2)) + " " +
+         Choose(kNameFilters, byte(2) >> 1) + " " + Choose(kTextFilters, byte(3)) + " " +
+         Choose(kUsers, byte(3) >> 1) + " " + Choose(kPointers, byte(3) >> 2) + " out.txt";
 }
 
 // The BBS of every run, built once; the files an export may change are put

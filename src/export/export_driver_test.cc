@@ -810,18 +810,17 @@ TEST_F(ExportTest, HtmlArchive) {
   main.messages[2].subject = "<B>&\"";
   ConferenceSpec support = Conference("SUPPORT", 1);
   support.messages[0].referenceNumber = 11;  // a number of MAIN, not of SUPPORT
-  Build({.conferences = {main, Conference("EMPTY", 0), support},
-         .users = {{.name = "THE SYSOP"}}});
+  Build({.conferences = {main, Conference("EMPTY", 0), support}, .users = {{.name = "THE SYSOP"}}});
   EXPECT_EQ(Export("--html"), kExitCompleted);
   const std::string html = Output();
   EXPECT_TRUE(html.starts_with("<!DOCTYPE html>\n"));
   EXPECT_TRUE(html.ends_with("</html>\n"));
   std::vector<size_t> places;
   for (const char* part :
-       {"<section id=\"c0\">\n<h2>MAIN (0)</h2>", "<article id=\"c0m10\">", "<article id=\"c0m11\">",
-        "<dd>11 of 12 (Refer# <a href=\"#c0m10\">10</a>)</dd>", "<article id=\"c0m12\">",
-        "<dd>12 of 12 (Refer# 9)</dd>", "<dd>&lt;B&gt;&amp;&quot;</dd>", "</section>",
-        "<section id=\"c2\">\n<h2>SUPPORT (2)</h2>", "<article id=\"c2m1\">",
+       {"<section id=\"c0\">\n<h2>MAIN (0)</h2>", "<article id=\"c0m10\">",
+        "<article id=\"c0m11\">", "<dd>11 of 12 (Refer# <a href=\"#c0m10\">10</a>)</dd>",
+        "<article id=\"c0m12\">", "<dd>12 of 12 (Refer# 9)</dd>", "<dd>&lt;B&gt;&amp;&quot;</dd>",
+        "</section>", "<section id=\"c2\">\n<h2>SUPPORT (2)</h2>", "<article id=\"c2m1\">",
         "<dd>1 of 1 (Refer# 11)</dd>", "<pre>\nSUPPORT 1\n</pre>",
         "<li><a href=\"#c0\">MAIN (0)</a>: 3 messages</li>\n"
         "<li><a href=\"#c2\">SUPPORT (2)</a>: 1 message</li>\n</ul>"}) {
@@ -844,9 +843,10 @@ TEST_F(ExportAbortTest, AnHtmlArchiveCutShortIsAWholeDocument) {
   const std::string html = Output();
   EXPECT_NE(html.find("<article id=\"c1m1\">"), std::string::npos);
   EXPECT_EQ(html.find("<article id=\"c1m2\">"), std::string::npos);
-  EXPECT_TRUE(html.ends_with("<li><a href=\"#c0\">C0 (0)</a>: 3 messages</li>\n"
-                             "<li><a href=\"#c1\">C1 (1)</a>: 1 message</li>\n"
-                             "</ul>\n</nav>\n</body>\n</html>\n"));
+  EXPECT_TRUE(
+      html.ends_with("<li><a href=\"#c0\">C0 (0)</a>: 3 messages</li>\n"
+                     "<li><a href=\"#c1\">C1 (1)</a>: 1 message</li>\n"
+                     "</ul>\n</nav>\n</body>\n</html>\n"));
 }
 
 }  // namespace

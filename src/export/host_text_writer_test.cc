@@ -35,8 +35,12 @@ std::string Written(OutputForm form, const std::string& stored) {
 // Codes at the start, in the middle and at the end of lines, an action
 // macro, a value macro, a code cut by a separator, an empty line, code page
 // 437 letters, and the padding of the last block.
-const std::string kStored = "@X1FHello@X07 world@CLS@\xE3" "caf\x82 @USER@\xE3\xE3" "end @X1\xE3" "F\xE3" +
-                            std::string(100, ' ');
+const std::string kStored =
+    "@X1FHello@X07 world@CLS@\xE3"
+    "caf\x82 @USER@\xE3\xE3"
+    "end @X1\xE3"
+    "F\xE3" +
+    std::string(100, ' ');
 
 TEST(HostTextWriterTest, Utf8ShowsTheTextAsACallerWithoutColourSeesIt) {
   EXPECT_EQ(Written(OutputForm::kUtf8, kStored),
@@ -73,10 +77,10 @@ TEST(HostTextWriterTest, AnsiColourTable) {
   // order black, blue, green, cyan, red, magenta, yellow, white is ANSI's
   // 0, 4, 2, 6, 1, 5, 3, 7.
   const Case cases[] = {
-      {0x07, "\x1B[0;37;40m"},     {0x1F, "\x1B[0;1;37;44m"},   {0x47, "\x1B[0;37;41m"},
-      {0x0B, "\x1B[0;1;36;40m"},   {0x8F, "\x1B[0;1;5;37;40m"}, {0xC7, "\x1B[0;5;37;41m"},
-      {0x6E, "\x1B[0;1;33;43m"},   {0x52, "\x1B[0;32;45m"},     {0x30, "\x1B[0;30;46m"},
-      {0xF1, "\x1B[0;5;34;47m"},   {0x20, "\x1B[0;30;42m"},     {0x7D, "\x1B[0;1;35;47m"},
+      {0x07, "\x1B[0;37;40m"},   {0x1F, "\x1B[0;1;37;44m"},   {0x47, "\x1B[0;37;41m"},
+      {0x0B, "\x1B[0;1;36;40m"}, {0x8F, "\x1B[0;1;5;37;40m"}, {0xC7, "\x1B[0;5;37;41m"},
+      {0x6E, "\x1B[0;1;33;43m"}, {0x52, "\x1B[0;32;45m"},     {0x30, "\x1B[0;30;46m"},
+      {0xF1, "\x1B[0;5;34;47m"}, {0x20, "\x1B[0;30;42m"},     {0x7D, "\x1B[0;1;35;47m"},
   };
   for (const Case& c : cases) EXPECT_EQ(AnsiColour(c.code), c.sgr) << c.code;
 }

@@ -191,8 +191,8 @@ void HtmlWriter::WriteTextLine(std::span<const ColourRun> runs) {
       if (shown != kNoColour) out_.Write("</span>");
       if (run.colour != kNoColour) {
         const int background = run.colour >> 4;
-        const char classes[] = {'f', kHexDigits[run.colour & 0x0F], ' ', 'b',
-                                kHexDigits[background & 7], ' ', 'k'};
+        const char classes[] = {
+            'f', kHexDigits[run.colour & 0x0F], ' ', 'b', kHexDigits[background & 7], ' ', 'k'};
         out_.Write("<span class=\"");
         out_.Write(std::string_view(classes, background & 8 ? 7 : 5));
         out_.Write("\">");

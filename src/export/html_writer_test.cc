@@ -66,8 +66,9 @@ std::string Between(const std::string& text, const std::string& begin, const std
 
 TEST(HtmlWriterTest, ASelfContainedDocument) {
   const std::string document = Document({Message{}});
-  EXPECT_TRUE(document.starts_with("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
-                                   "<meta charset=\"utf-8\">\n"));
+  EXPECT_TRUE(
+      document.starts_with("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
+                           "<meta charset=\"utf-8\">\n"));
   EXPECT_TRUE(document.ends_with("</nav>\n</body>\n</html>\n"));
   EXPECT_NE(document.find("<meta name=\"viewport\""), std::string::npos);
   EXPECT_NE(document.find("<style>"), std::string::npos);
@@ -104,8 +105,7 @@ TEST(HtmlWriterTest, EveryByteOfHeaderAndTextIsEscaped) {
             std::string::npos);
   EXPECT_NE(document.find("<dt>From</dt><dd>O&#39;HARA&lt;/dd&gt;&lt;script&gt;</dd>"),
             std::string::npos);
-  EXPECT_NE(document.find("<dt>Subj</dt><dd>A &lt; B &amp; &quot;C&quot;</dd>"),
-            std::string::npos);
+  EXPECT_NE(document.find("<dt>Subj</dt><dd>A &lt; B &amp; &quot;C&quot;</dd>"), std::string::npos);
   EXPECT_EQ(Between(document, "<pre>", "</pre>"),
             "<pre>\n&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp;amp; &quot;q&quot;\n"
             "\u2190[1m \u00E9\n</pre>");
@@ -115,8 +115,11 @@ TEST(HtmlWriterTest, EveryByteOfHeaderAndTextIsEscaped) {
 
 TEST(HtmlWriterTest, ColourCodesAsStyles) {
   Message message;
-  message.stored = "@X1FHi@X07 there@X8Cblink@CLS@\xE3" "next\xE3\xE3" "@XFF@X00plain\xE3" +
-                   std::string(50, ' ');
+  message.stored =
+      "@X1FHi@X07 there@X8Cblink@CLS@\xE3"
+      "next\xE3\xE3"
+      "@XFF@X00plain\xE3" +
+      std::string(50, ' ');
   EXPECT_EQ(Between(Document({message}), "<pre>", "</pre>"),
             "<pre>\n"
             "<span class=\"fF b1\">Hi</span><span class=\"f7 b0\"> there</span>"
@@ -129,7 +132,11 @@ TEST(HtmlWriterTest, ColourCodesAsStyles) {
 
 TEST(HtmlWriterTest, TextKeepsItsLinesWithoutThePadding) {
   Message message;
-  message.stored = "\xE3" "A  \xE3\xE3" "B\xE3" + std::string(100, ' ');
+  message.stored =
+      "\xE3"
+      "A  \xE3\xE3"
+      "B\xE3" +
+      std::string(100, ' ');
   // The line end after <pre> is no text: the empty first line stays.
   EXPECT_EQ(Between(Document({message}), "<pre>", "</pre>"), "<pre>\n\nA  \n\nB\n</pre>");
   message.stored = "";
@@ -157,8 +164,7 @@ TEST(HtmlWriterTest, ReferIsALinkToAMessageInTheFile) {
       Message{.number = 8, .reference = 9},  // not (yet) in the file
       Message{.conference = 2, .conferenceName = "SECOND", .number = 10, .reference = 5},
   });
-  EXPECT_NE(document.find("<dd>6 of 100 (Refer# <a href=\"#c0m5\">5</a>)</dd>"),
-            std::string::npos);
+  EXPECT_NE(document.find("<dd>6 of 100 (Refer# <a href=\"#c0m5\">5</a>)</dd>"), std::string::npos);
   EXPECT_NE(document.find("<dd>7 of 100 (Refer# 3)</dd>"), std::string::npos);
   EXPECT_NE(document.find("<dd>8 of 100 (Refer# 9)</dd>"), std::string::npos);
   // Message 5 of conference 0 is no message of conference 2.
@@ -198,10 +204,11 @@ TEST(HtmlWriterTest, AnExportCutShortStillEndsItsDocument) {
     HtmlWriter writer(out);
     writer.Write(LaidOut(Message{}));
   }
-  EXPECT_TRUE(file.bytes().ends_with("</article>\n</section>\n<nav id=\"contents\">\n"
-                                     "<h2>Contents</h2>\n<ul>\n"
-                                     "<li><a href=\"#c0\">MAIN BOARD (0)</a>: 1 message</li>\n"
-                                     "</ul>\n</nav>\n</body>\n</html>\n"));
+  EXPECT_TRUE(
+      file.bytes().ends_with("</article>\n</section>\n<nav id=\"contents\">\n"
+                             "<h2>Contents</h2>\n<ul>\n"
+                             "<li><a href=\"#c0\">MAIN BOARD (0)</a>: 1 message</li>\n"
+                             "</ul>\n</nav>\n</body>\n</html>\n"));
 }
 
 }  // namespace

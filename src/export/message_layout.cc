@@ -14,8 +14,8 @@ void LayOutMessage(int32_t number, const MessageHeader& header, std::span<const 
   layout.style = style;
   layout.body = body;
   layout.separator = separator;
-  BuildHeaderLines(header, conference.number, conference.displayName,
-                   conference.highMessageNumber, style, layout.lines);
+  BuildHeaderLines(header, conference.number, conference.displayName, conference.highMessageNumber,
+                   style, layout.lines);
   layout.textOffset = ApplyExtendedHeaders(body, layout.lines);
 }
 

@@ -32,7 +32,7 @@ struct MessageLayout {
   HeaderStyle style = HeaderStyle::kShort;
   HeaderLines lines;  // keep their storage from one message to the next
   std::span<const uint8_t> body;
-  size_t textOffset = 0;     // where the text starts in the body, past the extended headers
+  size_t textOffset = 0;    // where the text starts in the body, past the extended headers
   char separator = '\xE3';  // the byte that ends each line of the text
 
   // The text as stored: its lines and the padding of its last block.

@@ -18,9 +18,9 @@ int HexDigit(char c) {
 }
 
 // The macros that act at display time and show nothing, without their "@"s.
-constexpr std::array<std::string_view, 12> kActionMacros = {
-    "CLS", "BEEP", "MORE", "PAUSE", "WAIT", "POFF", "PON", "QOFF", "QON", "AUTOMORE", "CLREOL",
-    "HANGUP"};
+constexpr std::array<std::string_view, 12> kActionMacros = {"CLS",  "BEEP",     "MORE",   "PAUSE",
+                                                            "WAIT", "POFF",     "PON",    "QOFF",
+                                                            "QON",  "AUTOMORE", "CLREOL", "HANGUP"};
 // Action macros with a number: "@POS:nn@", "@DELAY:nn@".
 constexpr std::array<std::string_view, 2> kNumberedActionMacros = {"POS:", "DELAY:"};
 constexpr size_t kMaxMacroDigits = 3;
@@ -57,8 +57,8 @@ void ColourCodeReader::ReadLine(std::string_view line, std::vector<ColourRun>& r
   size_t text_start = 0;
   size_t at = 0;
   while (true) {
-    const void* found = at < line.size() ? std::memchr(line.data() + at, '@', line.size() - at)
-                                         : nullptr;
+    const void* found =
+        at < line.size() ? std::memchr(line.data() + at, '@', line.size() - at) : nullptr;
     if (found == nullptr) break;
     at = static_cast<size_t>(static_cast<const char*>(found) - line.data());
     const std::string_view rest = line.substr(at);

@@ -25,10 +25,15 @@ TEST(MessageTextTest, LinesWithoutThePaddingOfTheLastBlock) {
       {"FIRST\xE3SECOND\xE3", {"FIRST", "SECOND"}},
       // Blanks inside the text and at the end of earlier lines are text.
       {"  A  \xE3 B \xE3   ", {"  A  ", " B "}},
-      {"\xE3" "A\xE3\xE3" "   ", {"", "A", ""}},
+      {"\xE3"
+       "A\xE3\xE3"
+       "   ",
+       {"", "A", ""}},
       {"\xE3   ", {""}},
       // Text after the last separator is a last line, without its padding.
-      {"A\xE3" "B   ", {"A", "B"}},
+      {"A\xE3"
+       "B   ",
+       {"A", "B"}},
       {"NO SEPARATOR   ", {"NO SEPARATOR"}},
       {"", {}},
       {"    ", {}},
@@ -39,7 +44,12 @@ TEST(MessageTextTest, LinesWithoutThePaddingOfTheLastBlock) {
 }
 
 TEST(MessageTextTest, TheSeparatorIsTheBoards) {
-  EXPECT_EQ(Lines("A\rB\xE3" "C\r  ", '\r'), (std::vector<std::string>{"A", "B\xE3" "C"}));
+  EXPECT_EQ(Lines("A\rB\xE3"
+                  "C\r  ",
+                  '\r'),
+            (std::vector<std::string>{"A",
+                                      "B\xE3"
+                                      "C"}));
 }
 
 }  // namespace
