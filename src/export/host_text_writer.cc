@@ -42,7 +42,11 @@ std::string_view AnsiColour(int attribute) {
   return kColours[static_cast<size_t>(attribute) & 0xFF];
 }
 
-void Utf8TextWriter::WriteText(std::string_view text) { out_.WriteMapped(text, Cp437TextToUtf8()); }
+Utf8TextWriter::Utf8TextWriter(BufferedWriter& out) : out_(out), text_(Cp437TextToUtf8()) {}
+
+void Utf8TextWriter::WriteText(std::string_view text) {
+  out_.WriteMapped(text, text_.characters());
+}
 
 void Utf8TextWriter::WriteBoxLine(std::string_view line) {
   WriteText(line);
@@ -53,13 +57,8 @@ void Utf8TextWriter::Write(const MessageLayout& message) {
   for (const HeaderBox::Line& line : HeaderBox(message.lines, message.style).lines()) {
     WriteBoxLine(BoxLineText(line));
   }
-  ColourCodeReader colours;
-  ForEachTextLine(WithoutPadding(message.text(), message.separator), message.separator,
-                  [&](std::string_view line) {
-                    colours.ReadLine(line, runs_);
-                    WriteTextLine(runs_);
-                    out_.Write(kLineEnd);
-                  });
+  text_.Write(out_, WithoutPadding(message.text(), message.separator), message.separator,
+              [&](std::span<const ColourRun> runs) { WriteTextLine(runs); });
   if (message.style == HeaderStyle::kNone) WriteBoxLine(BoxLineText(TextEndLine()));
   out_.Write(kLineEnd);
 }

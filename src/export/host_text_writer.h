@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "export/message_writer.h"
+#include "export/text_map.h"
 #include "msgbase/colour_codes.h"
 
 namespace quill {
@@ -19,7 +20,7 @@ namespace quill {
 // --utf8: the text as a caller without colour sees it.
 class Utf8TextWriter : public MessageWriter {
  public:
-  explicit Utf8TextWriter(BufferedWriter& out) : out_(out) {}
+  explicit Utf8TextWriter(BufferedWriter& out);
 
   void Write(const MessageLayout& message) override;
 
@@ -35,7 +36,7 @@ class Utf8TextWriter : public MessageWriter {
  private:
   void WriteBoxLine(std::string_view line);
 
-  std::vector<ColourRun> runs_;
+  TextMap text_;
 };
 
 // --ansi: the colour codes as ANSI colour sequences (SGR), for less -R and

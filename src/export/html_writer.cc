@@ -85,7 +85,9 @@ const ByteMap& Cp437ToHtml() {
   return map;
 }
 
-HtmlWriter::HtmlWriter(BufferedWriter& out) : out_(out) { out_.Write(kDocumentStart); }
+HtmlWriter::HtmlWriter(BufferedWriter& out) : out_(out), text_(Cp437ToHtml()) {
+  out_.Write(kDocumentStart);
+}
 
 HtmlWriter::~HtmlWriter() { Finish(); }
 
@@ -207,13 +209,8 @@ void HtmlWriter::WriteTextLine(std::span<const ColourRun> runs) {
 void HtmlWriter::WriteText(const MessageLayout& message) {
   // The line end right after <pre> is no text: an empty first line stays.
   out_.Write("<pre>\n");
-  ColourCodeReader colours;
-  ForEachTextLine(WithoutPadding(message.text(), message.separator), message.separator,
-                  [&](std::string_view line) {
-                    colours.ReadLine(line, runs_);
-                    WriteTextLine(runs_);
-                    out_.Write("\n");
-                  });
+  text_.Write(out_, WithoutPadding(message.text(), message.separator), message.separator,
+              [&](std::span<const ColourRun> runs) { WriteTextLine(runs); });
   out_.Write("</pre>\n");
 }
 

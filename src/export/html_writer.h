@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "export/message_writer.h"
+#include "export/text_map.h"
 #include "msgbase/colour_codes.h"
 #include "platform/byte_map.h"
 
@@ -68,7 +69,7 @@ class HtmlWriter : public MessageWriter {
   // message n (at most one bit per index record).
   std::vector<bool> written_;
   int32_t lowest_ = 0;
-  std::vector<ColourRun> runs_;
+  TextMap text_;
   bool finished_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/buffered_writer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace quill {
@@ -72,16 +73,18 @@ void BufferedWriter::WriteMapped(std::string_view text, const ByteMap& map) {
     char* to = buffer_.get() + used_;
     const uint8_t* const stop = in + fits;
     while (in < stop) {
-      // Runs of bytes that stand for themselves (most text) go eight at a
-      // time.
-      if (stop - in >= 8 && map.Keeps(in[0]) && map.Keeps(in[1]) && map.Keeps(in[2]) &&
-          map.Keeps(in[3]) && map.Keeps(in[4]) && map.Keeps(in[5]) && map.Keeps(in[6]) &&
-          map.Keeps(in[7])) {
-        std::memcpy(to, in, 8);
-        to += 8;
-        in += 8;
-        continue;
+      // Printable ASCII that the map keeps (most text) goes a run of bytes
+      // at a time: the whole run is copied (the room is there), and as much
+      // of it is taken as the map keeps.
+      constexpr auto kRun = static_cast<ptrdiff_t>(ByteMap::kRunLength);
+      while (stop - in >= kRun) {
+        const size_t kept = map.PrintablePrefix(in);
+        std::memcpy(to, in, kRun);
+        to += kept;
+        in += kept;
+        if (kept < ByteMap::kRunLength) break;
       }
+      if (in == stop) break;
       const char* entry = map.Entry(*in++);
       std::memcpy(to, entry, kEntry);
       to += static_cast<uint8_t>(entry[ByteMap::kMaxReplacement]);
