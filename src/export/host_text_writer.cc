@@ -54,9 +54,8 @@ void Utf8TextWriter::WriteBoxLine(std::string_view line) {
 }
 
 void Utf8TextWriter::Write(const MessageLayout& message) {
-  for (const HeaderBox::Line& line : HeaderBox(message.lines, message.style).lines()) {
-    WriteBoxLine(BoxLineText(line));
-  }
+  const HeaderBox box(message.lines, message.style);
+  for (const HeaderBox::Line& line : box.lines()) WriteBoxLine(BoxLineText(line));
   text_.Write(out_, WithoutPadding(message.text(), message.separator), message.separator,
               [&](std::span<const ColourRun> runs) { WriteTextLine(runs); });
   if (message.style == HeaderStyle::kNone) WriteBoxLine(BoxLineText(TextEndLine()));
