@@ -3,12 +3,15 @@
 // output going to memory (bench/run times the whole program).
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/message_maker.h"
 #include "export/message_filter.h"
 #include "export/message_formatter.h"
+#include "export/message_layout.h"
+#include "export/message_writer.h"
 #include "msgbase/block_count.h"
 #include "msgbase/line_separator.h"
 #include "msgbase/mbf_number.h"
@@ -51,22 +54,23 @@ std::vector<StoredMessage> Messages() {
   return messages;
 }
 
-// Builds, applies the extended headers and writes every message, as the
-// export does for each message it selects.
-void Format(benchmark::State& state, HeaderStyle style) {
+// Lays out and writes every message in `form`, as the export does for each
+// message it selects.
+void Format(benchmark::State& state, HeaderStyle style, OutputForm form = OutputForm::kBbs) {
   const std::vector<StoredMessage> messages = Messages();
   MemoryFile output;
   output.set_kept(0);  // the output grows with every iteration: only counted
   BufferedWriter out(output);
-  HeaderLines lines;
+  const std::unique_ptr<MessageWriter> writer = MakeMessageWriter(form, out);
+  MessageLayout layout;
   int64_t bytes = 0;
   for (const StoredMessage& message : messages) bytes += static_cast<int64_t>(message.body.size());
   for (auto _ : state) {
+    int32_t number = 31000;
     for (const StoredMessage& message : messages) {
-      BuildHeaderLines(message.header, 0, "BIG", 32000, style, lines);
-      const size_t text = ApplyExtendedHeaders(message.body, lines);
-      WriteExportedMessage(out, lines, message.body, text, style,
-                           static_cast<char>(kLineSeparator));
+      LayOutMessage(number++, message.header, message.body, {0, "BIG", 1, 32000}, style,
+                    static_cast<char>(kLineSeparator), layout);
+      writer->Write(layout);
     }
   }
   out.Flush();
@@ -80,6 +84,18 @@ void BM_FormatLong(benchmark::State& state) { Format(state, HeaderStyle::kLong);
 BENCHMARK(BM_FormatLong);
 void BM_FormatNoHeader(benchmark::State& state) { Format(state, HeaderStyle::kNone); }
 BENCHMARK(BM_FormatNoHeader);
+void BM_FormatShortUtf8(benchmark::State& state) {
+  Format(state, HeaderStyle::kShort, OutputForm::kUtf8);
+}
+BENCHMARK(BM_FormatShortUtf8);
+void BM_FormatShortAnsi(benchmark::State& state) {
+  Format(state, HeaderStyle::kShort, OutputForm::kAnsi);
+}
+BENCHMARK(BM_FormatShortAnsi);
+void BM_FormatShortHtml(benchmark::State& state) {
+  Format(state, HeaderStyle::kShort, OutputForm::kHtml);
+}
+BENCHMARK(BM_FormatShortHtml);
 
 // The text filter over messages that do not hold the text: the whole body
 // is searched.

@@ -105,6 +105,14 @@ std::vector<std::string> MessageMaker::Lines(int32_t k, int32_t bytes) const {
     lines.push_back(std::move(line));
   }
   if (rare_word) lines[lines.size() / 2] += std::string(" ") + kRareWord + " bound";
+  // Every tenth text has colour codes, as callers type them: a bright first
+  // line, a coloured word further down.
+  if (k % 10 == 3) {
+    lines.front() = "@X0B" + lines.front() + "@X07";
+    std::string& line = lines[lines.size() * 2 / 3];
+    line.insert(line.size() / 2, "@X1F");
+    line += "@X07";
+  }
   return lines;
 }
 

@@ -1,6 +1,7 @@
 // Messages for the benchmark BBS: deterministic, realistic enough that names,
-// subjects, dates and line lengths look like those of a real conference, and
-// seeded with exactly known hits for the filters that the benchmarks time.
+// subjects, dates and line lengths look like those of a real conference (a
+// tenth of them with colour codes), and seeded with exactly known hits for
+// the filters that the benchmarks time.
 #ifndef QUILLPCB_BENCH_MESSAGE_MAKER_H_
 #define QUILLPCB_BENCH_MESSAGE_MAKER_H_
 

@@ -1,13 +1,13 @@
 // The export of a damaged message base: the input's parts are the base and
 // the index of conference 0 of a small BBS, and five bytes that choose the
-// run: header style, message selection, direction and name filter, text
-// filter, user and pointer update, and the poll at which Esc is pressed
-// (0: never). Checks: the export ends, as completed (with or without item
-// errors) or by the abort, whatever the files hold. On a base the checker
-// finds sound, the same selection, direction and user once more without
-// name or text filter and without header boxes: every selected message is
-// written once, in the selection's order, with its text (by a run that Esc
-// stopped, the first of them, each whole).
+// run: header style and output form, message selection, direction and name
+// filter, text filter, user and pointer update, and the poll at which Esc is
+// pressed (0: never). Checks: the export ends, as completed (with or without
+// item errors) or by the abort, whatever the files hold. On a base the
+// checker finds sound, the same selection, direction and user once more in
+// the BBS's form without name or text filter and without header boxes: every
+// selected message is written once, in the selection's order, with its text
+// (by a run that Esc stopped, the first of them, each whole).
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +40,7 @@ using quill::BbsTree;
 quill::Status NoImport(quill::Run&) { return quill::Status(); }
 
 const char* const kStyles[] = {"", "-LONG", "-NOH"};
+const char* const kForms[] = {"", "--utf8", "--ansi", "--html"};
 const char* const kSelections[] = {"-MALL", "-MS", "-ML3", "-MN011597", "-M1-3;7;2", ""};
 const char* const kDirections[] = {"", "-L"};
 const char* const kNameFilters[] = {"", "-F\"SYSOP\"", "-T\"JOHN DOE\"", "-FT\"JOHN\"",
@@ -57,6 +58,7 @@ struct Choice {
       return i < selector.size() ? static_cast<uint8_t>(selector[i]) : 0;
     };
     style = byte(0) % std::size(kStyles);
+    form = (byte(0) >> 2) % std::size(kForms);
     selection = byte(1) % std::size(kSelections);
     backward = byte(2) % std::size(kDirections) == 1;
     nameFilter = (byte(2) >> 1) % std::size(kNameFilters);
@@ -64,13 +66,14 @@ struct Choice {
     user = (byte(3) >> 1) % std::size(kUsers);
     pointers = (byte(3) >> 2) % std::size(kPointers);
   }
-  size_t style, selection, nameFilter, textFilter, user, pointers;
+  size_t style, form, selection, nameFilter, textFilter, user, pointers;
   bool backward;
 };
 
 // The run's options from the selector bytes.
 std::string Options(const Choice& choice) {
-  return std::string("O -C0 ") + kStyles[choice.style] + " " + kSelections[choice.selection] + " " +
+  return std::string("O -C0 ") + kStyles[choice.style] + " " + kForms[choice.form] + " " +
+         kSelections[choice.selection] + " " +
          kDirections[choice.backward ? 1 : 0] + " " + kNameFilters[choice.nameFilter] + " " +
          kTextFilters[choice.textFilter] + " " + kUsers[choice.user] + " " +
          kPointers[choice.pointers] + " out.txt";
@@ -214,6 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       quill::CheckMessageBase(files, bbs.tree.MessageBaseFile(0), [](const std::string&) {});
   if (check.problems != 0) return 0;
   choice.style = 2;  // -NOH
+  choice.form = 0;   // the BBS's form
   choice.nameFilter = 0;
   choice.textFilter = 0;
   choice.pointers = 0;

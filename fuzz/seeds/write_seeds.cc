@@ -129,7 +129,8 @@ BbsSpec SampleSpec() {
   std::vector<ConferenceSpec> conferences(50, ConferenceSpec{.name = "CONFERENCE"});
   conferences[0] = {.name = "MAIN BOARD",
                     .nameContinuation = " AND ITS LONG NAME",
-                    .messages = {{.lines = {"HELLO", "", "WORLD"}},
+                    .messages = {{.lines = {"@X1FHELLO@X07", "", "WORLD @CLS@@X00@X4E<&\">@XFF",
+                                            "@X1", "F@POS:12@@USER@"}},
                                  {.toName = "JOHN DOE",
                                   .subject = "A SUBJECT OF MORE THAN 25 CHARACTERS",
                                   .lines = {std::string(200, 'X'), "END"},
@@ -210,14 +211,16 @@ void WriteUsersSeeds(SeedWriter& seeds, const BbsTree& bbs) {
   }
 }
 
-// Every header style, selection, direction and filter over the bases of the
-// sample BBS.
+// Every header style, output form, selection, direction and filter over the
+// bases of the sample BBS.
 void WriteExportSeeds(SeedWriter& seeds, const BbsTree& bbs) {
   for (int conference : {0, 1, 45}) {
     const std::string base = ReadHostFile(bbs.MessageBaseFile(conference));
     const std::string index = ReadHostFile(bbs.MessageIndexFile(conference));
     for (int choice = 0; choice < 6; ++choice) {
-      const std::string selector = {static_cast<char>(choice), static_cast<char>(choice),
+      // Byte 0: the header style (modulo 3) and the output form (above 2 bits).
+      const char style_and_form = static_cast<char>(choice + 4 * (choice % 4));
+      const std::string selector = {style_and_form, static_cast<char>(choice),
                                     static_cast<char>(choice * 3), static_cast<char>(choice * 5),
                                     static_cast<char>(choice == 5 ? 3 : 0)};
       seeds.Write("fuzz_export", {base, index, selector});

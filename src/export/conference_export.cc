@@ -14,6 +14,7 @@
 #include "export/index_scan.h"
 #include "export/read_pointer.h"
 #include "msgbase/index_record.h"
+#include "msgbase/line_separator.h"
 #include "msgbase/little_endian.h"
 #include "msgbase/mbf_number.h"
 #include "msgbase/mbf_single.h"
@@ -90,15 +91,6 @@ struct Pass {
   std::string changed;
   int64_t visited = 0;  // messages the loop has come to
 };
-
-// The failure of a write to the output file, with the host path and the
-// system's error (a full disk, the host's file-size limit...).
-Status OutputFailure(ExportJob& job) {
-  Run& run = job.run;
-  return Status::Error(
-      "Output file " + run.settings.outputFile + " could not be written (" +
-      DescribeFileError(run.host.files, run.settings.outputFileTyped, job.outputError()) + ").");
-}
 
 int32_t ClampToInt32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
@@ -398,15 +390,15 @@ Status ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
     return Status();
   }
 
-  BuildHeaderLines(header, pass.conference, pass.displayName, pass.high, job.style, job.lines);
-  size_t text_offset = ApplyExtendedHeaders(body, job.lines);
+  const ConferencePlace place{pass.conference, pass.displayName, pass.low, pass.high};
   const char separator = run.config.lineSeparator;
-  if (!job.textFilter.empty() &&
-      !MatchesTextFilter(job.textFilter, job.lines, body, text_offset, separator)) {
+  LayOutMessage(ClampToInt32(number), header, body, place, job.style, separator, job.layout);
+  if (!job.textFilter.empty() && !MatchesTextFilter(job.textFilter, job.layout.lines, body,
+                                                    job.layout.textOffset, separator)) {
     return Status();
   }
   if (pass.kind == kExplicitList && ExportedBefore(job, record)) return Status();
-  WriteExportedMessage(*job.output, job.lines, body, text_offset, job.style, separator);
+  job.writer->Write(job.layout);
   ++run.state.messagesProcessed;
   job.pendingMessageEnds.push_back(job.output->bytesGiven());
   SettleMessageCount(job);
@@ -473,6 +465,13 @@ Status RunMessageLoop(ExportJob& job, Pass& pass) {
 }
 
 }  // namespace
+
+Status OutputFailure(ExportJob& job) {
+  Run& run = job.run;
+  return Status::Error(
+      "Output file " + run.settings.outputFile + " could not be written (" +
+      DescribeFileError(run.host.files, run.settings.outputFileTyped, job.outputError()) + ").");
+}
 
 Status ExportConference(ExportJob& job, int32_t conference, int64_t position) {
   Run& run = job.run;

@@ -13,8 +13,10 @@
 #include "bbs/number_list.h"
 #include "export/message_filter.h"
 #include "export/message_formatter.h"
+#include "export/message_layout.h"
 #include "export/message_list.h"
 #include "export/message_selection.h"
+#include "export/message_writer.h"
 #include "platform/buffered_writer.h"
 #include "platform/status.h"
 #include "run/run_context.h"
@@ -46,6 +48,7 @@ struct ExportJob {
   File* outputFile = nullptr;  // the file `output` writes
   // The host's errno of the output file's last failed write.
   int outputError() const { return outputFile != nullptr ? outputFile->errorNumber() : 0; }
+  MessageWriter* writer = nullptr;  // the output's form, writing into `output`
   // Where each message counted but not yet known to be in the output file
   // ends (BufferedWriter::bytesWritten), oldest first; a failed write takes
   // those that did not reach the file off the count.
@@ -58,7 +61,7 @@ struct ExportJob {
   int32_t countShown = 0;
   std::optional<int64_t> countShownAtMs;
 
-  HeaderLines lines;           // the display lines of one message
+  MessageLayout layout;        // one message, laid out for the writer
   std::vector<bool> exported;  // explicit list: index records written in this conference
 };
 
@@ -67,6 +70,11 @@ struct ExportJob {
 // that tells which; the conference gets no pointer update and the export
 // stops.
 Status ExportConference(ExportJob& job, int32_t conference, int64_t position);
+
+// The failure of a write to the output file: the log line that tells which,
+// with the host path and the system's error (a full disk, the host's file-size
+// limit...).
+Status OutputFailure(ExportJob& job);
 
 // Brings the count of messages processed to those the output file holds
 // whole: after a failed write, the messages whose bytes did not all reach it

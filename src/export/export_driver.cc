@@ -14,6 +14,7 @@
 #include "console/progress.h"
 #include "export/conference_export.h"
 #include "export/message_list.h"
+#include "export/message_writer.h"
 #include "export/output_file.h"
 #include "platform/ascii_case.h"
 #include "platform/buffered_writer.h"
@@ -176,9 +177,11 @@ Status VisitConferences(ExportJob& job, std::unique_ptr<File> output_file) {
   const RunSettings& settings = run.settings;
   // Where this run's bytes begin: the end of an output appended to.
   const int64_t startLength = std::max<int64_t>(output_file->Length(), 0);
-  BufferedWriter output(*output_file, settings.utf8Output ? TextForm::kHostUtf8 : TextForm::kBbs);
+  BufferedWriter output(*output_file);
+  const std::unique_ptr<MessageWriter> writer = MakeMessageWriter(settings.outputForm, output);
   job.output = &output;
   job.outputFile = output_file.get();
+  job.writer = writer.get();
   Console& console = run.host.console;
   BeginStatusLine(console, run.progress, StatusKind::kExport);
   run.state.messagesProcessed = 0;
@@ -197,12 +200,17 @@ Status VisitConferences(ExportJob& job, std::unique_ptr<File> output_file) {
     DrawProgressBar(console, run.progress, static_cast<float>(position),
                     static_cast<float>(job.conferenceTotal));
   }
+  if (visited.ok()) {
+    writer->Finish();
+    if (!output.Flush()) visited = OutputFailure(job);
+  }
   if (!visited.ok() && output.failed()) {
     // A write that failed part way (a full disk, the host's file-size
     // limit) leaves part of a message: the output is cut back to the last
     // whole one. A pipe or a device cannot be cut and keeps what it took.
     (void)output_file->Truncate(startLength + job.wholeMessagesEnd);
   }
+  job.writer = nullptr;
   job.output = nullptr;
   job.outputFile = nullptr;
   if (visited.ok()) LogConferencesBeyond(job);

@@ -1072,23 +1072,87 @@ TEST_F(ExportTest, FailingArchiverIsLogged) {
   }
 }
 
-Status ExportInUtf8(Run& run) {
-  run.settings.utf8Output = true;
-  return ExportMessages(run);
+std::string Repeated(const std::string& text, size_t times) {
+  std::string repeated;
+  for (size_t i = 0; i < times; ++i) repeated += text;
+  return repeated;
 }
 
 TEST_F(ExportTest, Utf8OutputForTheHost) {
   MessageSpec message = Message("", "JOHN", "MARY");
-  message.lines = {"CAF\x82 \xAB\t1", ""};
+  message.lines = {"@X1FCAF\x82 \xAB\t1@CLS@", ""};
+  message.date = "03-15-96";
+  message.time = "14:05";
   Build(
       {.conferences = {{.name = "MAIN", .messages = {message}}}, .users = {{.name = "THE SYSOP"}}});
-  EXPECT_EQ(RunMain(test_.host, "O -NOH " + OutputName(), ModeDrivers{NoImport, ExportInUtf8}),
-            kExitCompleted);
-  // é is 0x82, ½ is 0xAB, ═ is 0xCD; a tab stays a tab; lines end with LF.
-  std::string double_line;
-  for (int i = 0; i < 79; ++i) double_line += "\u2550";
-  const std::string padding(128 - 10, ' ');  // the 10 bytes stored, then blanks
-  EXPECT_EQ(Output(), "CAF\u00E9 \u00BD\t1\n\n" + padding + "\n" + double_line + "\n\n");
+  // é is 0x82, ½ is 0xAB, ═ is 0xCD; a tab stays a tab; lines end with LF;
+  // the colour code and the macro show nothing, and the padding of the last
+  // block is no line.
+  const std::string text = "CAF\u00E9 \u00BD\t1\n\n";
+  EXPECT_EQ(Export("-NOH --utf8"), kExitCompleted);
+  EXPECT_EQ(Output(), text + Repeated("\u2550", 79) + "\n\n");
+  // The header box as the BBS's form has it, in UTF-8.
+  auto side = [](const std::string& line) { return "\u2502" + Fit(line, 77) + "\u2502\n"; };
+  EXPECT_EQ(Export("--UTF8"), kExitCompleted);
+  EXPECT_EQ(Output(), "\u2552" + Repeated("\u2550", 77) + "\u2555\n" +
+                          side(Fit("Date: 03-15-96 (14:05)", 36) + "Number: 1 of 1 (Refer# NONE)") +
+                          side("  To: " + Fit("MARY", 25)) + side("From: " + Fit("JOHN", 25)) +
+                          side("Subj: " + Fit("TEST", 25)) + side("Conf: MAIN (0)") + "\u2514" +
+                          Repeated("\u2500", 77) + "\u2518\n" + text + "\n");
+  // In ANSI, the colour code is an ANSI colour; appending is allowed.
+  EXPECT_EQ(Export("-NOH -A --ansi"), kExitCompleted);
+  EXPECT_TRUE(Output().starts_with("\u2552"));
+  EXPECT_TRUE(Output().ends_with(text + "\n\x1B[0;1;37;44mCAF\u00E9 \u00BD\t1\x1B[0m\n\n" +
+                                 Repeated("\u2550", 79) + "\n\n"));
+}
+
+// The HTML archive of a board: a section per conference with messages, a
+// contents list, every message an anchor, Refer# linked to a message in the
+// file.
+TEST_F(ExportTest, HtmlArchive) {
+  ConferenceSpec main = Conference("MAIN", 3, 10);
+  main.messages[1].referenceNumber = 10;
+  main.messages[2].referenceNumber = 9;  // below the base: not in the file
+  main.messages[2].subject = "<B>&\"";
+  ConferenceSpec support = Conference("SUPPORT", 1);
+  support.messages[0].referenceNumber = 11;  // a number of MAIN, not of SUPPORT
+  Build({.conferences = {main, Conference("EMPTY", 0), support}, .users = {{.name = "THE SYSOP"}}});
+  EXPECT_EQ(Export("--html"), kExitCompleted);
+  const std::string html = Output();
+  EXPECT_TRUE(html.starts_with("<!DOCTYPE html>\n"));
+  EXPECT_TRUE(html.ends_with("</html>\n"));
+  std::vector<size_t> places;
+  for (const char* part :
+       {"<section id=\"c0\">\n<h2>MAIN (0)</h2>", "<article id=\"c0m10\">",
+        "<article id=\"c0m11\">", "<dd>11 of 12 (Refer# <a href=\"#c0m10\">10</a>)</dd>",
+        "<article id=\"c0m12\">", "<dd>12 of 12 (Refer# 9)</dd>", "<dd>&lt;B&gt;&amp;&quot;</dd>",
+        "</section>", "<section id=\"c2\">\n<h2>SUPPORT (2)</h2>", "<article id=\"c2m1\">",
+        "<dd>1 of 1 (Refer# 11)</dd>", "<pre>\nSUPPORT 1\n</pre>",
+        "<li><a href=\"#c0\">MAIN (0)</a>: 3 messages</li>\n"
+        "<li><a href=\"#c2\">SUPPORT (2)</a>: 1 message</li>\n</ul>"}) {
+    places.push_back(html.find(part));
+    EXPECT_NE(places.back(), std::string::npos) << part;
+  }
+  EXPECT_TRUE(std::is_sorted(places.begin(), places.end()));
+  EXPECT_EQ(html.find("EMPTY"), std::string::npos);  // a conference without messages is not in it
+
+  // Newest first: a Refer# to a message still to come is no link.
+  EXPECT_EQ(Export("-C0 -L --html"), kExitCompleted);
+  EXPECT_NE(Output().find("<dd>11 of 12 (Refer# 10)</dd>"), std::string::npos);
+  EXPECT_EQ(Output().find("<a href=\"#c0m"), std::string::npos);
+}
+
+TEST_F(ExportAbortTest, AnHtmlArchiveCutShortIsAWholeDocument) {
+  BuildTwoConferences();
+  test_.keyboard.esc_on_poll = kPollInSecondConference;
+  EXPECT_EQ(Export("-M1-3 --html"), kExitAborted);
+  const std::string html = Output();
+  EXPECT_NE(html.find("<article id=\"c1m1\">"), std::string::npos);
+  EXPECT_EQ(html.find("<article id=\"c1m2\">"), std::string::npos);
+  EXPECT_TRUE(
+      html.ends_with("<li><a href=\"#c0\">C0 (0)</a>: 3 messages</li>\n"
+                     "<li><a href=\"#c1\">C1 (1)</a>: 1 message</li>\n"
+                     "</ul>\n</nav>\n</body>\n</html>\n"));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace quill {
 namespace {
 
-constexpr size_t kBoxWidth = 79;
+constexpr size_t kBoxWidth = HeaderBox::kWidth;
 constexpr char kDoubleLine = '\xCD';
 
 std::string_view AsText(std::span<const uint8_t> bytes) {
@@ -80,50 +80,17 @@ void BuildReadLine(const MessageHeader& header, std::string& line) {
 
 // Lays `text` into `line` from the 1-based `column` on, one character for
 // one, dropping what would fall beyond the line's end.
-void Lay(std::array<char, kBoxWidth>& line, size_t column, std::string_view text) {
+void Lay(HeaderBox::Line& line, size_t column, std::string_view text) {
   const size_t room = kBoxWidth - (column - 1);
   std::memcpy(line.data() + column - 1, text.data(), std::min(text.size(), room));
 }
 
-std::array<char, kBoxWidth> FrameLine(char left, char fill, char right) {
-  std::array<char, kBoxWidth> line;
+HeaderBox::Line FrameLine(char left, char fill, char right) {
+  HeaderBox::Line line;
   line.fill(fill);
   line.front() = left;
   line.back() = right;
   return line;
-}
-
-void WriteBoxLine(BufferedWriter& out, const std::array<char, kBoxWidth>& line) {
-  out.WriteLine(std::string_view(line.data(), line.size()));
-}
-
-void WriteHeaderBox(BufferedWriter& out, const HeaderLines& lines, HeaderStyle style) {
-  static const std::array<char, kBoxWidth> kTop = FrameLine('\xD5', kDoubleLine, '\xB8');
-  static const std::array<char, kBoxWidth> kSide = FrameLine('\xB3', ' ', '\xB3');
-  static const std::array<char, kBoxWidth> kBottom = FrameLine('\xC0', '\xC4', '\xD9');
-  WriteBoxLine(out, kTop);
-  std::array<char, kBoxWidth> line = kSide;
-  Lay(line, 2, lines.date);
-  Lay(line, 38, lines.number);
-  WriteBoxLine(out, line);
-  for (const std::string* text : {&lines.to, &lines.from, &lines.subject}) {
-    line = kSide;
-    Lay(line, 2, *text);
-    WriteBoxLine(out, line);
-  }
-  line = kSide;
-  if (style == HeaderStyle::kLong) {
-    Lay(line, 2, lines.read);
-    Lay(line, 38, lines.status);
-    WriteBoxLine(out, line);
-    line = kSide;
-    Lay(line, 2, lines.conference);
-    Lay(line, 35, lines.readType);
-  } else {
-    Lay(line, 2, lines.conference);
-  }
-  WriteBoxLine(out, line);
-  WriteBoxLine(out, kBottom);
 }
 
 // The extended header kinds that change a display line, as stored.
@@ -214,18 +181,39 @@ size_t ApplyExtendedHeaders(std::span<const uint8_t> body, HeaderLines& lines) {
   return offset;
 }
 
-void WriteExportedMessage(BufferedWriter& out, const HeaderLines& lines,
-                          std::span<const uint8_t> body, size_t textOffset, HeaderStyle style,
-                          char separator) {
-  if (style != HeaderStyle::kNone) WriteHeaderBox(out, lines, style);
-  std::string_view text = AsText(body);
-  if (!text.empty()) out.WriteLines(text.substr(textOffset), separator);
-  if (style == HeaderStyle::kNone) {
-    static const std::array<char, kBoxWidth> kTextEnd =
-        FrameLine(kDoubleLine, kDoubleLine, kDoubleLine);
-    WriteBoxLine(out, kTextEnd);
+HeaderBox::HeaderBox(const HeaderLines& lines, HeaderStyle style) {
+  if (style == HeaderStyle::kNone) return;
+  static const Line kTop = FrameLine('\xD5', kDoubleLine, '\xB8');
+  static const Line kSide = FrameLine('\xB3', ' ', '\xB3');
+  static const Line kBottom = FrameLine('\xC0', '\xC4', '\xD9');
+  lines_[count_++] = kTop;
+  Line* line = &lines_[count_++];
+  *line = kSide;
+  Lay(*line, 2, lines.date);
+  Lay(*line, 38, lines.number);
+  for (const std::string* text : {&lines.to, &lines.from, &lines.subject}) {
+    line = &lines_[count_++];
+    *line = kSide;
+    Lay(*line, 2, *text);
   }
-  out.WriteLine("");
+  line = &lines_[count_++];
+  *line = kSide;
+  if (style == HeaderStyle::kLong) {
+    Lay(*line, 2, lines.read);
+    Lay(*line, 38, lines.status);
+    line = &lines_[count_++];
+    *line = kSide;
+    Lay(*line, 2, lines.conference);
+    Lay(*line, 35, lines.readType);
+  } else {
+    Lay(*line, 2, lines.conference);
+  }
+  lines_[count_++] = kBottom;
+}
+
+const HeaderBox::Line& TextEndLine() {
+  static const HeaderBox::Line kTextEnd = FrameLine(kDoubleLine, kDoubleLine, kDoubleLine);
+  return kTextEnd;
 }
 
 }  // namespace quill

@@ -1,10 +1,10 @@
-// Turns one stored message into lines of the export's output file: a framed
-// header box (short, long or none), the text split at the BBS's line
-// separator, and a closing blank line. Lines end with CR LF; bytes are
-// written as stored, without code-page conversion or trimming.
+// The header of one exported message as the export shows it: its display
+// lines (date, number, names, subject, conference...), the values extended
+// headers give them, and the framed header box they are laid into.
 #ifndef QUILLPCB_EXPORT_MESSAGE_FORMATTER_H_
 #define QUILLPCB_EXPORT_MESSAGE_FORMATTER_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "msgbase/message_header.h"
-#include "platform/buffered_writer.h"
 
 namespace quill {
 
@@ -49,15 +48,29 @@ void BuildHeaderLines(const MessageHeader& header, int32_t conferenceNumber,
 // the text starts.
 size_t ApplyExtendedHeaders(std::span<const uint8_t> body, HeaderLines& lines);
 
-// Writes one message: the header box (unless kNone), the text from
-// `textOffset` on, split into lines at every `separator`, the board's line
-// separator (the bytes after the last separator, the padding of the last
-// block, form the last line), the double line after the text with kNone, and
-// one empty line. A body without any separator is written as one line; an
-// empty body writes no text line.
-void WriteExportedMessage(BufferedWriter& out, const HeaderLines& lines,
-                          std::span<const uint8_t> body, size_t textOffset, HeaderStyle style,
-                          char separator);
+// The frame lines of the header box, code page 437: a top line, the display
+// lines laid at their columns, a bottom line; seven lines in the short style,
+// eight in the long one, none with kNone.
+class HeaderBox {
+ public:
+  static constexpr size_t kWidth = 79;
+  using Line = std::array<char, kWidth>;
+
+  HeaderBox(const HeaderLines& lines, HeaderStyle style);
+
+  std::span<const Line> lines() const { return {lines_.data(), count_}; }
+
+ private:
+  std::array<Line, 8> lines_;
+  size_t count_ = 0;
+};
+
+// The double line that ends a message's text when it has no header box.
+const HeaderBox::Line& TextEndLine();
+
+inline std::string_view BoxLineText(const HeaderBox::Line& line) {
+  return {line.data(), line.size()};
+}
 
 }  // namespace quill
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "export/bbs_form_writer.h"
 #include "export/message_filter.h"
+#include "export/message_layout.h"
 #include "sample/host_files.h"
 #include "support/test_host.h"
 
@@ -83,10 +85,10 @@ std::string Format(const RawHeader& raw, const std::string& body, HeaderStyle st
   {
     std::unique_ptr<File> file = OpenedOrNull(test.host.files.Open(path, OpenMode::kWriteTruncate));
     BufferedWriter out(*file);
-    HeaderLines lines;
-    BuildHeaderLines(raw.Decode(), 3, conference_name, high, style, lines);
-    size_t text_offset = ApplyExtendedHeaders(Bytes(body), lines);
-    WriteExportedMessage(out, lines, Bytes(body), text_offset, style, separator);
+    MessageLayout layout;
+    LayOutMessage(100, raw.Decode(), Bytes(body), {3, conference_name, 1, high}, style, separator,
+                  layout);
+    BbsFormWriter(out).Write(layout);
   }
   return ReadHostFile(path);
 }

@@ -1,33 +1,16 @@
 #include "platform/buffered_writer.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
-
-#include "platform/cp437.h"
 
 namespace quill {
 
-BufferedWriter::BufferedWriter(File& file, TextForm form)
-    : file_(file), form_(form), buffer_(new char[kChunkSize]) {}
+BufferedWriter::BufferedWriter(File& file) : file_(file), buffer_(new char[kChunkSize]) {}
 
 BufferedWriter::~BufferedWriter() { Flush(); }
 
 void BufferedWriter::Write(std::string_view bytes) {
-  if (form_ == TextForm::kBbs) {
-    WriteBytes(bytes);
-    return;
-  }
-  converted_.clear();
-  for (char c : bytes) {
-    if (c == '\t') {
-      converted_.push_back(c);
-    } else {
-      AppendCp437AsUtf8(static_cast<uint8_t>(c), &converted_);
-    }
-  }
-  WriteBytes(converted_);
-}
-
-void BufferedWriter::WriteBytes(std::string_view bytes) {
   if (failed_) return;
   while (!bytes.empty()) {
     size_t room = kChunkSize - used_;
@@ -39,10 +22,10 @@ void BufferedWriter::WriteBytes(std::string_view bytes) {
   }
 }
 
-bool BufferedWriter::PutBbsLine(const char* line, size_t length) {
-  // A line of the BBS's form that fits the chunk goes in with its CR LF at
-  // once: a message is mostly short lines, and its header box all.
-  if (form_ != TextForm::kBbs || failed_ || length + 2 > kChunkSize - used_) return false;
+bool BufferedWriter::PutLine(const char* line, size_t length) {
+  // A line that fits the chunk goes in with its CR LF at once: a message is
+  // mostly short lines, and its header box all.
+  if (failed_ || length + 2 > kChunkSize - used_) return false;
   char* to = buffer_.get() + used_;
   std::memcpy(to, line, length);
   to[length] = '\r';
@@ -53,9 +36,9 @@ bool BufferedWriter::PutBbsLine(const char* line, size_t length) {
 }
 
 void BufferedWriter::WriteLine(std::string_view line) {
-  if (PutBbsLine(line.data(), line.size())) return;
+  if (PutLine(line.data(), line.size())) return;
   Write(line);
-  WriteBytes(form_ == TextForm::kBbs ? std::string_view("\r\n", 2) : std::string_view("\n", 1));
+  Write(std::string_view("\r\n", 2));
 }
 
 void BufferedWriter::WriteLines(std::string_view text, char separator) {
@@ -67,9 +50,47 @@ void BufferedWriter::WriteLines(std::string_view text, char separator) {
                     : static_cast<const char*>(std::memchr(line, separator, end - line));
     const char* lineEnd = found != nullptr ? found : end;
     const auto length = static_cast<size_t>(lineEnd - line);
-    if (!PutBbsLine(line, length)) WriteLine(std::string_view(line, length));
+    if (!PutLine(line, length)) WriteLine(std::string_view(line, length));
     if (found == nullptr) return;
     line = found + 1;
+  }
+}
+
+void BufferedWriter::WriteMapped(std::string_view text, const ByteMap& map) {
+  constexpr size_t kEntry = ByteMap::kEntryLength;
+  const auto* in = reinterpret_cast<const uint8_t*>(text.data());
+  const uint8_t* const end = in + text.size();
+  while (in < end && !failed_) {
+    // Each byte takes at most one entry's room; an entry is copied whole and
+    // the room taken is its replacement's length.
+    const size_t fits = std::min<size_t>((kChunkSize - used_) / kEntry, end - in);
+    if (fits == 0) {
+      // The chunk's last bytes: one byte at a time, so that it is filled
+      // and written whole.
+      Write(map.Of(*in++));
+      continue;
+    }
+    char* to = buffer_.get() + used_;
+    const uint8_t* const stop = in + fits;
+    while (in < stop) {
+      // Printable ASCII that the map keeps (most text) goes a run of bytes
+      // at a time: the whole run is copied (the room is there), and as much
+      // of it is taken as the map keeps.
+      constexpr auto kRun = static_cast<ptrdiff_t>(ByteMap::kRunLength);
+      while (stop - in >= kRun) {
+        const size_t kept = map.PrintablePrefix(in);
+        std::memcpy(to, in, kRun);
+        to += kept;
+        in += kept;
+        if (kept < ByteMap::kRunLength) break;
+      }
+      if (in == stop) break;
+      const char* entry = map.Entry(*in++);
+      std::memcpy(to, entry, kEntry);
+      to += static_cast<uint8_t>(entry[ByteMap::kMaxReplacement]);
+    }
+    used_ = static_cast<size_t>(to - buffer_.get());
+    if (used_ == kChunkSize) Flush();
   }
 }
 

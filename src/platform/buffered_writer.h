@@ -3,9 +3,9 @@
 // chunks of kChunkSize. A failed write is remembered; later writes are then
 // dropped, so the file holds the bytes before the failure and nothing after.
 //
-// The text is code page 437 and goes to the file as it is, lines ending with
-// CR LF (the BBS's own form); or, in the host's form, as UTF-8 with lines
-// ending with LF, for reading on the host.
+// Bytes go to the file as they are given, lines of WriteLine and WriteLines
+// ending with CR LF (the BBS's own form), or each through a ByteMap
+// (WriteMapped), such as code page 437 text as UTF-8 for the host.
 #ifndef QUILLPCB_PLATFORM_BUFFERED_WRITER_H_
 #define QUILLPCB_PLATFORM_BUFFERED_WRITER_H_
 
@@ -15,31 +15,31 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_map.h"
 #include "platform/file_system.h"
 
 namespace quill {
-
-enum class TextForm { kBbs, kHostUtf8 };
 
 class BufferedWriter {
  public:
   static constexpr size_t kChunkSize = 256 * 1024;
 
   // Appends to `file`, which must outlive the writer.
-  explicit BufferedWriter(File& file, TextForm form = TextForm::kBbs);
+  explicit BufferedWriter(File& file);
   // Flushes what is still buffered.
   ~BufferedWriter();
   BufferedWriter(const BufferedWriter&) = delete;
   BufferedWriter& operator=(const BufferedWriter&) = delete;
 
-  // Writes code page 437 bytes (in the host's form: as UTF-8, a tab kept as
-  // a tab, every other byte as the character code page 437 shows for it).
+  // Writes `bytes` as they are.
   void Write(std::string_view bytes);
-  // Writes `line` followed by the line end of the form.
+  // Writes `line` followed by CR LF.
   void WriteLine(std::string_view line);
   // Writes each piece of `text` between the bytes `separator` as a line:
   // the same as WriteLine for every piece, the last one included.
   void WriteLines(std::string_view text, char separator);
+  // Writes every byte of `text` as `map` gives it.
+  void WriteMapped(std::string_view text, const ByteMap& map);
   // Writes the buffered bytes to the file. False once any write has failed.
   bool Flush();
   bool failed() const { return failed_; }
@@ -48,16 +48,13 @@ class BufferedWriter {
   int64_t bytesWritten() const { return written_; }
 
  private:
-  void WriteBytes(std::string_view bytes);
-  // Puts a line with its CR LF into the chunk when the form is the BBS's and
-  // it fits; false (nothing written) otherwise.
-  bool PutBbsLine(const char* line, size_t length);
+  // Puts a line with its CR LF into the chunk when it fits; false (nothing
+  // written) otherwise.
+  bool PutLine(const char* line, size_t length);
 
   File& file_;
-  TextForm form_;
   std::unique_ptr<char[]> buffer_;  // kChunkSize bytes, the first used_ of them written to
   size_t used_ = 0;
-  std::string converted_;
   int64_t written_ = 0;
   bool failed_ = false;
 };

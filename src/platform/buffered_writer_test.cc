@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "support/memory_file.h"
 
 namespace quill {
@@ -52,27 +53,51 @@ TEST(BufferedWriterTest, AFailedWriteIsReportedAndNothingFollowsIt) {
   EXPECT_EQ(file.append_sizes().size(), 2u);
 }
 
-TEST(BufferedWriterTest, HostFormIsUtf8WithLfLineEnds) {
+TEST(BufferedWriterTest, MappedTextAsUtf8ForTheHost) {
   struct Case {
-    std::string line;
+    std::string text;
     std::string written;
   };
   const Case cases[] = {
-      {"PLAIN", "PLAIN\n"},
-      {"", "\n"},
-      {"CAF\x82 \xCD\xB3", "CAF\u00E9 \u2550\u2502\n"},  // é, box characters
-      {"A\tB", "A\tB\n"},                                // a tab stays a tab
+      {"PLAIN", "PLAIN"},
+      {"", ""},
+      {"CAF\x82 \xCD\xB3", "CAF\u00E9 \u2550\u2502"},  // é, box characters
+      {"A\tB", "A\tB"},                                // a tab stays a tab
       // Other control bytes show as their glyphs: nothing reaches a terminal
       // as a control; 0x00 shows as a blank.
-      {std::string("\x1B[1m\r\x00", 6), "\u2190[1m\u266A \n"},
+      {std::string("\x1B[1m\r\x00\x7F", 7), "\u2190[1m\u266A \u2302"},
+      // Runs of kept bytes longer than eight, broken by converted ones.
+      {"ABCDEFGHIJ\x82KLMNOPQRSTUV\xE3W", "ABCDEFGHIJ\u00E9KLMNOPQRSTUV\u03C0W"},
   };
   for (const Case& c : cases) {
     MemoryFile file;
     {
-      BufferedWriter writer(file, TextForm::kHostUtf8);
-      writer.WriteLine(c.line);
+      BufferedWriter writer(file);
+      writer.WriteMapped(c.text, Cp437TextToUtf8());
     }
-    EXPECT_EQ(file.bytes(), c.written) << c.line;
+    EXPECT_EQ(file.bytes(), c.written) << c.text;
+  }
+}
+
+// A mapped text across chunk ends: every byte converted, the chunks whole.
+TEST(BufferedWriterTest, MappedTextFillsWholeChunks) {
+  ByteMap map;
+  map.Set('<', "&lt;");
+  std::string text;
+  std::string expected;
+  for (size_t i = 0; text.size() < 2 * BufferedWriter::kChunkSize; ++i) {
+    text += i % 3 == 0 ? "<ab" : "cdefghijklm";
+    expected += i % 3 == 0 ? "&lt;ab" : "cdefghijklm";
+  }
+  MemoryFile file;
+  BufferedWriter writer(file);
+  writer.Write("X");
+  writer.WriteMapped(text, map);
+  EXPECT_TRUE(writer.Flush());
+  EXPECT_EQ(file.bytes(), "X" + expected);
+  ASSERT_GE(file.append_sizes().size(), 3u);
+  for (size_t i = 0; i + 1 < file.append_sizes().size(); ++i) {
+    EXPECT_EQ(file.append_sizes()[i], BufferedWriter::kChunkSize);
   }
 }
 
@@ -87,25 +112,25 @@ TEST(BufferedWriterTest, CountsWhatTheFileTook) {
   EXPECT_EQ(writer.bytesWritten(), int64_t{BufferedWriter::kChunkSize});
 }
 
-// Every piece between separators is a line, the last one too, in either form.
+// Every piece between separators is a line, the last one too.
 TEST(BufferedWriterTest, SeparatedTextIsWrittenAsLines) {
   struct Case {
     std::string text;
-    TextForm form;
+    char separator;
     std::string written;
   };
   const Case cases[] = {
-      {"", TextForm::kBbs, "\r\n"},
-      {"AB", TextForm::kBbs, "AB\r\n"},
-      {"AB\xE3", TextForm::kBbs, "AB\r\n\r\n"},
-      {"\xE3\xE3" "C", TextForm::kBbs, "\r\n\r\nC\r\n"},
-      {"CAF\x82\xE3X", TextForm::kHostUtf8, "CAF\u00E9\nX\n"},
+      {"", '\xE3', "\r\n"},
+      {"AB", '\xE3', "AB\r\n"},
+      {"AB\xE3", '\xE3', "AB\r\n\r\n"},
+      {"\xE3\xE3" "C", '\xE3', "\r\n\r\nC\r\n"},
+      {"A\xE3" "B\rC", '\r', "A\xE3" "B\r\nC\r\n"},
   };
   for (const Case& c : cases) {
     MemoryFile file;
     {
-      BufferedWriter writer(file, c.form);
-      writer.WriteLines(c.text, '\xE3');
+      BufferedWriter writer(file);
+      writer.WriteLines(c.text, c.separator);
     }
     EXPECT_EQ(file.bytes(), c.written) << c.text;
   }

@@ -111,6 +111,21 @@ void AppendCp437AsUtf8(uint8_t byte, std::string* out) {
   }
 }
 
+const ByteMap& Cp437TextToUtf8() {
+  static const ByteMap map = [] {
+    ByteMap built;
+    std::string utf8;
+    for (size_t byte = 0; byte < 256; ++byte) {
+      if (byte == '\t') continue;
+      utf8.clear();
+      AppendCp437AsUtf8(static_cast<uint8_t>(byte), &utf8);
+      built.Set(static_cast<uint8_t>(byte), utf8);
+    }
+    return built;
+  }();
+  return map;
+}
+
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string utf8;
   utf8.reserve(cp437.size());

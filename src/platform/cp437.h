@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_map.h"
+
 namespace quill {
 
 // The Unicode character that code page 437 shows for `byte`. The bytes 0x01 to
@@ -21,6 +23,11 @@ void AppendCp437AsUtf8(uint8_t byte, std::string* out);
 
 // Every byte of `cp437` as UTF-8.
 std::string Cp437ToUtf8(std::string_view cp437);
+
+// Code page 437 text as UTF-8 text for a file of the host: every byte as the
+// UTF-8 of its glyph (Cp437ToUnicode), except the tab, which stays a tab. No
+// byte reaches the file as another control character.
+const ByteMap& Cp437TextToUtf8();
 
 // The code page 437 byte whose glyph is `character`, or "?" when the code page
 // has none. ASCII characters are their own byte.

@@ -197,9 +197,36 @@ void ParseImportOptions(Run& run, OptionTokens& tokens) {
   }
 }
 
+// The long options that choose the form of the export's output file.
+struct OutputFormFlags {
+  bool utf8;
+  bool ansi;
+  bool html;
+};
+
+// The form the flags choose, the BBS's own without any. More than one, or
+// an HTML document appended to another file (-A), ends the run on the output
+// help screen.
+OutputForm ChooseOutputForm(Run& run, const OutputFormFlags& flags) {
+  if (flags.utf8 + flags.ansi + flags.html > 1) {
+    ShowOutputHelp(run, "CHOOSE ONE OF --UTF8, --ANSI AND --HTML");
+  }
+  if (flags.html && run.settings.appendOutput) {
+    run.state.refusalDetail =
+        "an HTML document is whole and cannot be appended to; write each export to a file of "
+        "its own";
+    ShowOutputHelp(run, "-A AND --HTML CANNOT BE COMBINED");
+  }
+  if (flags.utf8) return OutputForm::kUtf8;
+  if (flags.ansi) return OutputForm::kAnsi;
+  if (flags.html) return OutputForm::kHtml;
+  return OutputForm::kBbs;
+}
+
 void ParseExportOptions(Run& run, OptionTokens& tokens) {
   RunSettings& s = run.settings;
-  s.utf8Output = tokens.FlagExact("--UTF8");
+  const OutputFormFlags forms{tokens.FlagExact("--UTF8"), tokens.FlagExact("--ANSI"),
+                              tokens.FlagExact("--HTML")};
   tokens.Rest("-C", 3, s.conferenceSpec);
   tokens.Rest("-M", 3, s.messageSpec);
   tokens.Quoted("-TS", s.textFilter);
@@ -223,6 +250,7 @@ void ParseExportOptions(Run& run, OptionTokens& tokens) {
   s.noHeader = tokens.FlagExact("-NOH");
   tokens.File(s.outputFile, &s.outputFileTyped);
 
+  s.outputForm = ChooseOutputForm(run, forms);
   if (s.outputFile.empty()) ShowOutputHelp(run, "OUTPUT FILE PARAMETER MISSING");
   s.outputFile = Unquoted(s.outputFile);
   s.outputFileTyped = OpenableSpec(run, s.outputFileTyped, "");

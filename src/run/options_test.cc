@@ -242,11 +242,40 @@ TEST_F(OptionsTest, RefusedFileArgumentsSayWhatTheHostFound) {
   }
 }
 
-TEST_F(OptionsTest, Utf8OutputOnlyWhenAsked) {
-  EXPECT_FALSE(Parse("O -C1 NEW.TXT").utf8Output);
-  const RunSettings& settings = Parse("O -C1 --utf8 NEW.TXT");
-  EXPECT_TRUE(settings.utf8Output);
-  EXPECT_EQ(settings.outputFile, "NEW.TXT");
+TEST_F(OptionsTest, OutputFormOnlyWhenAsked) {
+  const std::pair<const char*, OutputForm> cases[] = {
+      {"O -C1 NEW.TXT", OutputForm::kBbs},
+      {"O -C1 --utf8 NEW.TXT", OutputForm::kUtf8},
+      {"O --ANSI -C1 NEW.TXT", OutputForm::kAnsi},
+      {"O -C1 NEW.TXT --html", OutputForm::kHtml},
+      {"O -C1 --utf8 -A NEW.TXT", OutputForm::kUtf8},
+      {"O -C1 --ansi -A NEW.TXT", OutputForm::kAnsi},
+      // Only the whole long option counts; anything else is no file either.
+      {"O -C1 --htmlx NEW.TXT", OutputForm::kBbs},
+  };
+  for (const auto& [line, form] : cases) {
+    const RunSettings& settings = Parse(line);
+    EXPECT_EQ(settings.outputForm, form) << line;
+    EXPECT_EQ(settings.outputFile, "NEW.TXT") << line;
+  }
+}
+
+// One form at a time, and an HTML document is never appended to another
+// file: refused before the output file is touched.
+TEST_F(OptionsTest, OutputFormsThatCannotBeCombined) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"O -C1 --utf8 --ansi NEW.TXT", "CHOOSE ONE OF --UTF8, --ANSI AND --HTML!"},
+      {"O -C1 --html --utf8 --ansi NEW.TXT", "CHOOSE ONE OF --UTF8, --ANSI AND --HTML!"},
+      {"O -C1 --html -A NEW.TXT", "-A AND --HTML CANNOT BE COMBINED!"},
+  };
+  for (const auto& [line, message] : cases) {
+    EXPECT_EQ(Refuse(line), kExitFatalMessage) << line;
+    const std::string message_row = host_.screen.RowText(4);
+    EXPECT_EQ(message_row.substr(message_row.find_first_not_of(' '), std::string(message).size()),
+              message)
+        << line;
+    EXPECT_FALSE(HostFileExists(dir_.Join("NEW.TXT"))) << line;
+  }
 }
 
 // File names come from the arguments as the host handed them over: one
@@ -273,7 +302,7 @@ TEST_F(OptionsTest, FileNamesAreTheArgumentsByteForByte) {
   const RunSettings& exported = Parse(line.text);
   EXPECT_EQ(exported.outputFileTyped, "My Exports/today.txt");
   EXPECT_EQ(exported.outputFile, "MY EXPORTS/TODAY.TXT");
-  EXPECT_TRUE(exported.utf8Output);
+  EXPECT_EQ(exported.outputForm, OutputForm::kUtf8);
   EXPECT_FALSE(HostFileExists(dir_.Join("My")));
 
   const char* utf8_argv[] = {"quillpcb", "O", "-C1", japan.c_str()};

@@ -39,6 +39,14 @@ struct ScriptOptions {
   bool screensOff() const { return dryRun || quiet || json; }
 };
 
+// The form of the export's output file.
+enum class OutputForm {
+  kBbs,   // the BBS's own: code page 437, CR LF, the text's bytes as stored
+  kUtf8,  // --utf8: UTF-8 with LF, the text as a caller without colour sees it
+  kAnsi,  // --ansi: as kUtf8, the colour codes as ANSI colour sequences
+  kHtml,  // --html: one HTML document
+};
+
 // Every option of one run; filled by ParseOptions, read-only afterwards.
 // Values are upper case, as the command line is upper-cased before splitting,
 // except the file names typed on the command line (the input file, "@" and
@@ -81,7 +89,7 @@ struct RunSettings {
   bool noHeader = false;
   std::string outputFile;
   std::string outputFileTyped;  // as typed: the name the host creates
-  bool utf8Output = false;      // --utf8: the output as UTF-8 with LF line ends
+  OutputForm outputForm = OutputForm::kBbs;
   ScriptOptions script;
 };
 
