@@ -185,13 +185,7 @@ TEST_F(UnattendedProgramTest, ALongStreamIsPostedInBoundedMemory) {
   // Everything the child needs is made before the fork.
   const std::string program = testing::BuiltProgramPath("quillpcb");
   const std::string work = Work();
-  const std::map<std::string, std::string> environment = bbs_->environment();
-  std::vector<std::string> variables;
-  for (char** variable = environ; *variable != nullptr; ++variable) {
-    const std::string entry = *variable;
-    if (!environment.contains(entry.substr(0, entry.find('=')))) variables.push_back(entry);
-  }
-  for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
+  std::vector<std::string> variables = testing::ProgramEnvironment(bbs_->environment());
   std::vector<char*> envp;
   for (std::string& variable : variables) envp.push_back(variable.data());
   envp.push_back(nullptr);

@@ -33,18 +33,23 @@ ProgramOutcome RunProgram(const std::string& command_line,
   return outcome;
 }
 
-int StartProgram(const std::vector<std::string>& arguments,
-                 const std::map<std::string, std::string>& environment,
-                 const std::string& directory) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
+std::vector<std::string> ProgramEnvironment(const std::map<std::string, std::string>& environment) {
   std::vector<std::string> variables;
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string entry = *variable;
     if (!environment.contains(entry.substr(0, entry.find('=')))) variables.push_back(entry);
   }
   for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
+  return variables;
+}
+
+int StartProgram(const std::vector<std::string>& arguments,
+                 const std::map<std::string, std::string>& environment,
+                 const std::string& directory) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> variables = ProgramEnvironment(environment);
   std::vector<char*> envp;
   for (std::string& variable : variables) envp.push_back(variable.data());
   envp.push_back(nullptr);

@@ -21,6 +21,10 @@ struct ProgramOutcome {
 ProgramOutcome RunProgram(const std::string& command_line,
                           const std::map<std::string, std::string>& environment);
 
+// This process's environment with `environment` added, its values winning:
+// "NAME=value" entries, for an execve.
+std::vector<std::string> ProgramEnvironment(const std::map<std::string, std::string>& environment);
+
 // Starts the program `arguments[0]` (a path) with `arguments` as its argv,
 // `environment` added to this process's environment, in `directory`, its
 // standard input, output and error on /dev/null. The process id, or -1.
