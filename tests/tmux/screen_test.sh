@@ -15,7 +15,8 @@
 #   suspend  Ctrl-Z during a long export gives the shell a terminal with echo,
 #            line editing and flow control, and no escape sequence left open;
 #            after fg the status line is printed again below the shell's lines
-#            and updated there, and Esc alone (no Enter) cancels the export
+#            and updated there, Ctrl-S does not stop the screen, and Esc alone
+#            (no Enter) cancels the export
 # The long exports write into a FIFO that the test reads at its own pace, so
 # the export is certain to be still running when Esc or Ctrl-Z lands.
 # Exits 77 (skipped) when tmux or a UTF-8 locale is missing, unless
@@ -229,6 +230,20 @@ fg >/dev/null"
       sleep 0.01
       redrawn=$(tmux_ capture-pane -p | grep -n '^Working\.\.\. .*Msgs:[1-9]' | tail -n 1 | cut -d: -f1)
       redrawn=${redrawn:-0}
+    done
+    # Ctrl-S is a key while the export runs, not the terminal's stop: the
+    # count goes on (with flow control on, the screen would show nothing
+    # more, even after the run, until Ctrl-Q).
+    # Twice: a count already on its way when the key lands shows either way.
+    tmux_ send-keys C-s
+    for _ in 1 2; do
+      shown=$(row "$redrawn" | grep -Eo 'Msgs:[0-9]+')
+      tries=0
+      until [ "$(row "$redrawn" | grep -Eo 'Msgs:[0-9]+')" != "$shown" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 30000 ] || fail "the count stopped after Ctrl-S: $(screen)"
+        sleep 0.01
+      done
     done
     # Esc alone (no Enter) cancels the export: it is in key mode again.
     tmux_ send-keys Escape
