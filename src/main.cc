@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   // "-" and "@-" read the text or the list from standard input.
   quill::StandardInputFiles files(host_files, STDIN_FILENO, signals);
   std::unique_ptr<quill::Console> console = quill::MakeStdoutConsole();
-  quill::TerminalKeyboard keyboard(STDIN_FILENO);
+  quill::TerminalKeyboard keyboard(STDIN_FILENO, STDOUT_FILENO);
   quill::SystemClock clock;
   quill::PosixShell shell;
   quill::Host host{files,       *console, keyboard,  signals,   clock,

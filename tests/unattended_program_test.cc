@@ -152,7 +152,7 @@ TEST_F(UnattendedProgramTest, ATextAndAListThroughAPipe) {
   EXPECT_EQ(messages[messages.size() - 2].text,
             "Gr\x81\xE1"
             "e\xE3");
-  EXPECT_EQ(messages[messages.size() - 2].subject, "Text: a.txt");
+  EXPECT_EQ(messages[messages.size() - 2].subject, "Text: A.TXT");
   EXPECT_EQ(messages.back().text, "second\xE3");
 
   // An empty standard input is an empty text.
@@ -355,7 +355,7 @@ TEST_F(UnattendedProgramTest, JsonLinesCarryTheNumbersWritten) {
     EXPECT_EQ(lines[i]["to"], "ALL");
     EXPECT_EQ(stored.from, "J\x99RG");           // code page 437 on the BBS
     EXPECT_EQ(lines[i]["from"], "J\xC3\x96RG");  // UTF-8 in the JSON
-    EXPECT_EQ(lines[i]["subject"], "Text: " + std::string(i == 0 ? "one.txt" : "two.txt"));
+    EXPECT_EQ(lines[i]["subject"], "Text: " + std::string(i == 0 ? "ONE.TXT" : "TWO.TXT"));
   }
   EXPECT_EQ(lines[2], json::parse(R"({"status":0,"messages":2,"already":0})"));
 

@@ -26,13 +26,23 @@ std::string CountText(int32_t value) {
   return text;
 }
 
+void CatchUp(Console& console, ProgressLine& line);
+
 // Draws `text` at `column` of the status row, then a line break. Only when the
 // console updates in place and a status line is there.
-void ShowAt(Console& console, const ProgressLine& line, int column, std::string_view text) {
+void ShowAt(Console& console, ProgressLine& line, int column, std::string_view text) {
+  CatchUp(console, line);
   if (!console.UpdatesInPlace() || line.statusRow == 0) return;
   console.MoveTo(line.statusRow, column);
   console.WriteLine(text);
 }
+
+constexpr int kNoteColumn = 41;
+constexpr size_t kScreenColumns = 80;
+constexpr std::string_view kCancelText = "[Esc] to cancel";
+// The design's line: the count has columns 58 to 64, "[Esc] to cancel"
+// starts in column 65.
+constexpr size_t kCountDigitsBeforeCancel = 6;
 
 // The status text of a run of `kind`.
 std::string StatusLineText(StatusKind kind) {
@@ -41,14 +51,82 @@ std::string StatusLineText(StatusKind kind) {
   return text;
 }
 
+// The message count as drawn from its column: the digits alone while
+// "[Esc] to cancel" keeps its column; beyond six digits the digits, a blank
+// and the cancel text (or "[Esc]" where the whole does not fit), padded to
+// the end of the 80 columns over what stood there.
+std::string MessageCountText(int32_t count) {
+  std::string text = std::to_string(count);
+  if (text.size() <= kCountDigitsBeforeCancel) return text;
+  const size_t room = kScreenColumns - (kMessageCountColumn - 1);
+  text += text.size() + 1 + kCancelText.size() <= room ? " " + std::string(kCancelText)
+                                                        : std::string(" [Esc]");
+  if (text.size() < room) text.resize(room, ' ');
+  return text;
+}
+
+// The bar's cells for `percent`, as DrawProgressBar leaves them.
+std::string BarText(int percent) {
+  std::string cells(static_cast<size_t>(percent / 4), kFullBlock);
+  if (percent % 4 > 0) cells += kPartialCells[percent % 4 - 1];
+  cells.resize(kBarCells, ' ');
+  return cells;
+}
+
+// `text` written over `line` from column `column`.
+void Overwrite(std::string& line, int column, std::string_view text) {
+  const auto at = static_cast<size_t>(column - 1);
+  if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
+  line.replace(at, text.size(), text);
+}
+
+// Before anything is drawn on the status row: a program continued after a
+// stop prints its line again at the cursor, below the shell's lines, before
+// any move to the old row could write over them.
+void CatchUp(Console& console, ProgressLine& line) {
+  if (console.Resumed()) RedrawStatusLine(console, line);
+}
+
 }  // namespace
 
 void BeginStatusLine(Console& console, ProgressLine& line, StatusKind kind) {
   console.WriteLine(StatusLineText(kind));
   line.statusRow = static_cast<int16_t>(console.CursorRow() - 1);
+  line.exportCounters = kind == StatusKind::kExport;
+}
+
+void RedrawStatusLine(Console& console, ProgressLine& line) {
+  if (!console.UpdatesInPlace() || line.statusRow == 0) return;
+  std::string text =
+      StatusLineText(line.exportCounters ? StatusKind::kExport : StatusKind::kImport);
+  Overwrite(text, kBarColumn, BarText(line.lastPercent));
+  if (line.exportCounters) {
+    Overwrite(text, kConferenceColumn, std::to_string(line.conferenceShown));
+    Overwrite(text, kMessageCountColumn, MessageCountText(line.messagesShown));
+  } else if (!line.note.empty()) {
+    Overwrite(text, kNoteColumn, line.note);
+  }
+  console.WriteLine(text);
+  line.statusRow = static_cast<int16_t>(console.CursorRow() - 1);
+}
+
+void ShowStatusNote(Console& console, ProgressLine& line, std::string_view note) {
+  CatchUp(console, line);
+  const std::string shown(note.substr(0, kScreenColumns - (kNoteColumn - 1)));
+  if (shown == line.note) return;
+  if (!console.UpdatesInPlace()) {
+    if (!shown.empty()) console.WriteLine(shown);
+  } else if (line.statusRow != 0) {
+    std::string text = shown;
+    text.resize(std::max(shown.size(), line.note.size()), ' ');
+    console.MoveTo(line.statusRow, kNoteColumn);
+    console.WriteLine(text);
+  }
+  line.note = shown;
 }
 
 void DrawProgressBar(Console& console, ProgressLine& line, float done, float total) {
+  CatchUp(console, line);
   if (!console.UpdatesInPlace() || line.statusRow == 0 || !(total > 0)) return;
   console.MoveTo(line.statusRow, kBarColumn);
   // Never more than the bar's 25 cells, whatever the caller passes.
@@ -61,20 +139,22 @@ void DrawProgressBar(Console& console, ProgressLine& line, float done, float tot
   if (rest > 0) console.WriteLine(std::string(1, kPartialCells[rest - 1]));
 }
 
-void ShowConferenceNumber(Console& console, const ProgressLine& line, int conference) {
+void ShowConferenceNumber(Console& console, ProgressLine& line, int conference) {
   ShowAt(console, line, kConferenceColumn, std::to_string(conference));
+  line.conferenceShown = conference;
 }
 
-void ShowMessageCount(Console& console, const ProgressLine& line, int32_t count) {
-  ShowAt(console, line, kMessageCountColumn, std::to_string(count));
+void ShowMessageCount(Console& console, ProgressLine& line, int32_t count) {
+  ShowAt(console, line, kMessageCountColumn, MessageCountText(count));
+  line.messagesShown = count;
 }
 
-void ShowDoneLine(Console& console, const ProgressLine& line) {
+void ShowDoneLine(Console& console, ProgressLine& line) {
   // Long enough to cover the import's status text.
   ReplaceStatusLine(console, line, "Done!" + std::string(37, ' '));
 }
 
-void ShowDoneLine(Console& console, const ProgressLine& line, int32_t conferences,
+void ShowDoneLine(Console& console, ProgressLine& line, int32_t conferences,
                   int32_t messages) {
   ReplaceStatusLine(console, line, ProcessedLine("Done!", conferences, messages));
 }
@@ -87,7 +167,8 @@ std::string ProcessedLine(std::string_view word, int32_t conferences, int32_t me
   return text;
 }
 
-void ReplaceStatusLine(Console& console, const ProgressLine& line, std::string_view text) {
+void ReplaceStatusLine(Console& console, ProgressLine& line, std::string_view text) {
+  CatchUp(console, line);
   if (console.UpdatesInPlace() && line.statusRow != 0) {
     console.MoveTo(line.statusRow, 1);
     console.WriteLine(text);

@@ -28,15 +28,29 @@ void BeginStatusLine(Console& console, ProgressLine& line, StatusKind kind);
 // Nothing is drawn when the rounded percentage is the one last drawn.
 void DrawProgressBar(Console& console, ProgressLine& line, float done, float total);
 
-// The export's counters, after "Cnfs:" and "Msgs:".
-void ShowConferenceNumber(Console& console, const ProgressLine& line, int conference);
-void ShowMessageCount(Console& console, const ProgressLine& line, int32_t count);
+// The export's counters, after "Cnfs:" and "Msgs:". A count of seven digits
+// or more would run into "[Esc] to cancel": that text then moves right behind
+// it, shortened to "[Esc]" where the 80 columns end.
+void ShowConferenceNumber(Console& console, ProgressLine& line, int conference);
+void ShowMessageCount(Console& console, ProgressLine& line, int32_t count);
+
+// Shows `note` behind the bar of the import's status line (from column 41,
+// at most 40 characters), or takes the note away when it is empty. On plain
+// output a note goes on a line of its own, once.
+void ShowStatusNote(Console& console, ProgressLine& line, std::string_view note);
+
+// Prints the status line again, whole, as it stands (bar, counters, note), at
+// the cursor, and makes that its row: for a program continued after a stop,
+// when the shell has written below the old line and may have scrolled it
+// away. Every function here that draws on the status row does so first when
+// the console says it was resumed (Console::Resumed).
+void RedrawStatusLine(Console& console, ProgressLine& line);
 
 // Overwrites the status line with the import's closing text.
-void ShowDoneLine(Console& console, const ProgressLine& line);
+void ShowDoneLine(Console& console, ProgressLine& line);
 // Overwrites the status line with the export's closing text for the number of
 // conferences in the export's list and of messages written.
-void ShowDoneLine(Console& console, const ProgressLine& line, int32_t conferences,
+void ShowDoneLine(Console& console, ProgressLine& line, int32_t conferences,
                   int32_t messages);
 
 // `word` + "  Processed: " + conferences + " Conference(s) -" + messages +
@@ -48,7 +62,7 @@ std::string ProcessedLine(std::string_view word, int32_t conferences, int32_t me
 // Replaces the status line with `text` (a closing line of 80 columns) and a
 // line break. Without a status line, or on plain output, the text goes on a
 // line of its own at the cursor, there without its trailing blanks.
-void ReplaceStatusLine(Console& console, const ProgressLine& line, std::string_view text);
+void ReplaceStatusLine(Console& console, ProgressLine& line, std::string_view text);
 
 }  // namespace quill
 

@@ -103,6 +103,86 @@ TEST_F(ProgressTest, ExportShowsItsCountersAndClosingText) {
   EXPECT_EQ(screen.CursorRow(), 3);
 }
 
+// Six digits keep the design's columns; from seven on, "[Esc] to cancel"
+// moves behind the count, and where it no longer fits in 80 columns it is
+// "[Esc]" alone.
+TEST_F(ProgressTest, ALongMessageCountPushesTheCancelTextRight) {
+  const struct {
+    int32_t count;
+    std::string tail;  // columns 58 to 80
+  } cases[] = {
+      {999999, "999999 [Esc] to cancel "},
+      {1000000, "1000000 [Esc] to cancel"},
+      {12345678, "12345678 [Esc]         "},
+      {2000000000, "2000000000 [Esc]       "},
+  };
+  for (const auto& c : cases) {
+    ScreenDouble fresh;
+    ProgressLine fresh_line;
+    BeginStatusLine(fresh, fresh_line, StatusKind::kExport);
+    ShowMessageCount(fresh, fresh_line, 999999);
+    ShowMessageCount(fresh, fresh_line, c.count);
+    EXPECT_EQ(fresh.RowText(1).substr(57), c.tail) << c.count;
+    EXPECT_EQ(fresh.RowText(1).substr(52, 5), "Msgs:") << c.count;
+    EXPECT_EQ(fresh.RowText(2), Padded("")) << c.count;
+  }
+}
+
+// Continued after a stop, the line is printed again whole below what the
+// shell wrote, and the updates go to its new row.
+TEST_F(ProgressTest, RedrawPrintsTheWholeLineAtTheCursorAndMovesThere) {
+  BeginStatusLine(screen, line, StatusKind::kExport);
+  DrawProgressBar(screen, line, 1, 2);
+  ShowConferenceNumber(screen, line, 3);
+  ShowMessageCount(screen, line, 1234567);
+  screen.WriteLine("[1]+  Stopped   quillpcb O -C3 -MALL all.txt");
+  screen.WriteLine("$ fg");
+  const std::string before = screen.RowText(2) + screen.RowText(3);
+  // The first drawing after fg prints the line anew, wherever it was to go.
+  screen.resumed = true;
+  DrawProgressBar(screen, line, 1, 2);
+  ASSERT_EQ(line.statusRow, 4);
+  EXPECT_EQ(screen.RowText(4), "Working... \xB4" + std::string(12, '\xDB') + "\xB1" +
+                                   std::string(12, ' ') + "\xC3  Cnfs:3      Msgs:1234567 " +
+                                   "[Esc] to cancel");
+  ShowMessageCount(screen, line, 1234568);
+  EXPECT_EQ(screen.RowText(4).substr(57, 7), "1234568");
+  EXPECT_EQ(screen.RowText(1).substr(57, 7), "1234567");
+  screen.resumed = true;
+  ShowDoneLine(screen, line, 1, 1234568);
+  EXPECT_EQ(screen.RowText(5), Padded("Done!  Processed:  1 Conference(s) - 1234568 Message(s)"));
+  EXPECT_EQ(screen.RowText(2) + screen.RowText(3), before);  // the shell's lines stay
+
+  ScreenDouble import_screen;
+  ProgressLine import_line;
+  BeginStatusLine(import_screen, import_line, StatusKind::kImport);
+  ShowStatusNote(import_screen, import_line, "waiting for the lock of conference 7");
+  import_screen.WriteLine("$ fg");
+  import_screen.resumed = true;
+  ShowStatusNote(import_screen, import_line, "waiting for the lock of conference 7");
+  EXPECT_EQ(import_screen.RowText(3),
+            Padded(kImportStatus + "  waiting for the lock of conference 7"));
+}
+
+// The note behind the import's bar, and taking it away again.
+TEST_F(ProgressTest, ANoteStandsBehindTheBarUntilTakenAway) {
+  BeginStatusLine(screen, line, StatusKind::kImport);
+  ShowStatusNote(screen, line, "waiting for the lock of conference 12");
+  EXPECT_EQ(screen.RowText(1), Padded(kImportStatus + "  waiting for the lock of conference 12"));
+  EXPECT_EQ(screen.CursorRow(), 2);
+  ShowStatusNote(screen, line, "");
+  EXPECT_EQ(screen.RowText(1), Padded(kImportStatus));
+
+  testing::CapturePipe pipe;
+  PlainConsole log(pipe.write_fd(), false);
+  ProgressLine log_line;
+  BeginStatusLine(log, log_line, StatusKind::kImport);
+  ShowStatusNote(log, log_line, "waiting for the lock of conference 12");
+  ShowStatusNote(log, log_line, "waiting for the lock of conference 12");
+  ShowStatusNote(log, log_line, "");
+  EXPECT_EQ(pipe.Take(), kImportStatus + "\nwaiting for the lock of conference 12\n");
+}
+
 TEST(ProcessedLineTest, CountsCarryOneLeadingBlank) {
   EXPECT_EQ(ProcessedLine("Aborted!", 3, 120),
             Padded("Aborted!  Processed:  3 Conference(s) - 120 Message(s)"));

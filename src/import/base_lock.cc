@@ -17,7 +17,14 @@ bool FieldReadsLocked(const BaseHeaderBytes& header) {
 
 }  // namespace
 
-LockOutcome AcquireBaseLock(Host& host, File& base, BaseHeaderBytes* header) {
+LockOutcome AcquireBaseLock(Host& host, File& base, BaseHeaderBytes* header,
+                            const LockWaitNotice& notice) {
+  bool waited_once = false;
+  // Whatever the outcome, the one told of a wait is told of its end.
+  auto ended = [&](LockOutcome outcome) {
+    if (waited_once && notice) notice(false);
+    return outcome;
+  };
   const int64_t start = host.clock.MonotonicMs();
   int64_t delay = kFirstDelayMs;
   while (true) {
@@ -26,14 +33,16 @@ LockOutcome AcquireBaseLock(Host& host, File& base, BaseHeaderBytes* header) {
       header->length = base.ReadAt(0, header->bytes.data(), header->bytes.size());
       if (header->length < 0) {
         ReleaseBaseLock(base);
-        return LockOutcome::kFailed;
+        return ended(LockOutcome::kFailed);
       }
-      if (!FieldReadsLocked(*header)) return LockOutcome::kAcquired;
+      if (!FieldReadsLocked(*header)) return ended(LockOutcome::kAcquired);
       ReleaseBaseLock(base);
     }
-    if (host.signals.InterruptRequested()) return LockOutcome::kInterrupted;
+    if (host.signals.InterruptRequested()) return ended(LockOutcome::kInterrupted);
     int64_t waited = host.clock.MonotonicMs() - start;
-    if (waited >= kLockWaitLimitMs) return LockOutcome::kTimedOut;
+    if (waited >= kLockWaitLimitMs) return ended(LockOutcome::kTimedOut);
+    if (!waited_once && notice) notice(true);
+    waited_once = true;
     host.clock.SleepMs(static_cast<int>(std::min(delay, kLockWaitLimitMs - waited)));
     delay = std::min(delay * 2, kLongestDelayMs);
   }

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "msgbase/message_base_header.h"
@@ -42,11 +43,16 @@ struct BaseHeaderBytes {
   int64_t length = 0;
 };
 
+// Told when a wait for another writer's lock begins (true) and when it ends
+// (false), whatever its outcome; not called when the lock is taken at once.
+using LockWaitNotice = std::function<void(bool waiting)>;
+
 // Takes the lock on `base`, waiting (host.clock) while another writer holds
 // it, and reads the header block under it. On kAcquired the caller holds the
 // record lock and releases it with ReleaseBaseLock; on every other outcome
 // nothing is held.
-LockOutcome AcquireBaseLock(Host& host, File& base, BaseHeaderBytes* header);
+LockOutcome AcquireBaseLock(Host& host, File& base, BaseHeaderBytes* header,
+                            const LockWaitNotice& notice = {});
 
 void ReleaseBaseLock(File& base);
 

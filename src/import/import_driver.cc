@@ -17,7 +17,6 @@
 #include "import/short_name.h"
 #include "msgbase/line_separator.h"
 #include "platform/ascii_case.h"
-#include "platform/cp437.h"
 #include "platform/standard_input_files.h"
 #include "run/abort.h"
 #include "run/error_log.h"
@@ -40,15 +39,15 @@ enum class FileOutcome {
   kStopped,  // the import cannot go on; the reason is logged
 };
 
-// The name a text gives the default subject: its short name, in code page
-// 437 and upper case when it was typed on the command line; "STANDARD INPUT"
-// for the text read from standard input.
-std::string TextName(const std::string& path, const RunSettings& settings) {
+// The name a text gives the default subject: its short name in code page 437
+// and, like everything typed, in upper case, whether it was typed on the
+// command line or named in a list; "STANDARD INPUT" for the text read from
+// standard input.
+std::string TextName(const std::string& path) {
   if (path == kStandardInputPath) return "STANDARD INPUT";
-  // A name typed on the command line is UTF-8; the BBS stores it in code
-  // page 437 and, like everything else typed there, in upper case.
-  if (path == settings.inputSpec) return UpperAscii(Utf8ToCp437(ShortFileName(path)));
-  return std::string(ShortFileName(path));
+  // A name typed on the command line, or a list line written on the host,
+  // is UTF-8; the BBS stores its code page 437 form.
+  return UpperAscii(FileNameInCp437(ShortFileName(path)));
 }
 
 // The ATTACH description of the run without its stored name (the file's own
@@ -137,7 +136,7 @@ bool Importer::ImportAll() {
 FileOutcome Importer::ImportFile(const std::string& path) {
   TextFile file{path, plan_.runValues};
   MessageValues& values = file.values;
-  const std::string name = TextName(path, run_.settings);
+  const std::string name = TextName(path);
   values.subject = plan_.subjectSetting.empty() ? "Text: " + name : plan_.subjectSetting;
   if (values.subject.size() > kHeaderFieldLength) {
     values.subjectHeaders = 1;
@@ -247,7 +246,13 @@ FileOutcome Importer::PostPart(TextFile& file, int16_t partNumber, std::string& 
                    BuildPartExtendedHeaders(values, partNumber, attachment.description,
                                             run_.config.lineSeparator),
                    text};
-  Result<AppendResult> result = AppendMessagePart(run_.host, basePath_, part);
+  // A wait for another writer's lock shows on the status line.
+  const std::string waitNote =
+      "waiting for the lock of conference " + std::to_string(conference.number);
+  Result<AppendResult> result =
+      AppendMessagePart(run_.host, basePath_, part, [&](bool waiting) {
+        ShowStatusNote(run_.host.console, run_.progress, waiting ? waitNote : "");
+      });
   if (!result || result->outcome != AppendOutcome::kAppended) {
     // The stored copy goes with the message that was not appended; one that
     // cannot be deleted is only a stray file.

@@ -399,6 +399,19 @@ TEST_F(ImportDriverTest, ConferenceOfTypeOneCutsTheSubjectButNotTheDefault) {
   EXPECT_EQ(byName.header.extendedFlags, kExtendedFlagSubject);
 }
 
+// The default subject is upper case like everything typed, also for the
+// files a list names, in lower or mixed case (a UTF-8 name in code page 437).
+TEST_F(ImportDriverTest, DefaultSubjectOfAListedFileIsUpperCase) {
+  const std::string list = Input("minutes-jan.txt", "1\n") + "\n" +
+                           Input("Caf\xC3\xA9.txt", "2\n") + "\n";
+  run_.settings.inputSpec = "@" + Input("minutes.lst", list);
+  ASSERT_EQ(Import(), kReturned);
+  std::vector<StoredMessage> added = NewMessages();
+  ASSERT_EQ(added.size(), 2u);
+  EXPECT_EQ(added[0].header.subject.Raw(), "Text: MINUTES-JAN.TXT    ");
+  EXPECT_EQ(added[1].header.subject.Raw(), "Text: CAF\x82.TXT           ");
+}
+
 // In a base numbered from 1 and in one numbered from 41: the parts get the
 // numbers behind the highest, and message N the index record N - lowest.
 TEST_F(ImportDriverTest, SplitTextGetsPartSubjectsAndReferences) {
@@ -805,6 +818,27 @@ TEST_F(ImportDriverTest, LockThatStaysIsLoggedWithTheWayToClearIt) {
                        "lock.\r\n"),
             std::string::npos)
       << Log();
+}
+
+// While the import waits for another writer's lock, the status line says
+// which conference's lock; the note goes once the lock is taken.
+TEST_F(ImportDriverTest, WaitingForTheLockIsShownOnTheStatusLine) {
+  ImportFile("A.TXT", "A\r\n");
+  testing::OverwriteBytes(bbs_->MessageBaseFile(0), 16, "LOCKED");
+  std::vector<std::string> rows;
+  test_.clock.on_sleep = [&] {
+    rows.push_back(test_.screen.RowText(run_.progress.statusRow));
+    if (rows.size() == 3) testing::OverwriteBytes(bbs_->MessageBaseFile(0), 16, "      ");
+  };
+  ASSERT_EQ(Import(), kReturned);
+  ASSERT_EQ(rows.size(), 3u);
+  for (const std::string& row : rows) {
+    EXPECT_EQ(row.substr(38), "  waiting for the lock of conference 0    ");
+  }
+  const std::string done = test_.screen.RowText(run_.progress.statusRow);
+  EXPECT_EQ(done.substr(0, 5), "Done!");
+  EXPECT_EQ(done.substr(38), std::string(42, ' '));
+  EXPECT_EQ(NewMessages().size(), 1u);
 }
 
 TEST_F(ImportDriverTest, FailedWriteIsLoggedWithTheBaseAndEndsTheImport) {

@@ -240,7 +240,8 @@ Status FlushMessageBase(Host& host, std::string_view basePath) {
   return Status();
 }
 
-Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, MessagePart& part) {
+Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, MessagePart& part,
+                                       const LockWaitNotice& notice) {
   const std::string& text = part.text;
   if (MessageHeader::kEncodedLength + part.extendedHeaders.size() * ExtendedHeader::kEncodedLength +
           text.size() !=
@@ -255,7 +256,7 @@ Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, Me
   if (!opened) return Untouched(opened.status());
   std::unique_ptr<File> base = std::move(*opened);
   BaseHeaderBytes headerRead;
-  switch (AcquireBaseLock(host, *base, &headerRead)) {
+  switch (AcquireBaseLock(host, *base, &headerRead, notice)) {
     case LockOutcome::kAcquired:
       break;
     case LockOutcome::kTimedOut:

@@ -34,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "import/base_lock.h"
 #include "import/message_values.h"
 #include "msgbase/extended_header.h"
 #include "msgbase/message_base_header.h"
@@ -96,8 +97,10 @@ uint16_t DateDay(std::string_view date);
 // Appends `part` to the message base at `basePath` and its index. The date
 // and time are the input file's (values.useFileDate) or the system's at the
 // moment of the append. A failure when a read or write failed: the files were
-// then put back, and its message says whether that worked.
-Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, MessagePart& part);
+// then put back, and its message says whether that worked. `notice` is told
+// when the append waits for another writer's lock, and when it stops waiting.
+Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, MessagePart& part,
+                                       const LockWaitNotice& notice = {});
 
 // Forces the message base at `basePath` and its index to the disk, so that
 // the messages appended so far survive a power loss once the run has ended.

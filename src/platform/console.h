@@ -33,6 +33,10 @@ class Console {
   // True when standard error goes to the terminal this console draws on: a
   // line written there lands on the screen.
   virtual bool ShowsStandardError() const { return false; }
+  // True once after the program, stopped (Ctrl-Z) while the keyboard was
+  // watched, was continued in the foreground: the shell has written to the
+  // terminal meanwhile, and the cursor stands below its lines.
+  virtual bool Resumed() { return false; }
 };
 
 }  // namespace quill

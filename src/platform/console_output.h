@@ -43,6 +43,8 @@ class ConsoleOutput {
   // Bytes that go out as they are (escape sequences).
   void Raw(std::string_view bytes) { buffer_.append(bytes); }
   void Flush();
+  // Drops what is not written yet.
+  void Discard() { buffer_.clear(); }
   int fd() const { return fd_; }
 
  private:

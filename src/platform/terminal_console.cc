@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/job_control.h"
 #include "platform/terminal_mode.h"
 
 namespace quill {
@@ -61,6 +62,18 @@ bool TerminalConsole::ShowsStandardError() const {
   return SameTerminal(out_.fd(), STDERR_FILENO);
 }
 
+bool TerminalConsole::Resumed() {
+  if (!TakeContinuedInForeground()) return false;
+  // A cursor move not yet written belongs to the screen before the stop: it
+  // would take the next text back over the shell's lines. The colours stay.
+  out_.Discard();
+  if (colors_set_) out_.Raw(color_);
+  // The shell left the cursor at the start of a line of its own.
+  column_ = 1;
+  wrap_pending_ = false;
+  return true;
+}
+
 void TerminalConsole::Clear() {
   out_.Raw("\x1b[2J\x1b[H");
   row_ = 1;
@@ -77,6 +90,7 @@ void TerminalConsole::SetColor(int foreground, int background) {
   sequence += std::to_string(40 + kAnsiColor[background & 7]);
   sequence += 'm';
   out_.Raw(sequence);
+  color_ = sequence;
   colors_set_ = true;
 }
 

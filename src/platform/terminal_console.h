@@ -3,6 +3,7 @@
 #define QUILLPCB_PLATFORM_TERMINAL_CONSOLE_H_
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/console.h"
@@ -32,6 +33,7 @@ class TerminalConsole : public Console {
   void WriteLine(std::string_view text) override;
   bool UpdatesInPlace() const override { return true; }
   bool ShowsStandardError() const override;
+  bool Resumed() override;
 
  private:
   // Follows the cursor over text written at it.
@@ -52,6 +54,7 @@ class TerminalConsole : public Console {
   // A character in the last column leaves the cursor there until the next one.
   bool wrap_pending_ = false;
   bool colors_set_ = false;
+  std::string color_;  // the sequence of the colours set last
   // Cleared once the terminal has failed to answer, so that no later call
   // waits for it again.
   bool terminal_reports_ = true;

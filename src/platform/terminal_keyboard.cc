@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "platform/job_control.h"
 #include "platform/terminal_mode.h"
 
 namespace quill {
@@ -17,6 +18,14 @@ int g_watched_fd = -1;
 termios g_saved_mode{};
 termios g_key_mode{};
 volatile sig_atomic_t g_mode_saved = 0;
+// The terminal the screens are drawn on, while watching; -1 when it is none.
+int g_screen_fd = -1;
+
+// What the screen gets when the program stops: Ctrl-Z makes the terminal
+// drop the output not yet shown, which may cut an escape sequence; CAN ends
+// one left open, and the colours go back to the terminal's own, so the
+// shell's lines come out as the shell writes them.
+constexpr char kScreenAtStop[] = "\x18\x1b[0m";
 
 // Signals whose default action ends the program. While watching, those still
 // left at their default restore the terminal first.
@@ -71,6 +80,9 @@ void RemoveHandler(int signal_number, void (*handler)(int)) {
 extern "C" void SuspendInLineMode(int signal_number) {
   const int saved_errno = errno;
   if (g_mode_saved != 0) RestoreTerminalMode(g_watched_fd, g_saved_mode);
+  if (g_screen_fd >= 0 && InForeground(g_screen_fd)) {
+    (void)!write(g_screen_fd, kScreenAtStop, sizeof kScreenAtStop - 1);
+  }
   // Stop as the default action would: the signal raised again stays
   // pending while this handler blocks it, and stops the program as soon as
   // it is unblocked.
@@ -89,6 +101,7 @@ extern "C" void ResumeInKeyMode(int) {
   if (g_mode_saved != 0 && InForeground(g_watched_fd)) {
     const int saved_errno = errno;
     tcsetattr(g_watched_fd, TCSANOW, &g_key_mode);
+    NoteContinuedInForeground();
     errno = saved_errno;
   }
 }
@@ -109,7 +122,8 @@ void RemoveHandlers() {
 
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(int input_fd) : fd_(input_fd) {}
+TerminalKeyboard::TerminalKeyboard(int input_fd, int screen_fd)
+    : fd_(input_fd), screen_fd_(screen_fd) {}
 
 TerminalKeyboard::~TerminalKeyboard() { StopWatching(); }
 
@@ -123,6 +137,7 @@ void TerminalKeyboard::StartWatching() {
   g_saved_mode = *saved;
   if (tcgetattr(fd_, &g_key_mode) != 0) g_key_mode = *saved;
   g_mode_saved = 1;
+  g_screen_fd = screen_fd_ >= 0 && isatty(screen_fd_) == 1 ? screen_fd_ : -1;
   InstallHandlers();
   watching_ = true;
   esc_pressed_ = false;
@@ -135,7 +150,9 @@ void TerminalKeyboard::StopWatching() {
   watching_ = false;
   RemoveHandlers();
   RestoreSavedMode();
+  g_screen_fd = -1;
 }
+
 
 bool TerminalKeyboard::EscPressed() {
   if (!watching_ || esc_pressed_) return esc_pressed_;

@@ -15,13 +15,16 @@ namespace quill {
 // still raises SIGINT). Its own settings come back on StopWatching(), on
 // destruction, at exit() and when a signal that ends the program arrives, so
 // the user's shell never inherits a terminal without echo; Ctrl-Z stops the
-// program with the terminal in its own settings too, and continued in the
-// foreground (fg) it is in key mode again. Input that is not
+// program with the terminal in its own settings too (and the screen's
+// terminal with no escape sequence left open and its own colours), and
+// continued in the foreground (fg) it is in key mode again and tells the
+// screen so (job_control.h). Input that is not
 // a terminal the program may use (IsUsableTerminal) is never touched and never
 // reports Esc. One keyboard watches at a time.
 class TerminalKeyboard : public Keyboard {
  public:
-  explicit TerminalKeyboard(int input_fd);
+  // `screen_fd`: where the screens are drawn, or -1.
+  explicit TerminalKeyboard(int input_fd, int screen_fd = -1);
   ~TerminalKeyboard() override;
   TerminalKeyboard(const TerminalKeyboard&) = delete;
   TerminalKeyboard& operator=(const TerminalKeyboard&) = delete;
@@ -34,6 +37,7 @@ class TerminalKeyboard : public Keyboard {
   using SteadyClock = std::chrono::steady_clock;
 
   int fd_;
+  int screen_fd_;
   bool watching_ = false;
   bool esc_pressed_ = false;
   EscParser parser_;

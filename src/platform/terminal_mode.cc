@@ -22,6 +22,10 @@ std::optional<termios> EnterKeyMode(int fd) {
   if (tcgetattr(fd, &saved) != 0) return std::nullopt;
   termios keys = saved;
   keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  // Ctrl-S is a key like any other here: with IXON on, one typed by mistake
+  // would stop the screen's output until Ctrl-Q. Turning it off also starts
+  // an output left stopped.
+  keys.c_iflag &= ~static_cast<tcflag_t>(IXON);
   keys.c_cc[VMIN] = 0;
   keys.c_cc[VTIME] = 0;
   if (tcsetattr(fd, TCSANOW, &keys) != 0) return std::nullopt;

@@ -20,9 +20,9 @@ bool IsUsableTerminal(int fd);
 // its controlling terminal. Safe to call from a signal handler; keeps errno.
 bool InForeground(int fd);
 
-// Puts the terminal `fd` into key mode: non-canonical, no echo, reads return
-// at once with whatever is there. Ctrl-C and the other signal keys keep
-// working. Returns the settings to restore, or nullopt when the mode could not
+// Puts the terminal `fd` into key mode: non-canonical, no echo, no output
+// flow control (Ctrl-S and Ctrl-Q are keys), reads return at once with
+// whatever is there. Ctrl-C and the other signal keys keep working. Returns the settings to restore, or nullopt when the mode could not
 // be read or changed (nothing was changed then).
 std::optional<termios> EnterKeyMode(int fd);
 

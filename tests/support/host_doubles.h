@@ -21,6 +21,7 @@ class FakeClock : public Clock {
   int64_t epoch_seconds = 1797100205;  // 2026-12-12 18:30:05 UTC
   int64_t monotonic_ms = 0;
   int64_t slept_ms = 0;  // total of all SleepMs calls
+  std::function<void()> on_sleep;  // called at each SleepMs, if set
 
   DateTime Now() override { return now; }
   int64_t EpochSeconds() override { return epoch_seconds; }
@@ -29,6 +30,7 @@ class FakeClock : public Clock {
   void SleepMs(int milliseconds) override {
     monotonic_ms += milliseconds;
     slept_ms += milliseconds;
+    if (on_sleep) on_sleep();
   }
 };
 

@@ -32,9 +32,16 @@ class ScreenDouble : public Console {
   void WriteLine(std::string_view text) override;
   bool UpdatesInPlace() const override { return updates_in_place_; }
   bool ShowsStandardError() const override { return shows_standard_error; }
+  bool Resumed() override {
+    const bool was = resumed;
+    resumed = false;
+    return was;
+  }
 
   // Whether the run's standard error is taken to go to this screen's terminal.
   bool shows_standard_error = false;
+  // Set by a test to stand for a stop and fg; Resumed() takes it.
+  bool resumed = false;
 
   // 1-based row and column.
   const Cell& At(int row, int column) const;

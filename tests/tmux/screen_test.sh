@@ -12,8 +12,11 @@
 #   escape   Esc during a long export: the status line counts the messages in
 #            place; Esc replaces it with the Aborted line, exit status 3, the
 #            temporary lists are gone and the output holds what was counted
-#   suspend  Ctrl-Z during a long export gives the shell a terminal with echo
-#            and line editing; after fg, Esc alone (no Enter) cancels the export
+#   suspend  Ctrl-Z during a long export gives the shell a terminal with echo,
+#            line editing and flow control, and no escape sequence left open;
+#            after fg the status line is printed again below the shell's lines
+#            and updated there, Ctrl-S does not stop the screen, and Esc alone
+#            (no Enter) cancels the export
 # The long exports write into a FIFO that the test reads at its own pace, so
 # the export is certain to be still running when Esc or Ctrl-Z lands.
 # Exits 77 (skipped) when tmux or a UTF-8 locale is missing, unless
@@ -195,32 +198,64 @@ env $variables '$program' O -CA -MS -U\"MARY SMITH\" mary.txt"
     variables=$(sample_bbs 100000)
     slow_reader 200000
     # Job control as at an interactive shell; the shell waits for the file
-    # "go" before fg, so that the test can type while the export is stopped.
+    # "go" before fg, so that the test can look at the stopped terminal.
     start_pane "set -m
 env $variables '$program' O -C0 -MALL big.txt
 status=\$?
-printf '\\030\\n'
 echo \"[stopped \$status]\"
-echo \"[mode \$(stty -a | grep -Eo '(^| )-?(icanon|echo)( |\$)' | tr -d ' ' | tr '\\n' ' ')]\"
+echo \"[mode \$(stty -a | grep -Eo '(^| )-?(icanon|echo|ixon)( |\$)' | tr -d ' ' | tr '\\n' ' ')]\"
 until [ -e go ]; do sleep 0.05; done
+echo '[fg]'
 fg >/dev/null"
     wait_for 'Msgs:[1-9]'
+    status_row=$(row 1 "$captured")
     tmux_ send-keys C-z
-    # A write to the terminal cut short by the stop may leave an escape
-    # sequence open: the shell's CAN (0x18) closes it before its lines.
     wait_for '^\[mode '
     grep -q '^\[stopped 148\]' <<<"$captured" || fail "not stopped by Ctrl-Z: $(screen)"
     mode=$(grep '^\[mode ' <<<"$captured")
-    [ "$mode" = "[mode icanon echo ]" ] || fail "terminal while stopped: $mode"
-    # Typed while stopped, the Esc waits in the terminal's line; once the
-    # export is back in the foreground in key mode, it reads it.
-    tmux_ send-keys Escape
+    [ "$mode" = "[mode ixon icanon echo ]" ] || fail "terminal while stopped: $mode"
+    # The program stopped with no escape sequence left open: the shell's
+    # lines start in their first column.
+    [ "$(row 2 "$captured")" = "[stopped 148]" ] || fail "the shell's line after the stop: $(screen)"
+    # Back in the foreground, the export prints its status line again below
+    # the shell's lines, and counts on there; the old line stays as it was.
     touch "$work/run/go" "$work/run/drain"
+    wait_for '^\[fg\]'
+    fg_row=$(grep -n '^\[fg\]' <<<"$captured" | cut -d: -f1)
+    redrawn=0
+    tries=0
+    until [ "$redrawn" -gt "$fg_row" ]; do
+      tries=$((tries + 1))
+      [ "$tries" -lt 30000 ] || fail "no status line below the shell's fg: $(screen)"
+      sleep 0.01
+      redrawn=$(tmux_ capture-pane -p | grep -n '^Working\.\.\. .*Msgs:[1-9]' | tail -n 1 | cut -d: -f1)
+      redrawn=${redrawn:-0}
+    done
+    # Ctrl-S is a key while the export runs, not the terminal's stop: the
+    # count goes on (with flow control on, the screen would show nothing
+    # more, even after the run, until Ctrl-Q).
+    # Twice: a count already on its way when the key lands shows either way.
+    tmux_ send-keys C-s
+    for _ in 1 2; do
+      shown=$(row "$redrawn" | grep -Eo 'Msgs:[0-9]+')
+      tries=0
+      until [ "$(row "$redrawn" | grep -Eo 'Msgs:[0-9]+')" != "$shown" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 30000 ] || fail "the count stopped after Ctrl-S: $(screen)"
+        sleep 0.01
+      done
+    done
+    # Esc alone (no Enter) cancels the export: it is in key mode again.
+    tmux_ send-keys Escape
     wait_for '^\[exit '
     wait_reader
-    [[ $captured =~ Aborted!\ \ Processed:\ \ 1\ Conference\(s\)\ -\ ([0-9]+)\ Message\(s\) ]] ||
-      fail "Esc after fg did not cancel the export: $(screen)"
-    grep -q '^\[exit 3\]' <<<"$captured" || fail "exit status: $(screen)"
+    [[ $(row "$redrawn") =~ ^Aborted!\ \ Processed:\ \ 1\ Conference\(s\)\ -\ ([0-9]+)\ Message\(s\)$ ]] ||
+      fail "Esc after fg did not cancel the export on the new status row: $(screen)"
+    [ "$(row $((redrawn + 1)))" = "[exit 3]" ] || fail "exit status: $(screen)"
+    [ "$(row 1)" = "$status_row" ] || fail "the old status line changed: $(screen)"
+    for n in $(seq 2 $((redrawn - 1))); do
+      [[ $(row "$n") != Working* && $(row "$n") != Aborted* ]] || fail "row $n written over: $(screen)"
+    done
     echo "Esc after Ctrl-Z and fg stopped the export after ${BASH_REMATCH[1]} messages"
     ;;
 
