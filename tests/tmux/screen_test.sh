@@ -208,9 +208,10 @@ until [ -e go ]; do sleep 0.05; done
 echo '[fg]'
 fg >/dev/null"
     wait_for 'Msgs:[1-9]'
-    status_row=$(row 1 "$captured")
     tmux_ send-keys C-z
     wait_for '^\[mode '
+    # The line as the stop left it (it counted on until then).
+    status_row=$(row 1 "$captured")
     grep -q '^\[stopped 148\]' <<<"$captured" || fail "not stopped by Ctrl-Z: $(screen)"
     mode=$(grep '^\[mode ' <<<"$captured")
     [ "$mode" = "[mode ixon icanon echo ]" ] || fail "terminal while stopped: $mode"
