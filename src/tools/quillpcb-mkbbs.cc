@@ -2,7 +2,7 @@
 // drive C: and prints the environment that points QUILLPCB at it.
 //
 //   out=$(quillpcb-mkbbs /tmp/bbs) && eval "$out"
-//   quillpcb O -CA -MS -U"JOHN DOE" new.txt
+//   quillpcb O -CA -MS -U"MARY SMITH" new.txt
 #include <getopt.h>
 
 #include <charconv>
