@@ -75,7 +75,7 @@ TEST(QuillpcbCheckProgramTest, UnusableCommandLine) {
   for (const char* help : {"--help", "-h"}) {
     outcome = RunProgram(Check(help), {});
     EXPECT_EQ(outcome.exitStatus, 0);
-    EXPECT_TRUE(outcome.output.starts_with("usage: quillpcb-check [--repair]")) << help;
+    EXPECT_TRUE(outcome.output.starts_with("Usage: quillpcb-check [--repair]")) << help;
   }
   outcome = RunProgram(Check("--version"), {});
   EXPECT_EQ(outcome.exitStatus, 0);

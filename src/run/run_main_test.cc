@@ -162,7 +162,7 @@ TEST_F(RunMainTest, HelpAndVersionBeforeAnythingElse) {
     // The help is longer than the screen: its end stays in view.
     const std::string last = "See quillpcb(1).";
     EXPECT_EQ(host_.screen.RowText(24).substr(0, last.size() + 1), last + " ");
-    EXPECT_NE(Screen().find("  --utf8       mode O: write the output file in UTF-8 with LF line ends"),
+    EXPECT_NE(Screen().find("  --json         one JSON object per line on standard output, no screens"),
               std::string::npos);
   }
   host_.screen.Clear();

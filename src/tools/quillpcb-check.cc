@@ -25,17 +25,26 @@ namespace {
 constexpr int kMaxExitStatus = 255;
 
 constexpr const char* kUsage =
-    "usage: quillpcb-check [--repair] [-v] [-X path-of-PCBOARD.DAT] [conference-list ...]\n"
+    "Usage: quillpcb-check [--repair] [-v] [-X<path>] [conference-list ...]\n"
+    "       quillpcb-check --help | -h | --version\n"
+    "\n"
     "Checks each conference's message base against its index and prints one line\n"
-    "per problem; exits with the number of problems (255 for 255 or more).\n"
-    "Without a list every defined conference is checked; a list is like 5, 1;3-5,\n"
-    "-5 (0 to 5) or 7- (7 to the last).\n"
-    "  --repair      first clear a \"LOCKED\" that no program holds and that has\n"
-    "                stood for a minute, and cut what an interrupted append left;\n"
-    "                every change and everything left alone is one line\n"
-    "  -v, --verbose also a line with the message counts of every conference\n"
-    "  -X path       PCBOARD.DAT, in place of the PCBDAT variable\n"
-    "  -h, --help    this help;  --version  the program's name and version\n";
+    "per problem; exits with the number of problems (255 for 255 or more, and for\n"
+    "a command line it cannot use). Without a list every defined conference is\n"
+    "checked; a list is like 5, '1;3-5', -5 (0 to 5) or 7- (7 to the last).\n"
+    "\n"
+    "  --repair       first mend what a writer stopped in the middle of an append\n"
+    "                 left: clear a \"LOCKED\" that no program holds and that has\n"
+    "                 stood for a minute, and cut the leftovers of the append;\n"
+    "                 every change and everything left alone is one line\n"
+    "  -v, --verbose  also a line with the message counts of every conference\n"
+    "  -X<path>       the BBS's PCBOARD.DAT (wins over PCBDAT)\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the name and version and exit\n"
+    "\n"
+    "Environment: PCBDAT, PCBDRIVE, PCBDIR and QUILLPCB_DRIVE_<L>, as for quillpcb.\n"
+    "\n"
+    "See quillpcb-check(1).\n";
 
 // A line for the terminal: code page 437 text with its control characters
 // made visible (an option as typed may hold any byte), then as the terminal

@@ -1,8 +1,8 @@
 // quillpcb-mkbbs: builds the sample BBS into a directory that stands for
 // drive C: and prints the environment that points QUILLPCB at it.
 //
-//   eval "$(quillpcb-mkbbs /tmp/bbs)"
-//   quillpcb O -CA -MS -U"JOHN DOE" new.txt
+//   out=$(quillpcb-mkbbs /tmp/bbs) && eval "$out"
+//   quillpcb O -CA -MS -U"MARY SMITH" new.txt
 #include <getopt.h>
 
 #include <charconv>
@@ -24,21 +24,26 @@ constexpr int kExitUsage = 2;
 constexpr int kExitFailed = 1;
 
 void PrintUsage(std::ostream& out) {
-  out << "Usage: quillpcb-mkbbs [--bulk N] DIR\n"
-         "       quillpcb-mkbbs --help | --version\n"
+  out << "Usage: quillpcb-mkbbs [--bulk=N] DIR\n"
+         "       quillpcb-mkbbs --help | -h | --version\n"
          "\n"
-         "Builds a small PCBoard BBS under DIR, which stands for drive C: (DIR/Pcb/Pcboard.dat,\n"
-         "DIR/Pcb/Main/..., names on disk in mixed case), and prints the environment that\n"
-         "points quillpcb at it, ready for eval:\n"
+         "Builds a small PCBoard BBS under DIR, which stands for drive C:\n"
+         "(DIR/Pcb/Pcboard.dat, DIR/Pcb/Main/..., names on disk in mixed case), and\n"
+         "prints the environment that points quillpcb at it, ready for eval:\n"
          "\n"
-         "  eval \"$(quillpcb-mkbbs /tmp/bbs)\"\n"
+         "  out=$(quillpcb-mkbbs /tmp/bbs) && eval \"$out\"\n"
          "\n"
-         "DIR must be empty or not exist yet.\n"
+         "DIR must be empty or not exist yet; it is created with its parents.\n"
          "\n"
-         "  --bulk N   add N short messages to the Main Board (a base that takes a while\n"
-         "             to export)\n"
-         "  -h, --help show this help\n"
-         "  --version  show the program's name and version\n";
+         "  --bulk=N       add N short messages to the Main Board: a base large enough\n"
+         "                 that an export of it takes a while (also --bulk N)\n"
+         "  -h, --help     show this help and exit\n"
+         "  --version      show the name and version and exit\n"
+         "\n"
+         "Exit status: 0 built, 1 DIR not empty or the BBS not built there, 2 a wrong\n"
+         "command line.\n"
+         "\n"
+         "See quillpcb-mkbbs(1).\n";
 }
 
 bool ParseCount(std::string_view text, int32_t& count) {

@@ -30,7 +30,7 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillpcb-browser.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-eval "$("$mkbbs" "$work/bbs" 2>/dev/null)"
+out=$("$mkbbs" "$work/bbs" 2>/dev/null) && eval "$out"
 
 # A message with colour codes, a macro and markup, posted to the main board.
 printf '%s\r\n' '@X0EWelcome@X07 to the @X0Bcolour@X07 corner, @USER@!@PAUSE@' \
