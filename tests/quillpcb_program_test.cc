@@ -149,10 +149,10 @@ TEST_F(QuillpcbProgramTest, RefusalsSayOnStandardErrorWhatWasTriedAndHowToFixIt)
   // An input file on a drive without mapping.
   outcome = Quillpcb(Outside(), {"I", "-C0", "D:\\TEXT.TXT"});
   EXPECT_EQ(outcome.exitStatus, 2);
-  const std::string hint = "drive D: is not mapped to a host directory; set QUILLPCB_DRIVE_D\n";
+  // The drive is named once, on the refusal's line.
   EXPECT_EQ(outcome.output,
-            "quillpcb: UNABLE TO LOCATE MESSAGE INPUT FILE OR FILE EMPTY: " + hint +
-                "quillpcb: " + hint);
+            "quillpcb: UNABLE TO LOCATE MESSAGE INPUT FILE OR FILE EMPTY: drive D: is not mapped "
+            "to a host directory; set QUILLPCB_DRIVE_D\n");
 }
 
 // To the BBS, which ignores case, a name that differs from one of its files

@@ -66,6 +66,13 @@ class UnattendedProgramTest : public ::testing::Test {
 
   std::string Work() const { return tree_.Join("work"); }
 
+  // The rest of the line on standard error for conference 5, which the sample
+  // does not define.
+  std::string NotDefined() const {
+    return ": its record in " + bbs_->MainConferenceFile() +
+           " has no name, so the BBS does not use it; give -C a conference the BBS has\n";
+  }
+
   // Runs quillpcb in the work directory with `arguments`, each an argument
   // of its own, its standard input the output of the shell command `input`
   // (none: /dev/null).
@@ -267,7 +274,7 @@ TEST_F(UnattendedProgramTest, ADryRunChangesNoByteAndNamesTheNumbers) {
   EXPECT_TRUE(problem.err.starts_with("quillpcb: CANNOT LOCATE FILE \\NONE: ")) << problem.err;
   problem = Quillpcb({"I", "-C5", "--dry-run", "first.txt"});
   EXPECT_EQ(problem.status, 1);
-  EXPECT_EQ(problem.err, "quillpcb: Conference number 5 is not defined yet.\n");
+  EXPECT_EQ(problem.err, "quillpcb: Conference number 5 is not defined yet" + NotDefined());
   EXPECT_EQ(Snapshot(tree_.path()), before);
 
   // An export that would move pointers, replace an output file and run an
@@ -307,11 +314,13 @@ TEST_F(UnattendedProgramTest, AQuietRunSaysNothingUnlessSomethingIsWrong) {
   Outcome refused = Quillpcb({"I", "-C05", "--quiet", "report.txt"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.out, "");
-  EXPECT_EQ(refused.err, "quillpcb: INVALID CONFERENCE NUMBER\n");
+  EXPECT_EQ(refused.err,
+            "quillpcb: INVALID CONFERENCE NUMBER: -C05 is no conference number: mode I posts in "
+            "one conference; give -C its number (the BBS has 7 conferences, numbered 0 to 6)\n");
   Outcome logged = Quillpcb({"I", "-C5", "--quiet", "report.txt"});
   EXPECT_EQ(logged.status, 1);
   EXPECT_EQ(logged.out, "");
-  EXPECT_EQ(logged.err, "quillpcb: Conference number 5 is not defined yet.\n");
+  EXPECT_EQ(logged.err, "quillpcb: Conference number 5 is not defined yet" + NotDefined());
   EXPECT_NE(ReadHostFile(Work() + "/quillpcb.log").find("Conference number 5"), std::string::npos);
 }
 
