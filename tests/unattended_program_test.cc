@@ -324,6 +324,28 @@ TEST_F(UnattendedProgramTest, AQuietRunSaysNothingUnlessSomethingIsWrong) {
   EXPECT_NE(ReadHostFile(Work() + "/quillpcb.log").find("Conference number 5"), std::string::npos);
 }
 
+// After the Done line, the line that names what was posted: a text split in
+// parts is a range; a text --once finds posted before is not "posted".
+TEST_F(UnattendedProgramTest, TheMessagesPostedAreNamedAfterTheDoneLine) {
+  std::string long_text;
+  for (int line = 1; line <= 250; ++line) long_text += "line " + std::to_string(line) + "\n";
+  WriteWork("long.txt", long_text);
+  const int32_t high = Highest(kSampleMainBoard);
+  const Outcome posted = Quillpcb({"I", "-C0", "--once", "long.txt"});
+  EXPECT_EQ(posted.status, 0);
+  const int32_t parts = Highest(kSampleMainBoard) - high;
+  ASSERT_GE(parts, 2);
+  EXPECT_TRUE(posted.out.ends_with("Done!\nPosted " + std::to_string(parts) +
+                                   " message(s) in conference 0: " + std::to_string(high + 1) +
+                                   "-" + std::to_string(high + parts) + "\n"))
+      << posted.out;
+  const Outcome again = Quillpcb({"I", "-C0", "--once", "long.txt"});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_NE(again.out.find("Done!\nNo message posted in conference 0\n"), std::string::npos)
+      << again.out;
+  EXPECT_EQ(posted.err + again.err, "");
+}
+
 TEST_F(UnattendedProgramTest, PostingOnceTwicePostsOnce) {
   WriteWork("weather.txt", "Sunny, 22 C\n");
   const int32_t high = Highest(kSampleMainBoard);
