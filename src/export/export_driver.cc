@@ -19,6 +19,7 @@
 #include "platform/ascii_case.h"
 #include "platform/buffered_writer.h"
 #include "platform/file_identity.h"
+#include "platform/shell.h"
 #include "platform/status.h"
 #include "run/abort.h"
 #include "run/error_log.h"
@@ -264,9 +265,14 @@ Status ExportMessages(Run& run) {
         RunArchiver(run.host, run.settings.archiverCommandTyped, run.settings.outputFileTyped);
     if (status != 0) {
       const std::string& command = run.settings.archiverCommandTyped;
-      LogError(run, status < 0 ? "Archiver " + command + " could not be run."
-                               : "Archiver " + command + " ended with status " +
-                                     std::to_string(status) + ".");
+      // What the shell ran, to try by hand.
+      LogError(run,
+               status < 0 ? "Archiver " + command + " could not be run."
+                          : "Archiver " + command + " ended with status " +
+                                std::to_string(status) + ".",
+               "-Z runs it through /bin/sh -c as " + command + " " +
+                   QuoteForShell(HostPathText(run.host.files, run.settings.outputFileTyped)) +
+                   "; the output file is left as written");
     }
   }
   ShowDoneLine(run.host.console, run.progress, static_cast<int32_t>(job.conferenceTotal),

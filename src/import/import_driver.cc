@@ -180,9 +180,10 @@ FileOutcome Importer::ImportFile(const std::string& path) {
       return FileOutcome::kDone;
     }
     if (status == ComposeStatus::kTooManyParts) {
-      LogError(run_, "Text file " + path + " is too long: its first " +
-                         std::to_string(file.partsWritten) +
-                         " message(s) were imported, the rest not.");
+      LogError(run_,
+               "Text file " + path + " is too long: its first " +
+                   std::to_string(file.partsWritten) + " message(s) were imported, the rest not.",
+               "split the rest of the text into files of their own");
       return FileOutcome::kDone;
     }
     if (status == ComposeStatus::kNoRoom) return Stop(NoRoomFailure(path));
