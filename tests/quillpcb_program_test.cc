@@ -224,7 +224,7 @@ TEST(RefusalLinesTest, EachNamesItsValueAndTheNextStep) {
        bbs.environment(),
        1,
        "quillpcb: Output file /DEV/FULL could not be written (/dev/full: No space left on "
-       "device).\n"},
+       "device): name another output file, or make room where it is\n"},
       {{"I", "-C0", "NOTE.TXT"},
        relative,
        2,

@@ -259,7 +259,7 @@ Status ExportMessages(Run& run) {
     // run as aborted; any other failure leaves the output incomplete: it is
     // left as it is, without the archiver.
     CheckAbort(run);
-    LogError(run, visited.message());
+    LogError(run, visited.message(), "name another output file, or make room where it is");
   } else if (!run.settings.archiverCommand.empty()) {
     int status =
         RunArchiver(run.host, run.settings.archiverCommandTyped, run.settings.outputFileTyped);
