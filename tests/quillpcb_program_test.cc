@@ -166,13 +166,13 @@ TEST(RefusalLinesTest, EachNamesItsValueAndTheNextStep) {
   const std::string work = tree.Join("work");
   std::filesystem::create_directories(work);
   WriteHostFile(work + "/NOTE.TXT", "A NOTE\r\n");
-  BbsTree bbs(drive, BbsSpec{
-                         .conferences = {{.name = "MAIN", .messages = {{.lines = {"HI"}}}},
-                                         {.name = "SECOND"}},
-                         .users = {{.name = "SYSOP", .flagSet5 = {0, 1}},
-                                   {.name = "JOHN DOE", .flagSet5 = {0}}},
-                         .drive = 'C',
-                     });
+  BbsTree bbs(
+      drive,
+      BbsSpec{
+          .conferences = {{.name = "MAIN", .messages = {{.lines = {"HI"}}}}, {.name = "SECOND"}},
+          .users = {{.name = "SYSOP", .flagSet5 = {0, 1}}, {.name = "JOHN DOE", .flagSet5 = {0}}},
+          .drive = 'C',
+      });
   std::map<std::string, std::string> relative = bbs.environment();
   // Line 31 names the conference file relative to the BBS's home directory.
   std::filesystem::create_directories(tree.Join("relative"));
@@ -198,8 +198,7 @@ TEST(RefusalLinesTest, EachNamesItsValueAndTheNextStep) {
       {{"I", "-C5", "NOTE.TXT"},
        bbs.environment(),
        2,
-       "quillpcb: INVALID CONFERENCE NUMBER: conference 5 is not in " +
-           bbs.MainConferenceFile() +
+       "quillpcb: INVALID CONFERENCE NUMBER: conference 5 is not in " + bbs.MainConferenceFile() +
            ": the BBS has 2 conferences, numbered 0 to 1; give -C one of them\n"},
       {{"I", "-C1", "-TJOHN DOE", "NOTE.TXT"},
        bbs.environment(),
@@ -254,8 +253,8 @@ TEST(RefusalLinesTest, EachNamesItsValueAndTheNextStep) {
   // With the home directory set as the line asks, the same line finds the file.
   relative["PCBDRIVE"] = "C:";
   relative["PCBDIR"] = "\\";
-  const std::string command = "cd " + QuoteForShell(work) + " && " +
-                              BuiltProgramPath("quillpcb") + " I -C0 NOTE.TXT 2>&1 >/dev/null";
+  const std::string command = "cd " + QuoteForShell(work) + " && " + BuiltProgramPath("quillpcb") +
+                              " I -C0 NOTE.TXT 2>&1 >/dev/null";
   EXPECT_EQ(testing::RunProgram("sh -c " + QuoteForShell(command), relative).exitStatus, 0);
 }
 
@@ -289,9 +288,9 @@ TEST_F(QuillpcbProgramTest, IgnoredOptionsAndArgumentsAreNamed) {
   // -utf8 is -U with the user name TF8, whom the BBS does not have.
   outcome = Quillpcb(Outside(), {"O", "-C0", "-MALL", "-utf8", "OUT.TXT"});
   EXPECT_EQ(outcome.exitStatus, 2);
-  EXPECT_TRUE(outcome.output.starts_with(
-      "quillpcb: -utf8 is read as -U\"TF8\"; the long option is --utf8\n"
-      "quillpcb: 'TF8' IS INVALID USER NAME: "))
+  EXPECT_TRUE(
+      outcome.output.starts_with("quillpcb: -utf8 is read as -U\"TF8\"; the long option is --utf8\n"
+                                 "quillpcb: 'TF8' IS INVALID USER NAME: "))
       << outcome.output;
   // -dry-run in mode I is -D, a real run.
   outcome = Quillpcb(Outside(), {"I", "-C0", "-dry-run", "NOTE.TXT"});

@@ -58,9 +58,10 @@ std::optional<BbsConfig> FindBbs(FileSystem& files, Environment& environment,
   LocateConfig(environment, files, config);
   if (!settings.pcboardDatPath.empty()) config.configPath = settings.pcboardDatPath;
   if (config.configPath.empty()) {
-    print("cannot locate PCBOARD.DAT: PCBDAT is not set, and there is no pcboard.dat in the "
-          "current directory " +
-          files.CurrentDirectory() + "; set PCBDAT to its path or give -X path");
+    print(
+        "cannot locate PCBOARD.DAT: PCBDAT is not set, and there is no pcboard.dat in the "
+        "current directory " +
+        files.CurrentDirectory() + "; set PCBDAT to its path or give -X path");
     return std::nullopt;
   }
   if (!FileExistsNotEmpty(files, config.configPath)) {
@@ -79,9 +80,8 @@ std::optional<BbsConfig> FindBbs(FileSystem& files, Environment& environment,
   NormalizeConfigPaths(config);
   const std::string conferenceFile = config.conferenceNamesFile + ".@@@";
   if (!FileExistsNotEmpty(files, conferenceFile)) {
-    const std::string hint = RelativeConfigPathHint(environment, files, config,
-                                                    config.conferenceNamesFile,
-                                                    kConferenceNamesLine);
+    const std::string hint = RelativeConfigPathHint(
+        environment, files, config, config.conferenceNamesFile, kConferenceNamesLine);
     print("cannot locate " + conferenceFile + " (line 31 of " + config.configPath +
           "): " + WhyUnusable(files, conferenceFile) + (hint.empty() ? "" : "; " + hint));
     return std::nullopt;

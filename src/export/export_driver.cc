@@ -66,7 +66,8 @@ Status ListConferences(ExportJob& job, const std::string& conferenceSpec) {
 // Logs the conference numbers asked for beyond the board: nothing was done
 // for them, and the run must not end as if it had been.
 void LogConferencesBeyond(ExportJob& job) {
-  const std::string detail = ConferenceCountText(job.conferenceCount) + "; give -C conferences the BBS has";
+  const std::string detail =
+      ConferenceCountText(job.conferenceCount) + "; give -C conferences the BBS has";
   for (const NumberRange& range : job.conferencesBeyond) {
     LogError(job.run,
              range.size() == 1
@@ -267,9 +268,9 @@ Status ExportMessages(Run& run) {
       const std::string& command = run.settings.archiverCommandTyped;
       // What the shell ran, to try by hand.
       LogError(run,
-               status < 0 ? "Archiver " + command + " could not be run."
-                          : "Archiver " + command + " ended with status " +
-                                std::to_string(status) + ".",
+               status < 0
+                   ? "Archiver " + command + " could not be run."
+                   : "Archiver " + command + " ended with status " + std::to_string(status) + ".",
                "-Z runs it through /bin/sh -c as " + command + " " +
                    QuoteForShell(HostPathText(run.host.files, run.settings.outputFileTyped)) +
                    "; the output file is left as written");

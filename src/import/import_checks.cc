@@ -329,8 +329,7 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
     return Status::Error("CONFERENCE IS READ-ONLY");
   }
   if (conference.conferenceType() > 0 && !settings.attachFile.empty()) {
-    run.state.refusalDetail = named + " is of type " +
-                              std::to_string(conference.conferenceType()) +
+    run.state.refusalDetail = named + " is of type " + std::to_string(conference.conferenceType()) +
                               ", not a local conference, and carries no attached file; leave "
                               "out -A or give -C another conference";
     return Status::Error("ATTACHED FILES ARE NOT ALLOWED IN THIS CONFERENCE");
@@ -346,10 +345,9 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
     if (attachment.problem == AttachmentProblem::kNoFreeName) {
       std::string stem = AttachmentStem(settings.attachFile);
       run.state.refusalDetail = "the attachment directory " +
-                                HostPathText(files, conference.attachmentDir) +
-                                " of conference " + std::to_string(number) +
-                                " holds every name from " + stem + ".000 to " + stem +
-                                ".999; attach the file under another name";
+                                HostPathText(files, conference.attachmentDir) + " of conference " +
+                                std::to_string(number) + " holds every name from " + stem +
+                                ".000 to " + stem + ".999; attach the file under another name";
       return Status::Error("ALL NAMES " + stem + ".000 TO " + stem + ".999 ARE TAKEN (" +
                            conference.attachmentDir + ")");
     }

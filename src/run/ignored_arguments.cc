@@ -10,8 +10,8 @@ namespace quill {
 namespace {
 
 // The program's long options, each written with two hyphens.
-constexpr std::string_view kLongOptions[] = {"utf8",  "ansi", "html", "dry-run", "quiet",
-                                             "once",  "json", "help", "version"};
+constexpr std::string_view kLongOptions[] = {"utf8", "ansi", "html", "dry-run", "quiet",
+                                             "once", "json", "help", "version"};
 
 // The long option that `token` spells with one hyphen in place of two, the
 // quotes the host adaptation put around an option's value left out
@@ -55,10 +55,10 @@ std::vector<std::string> IgnoredArgumentLines(const Run& run, const CommandToken
     }
   }
   if (!ignored.empty()) {
-    const std::string file = run.settings.mode == "I" ? "one text file or @list" : "one output file";
+    const std::string file =
+        run.settings.mode == "I" ? "one text file or @list" : "one output file";
     lines.push_back("ignored: " + ignored + " (mode " + run.settings.mode +
-                    " takes each of its own options once, and " + file +
-                    "; see quillpcb --help)");
+                    " takes each of its own options once, and " + file + "; see quillpcb --help)");
   }
   for (const TakenOption& option : taken) {
     // Only an option of one letter can take a long option's name whole.

@@ -59,23 +59,24 @@ class OptionTokens {
   // `typed_token` receives the whole token as typed.
   void Rest(std::string_view name, size_t min_length, std::string& field,
             std::string* typed_token = nullptr) {
-    TakeFirst(name, false,
-              [&](std::string_view token) { return HasPrefix(token, name, min_length); },
-              [&](const Token& token) {
-                field = token.upper.substr(name.size());
-                if (typed_token != nullptr) *typed_token = token.typed;
-              });
+    TakeFirst(
+        name, false, [&](std::string_view token) { return HasPrefix(token, name, min_length); },
+        [&](const Token& token) {
+          field = token.upper.substr(name.size());
+          if (typed_token != nullptr) *typed_token = token.typed;
+        });
   }
 
   // An option whose value stands between the two characters that follow the
   // name and the last character (meant to be quotes, not verified).
   void Quoted(std::string_view name, std::string& field, std::string* typed_field = nullptr) {
-    TakeFirst(name, false,
-              [&](std::string_view token) { return HasPrefix(token, name, name.size() + 2); },
-              [&](const Token& token) {
-                field = QuotedValue(token.upper, name);
-                if (typed_field != nullptr) *typed_field = QuotedValue(token.typed, name);
-              });
+    TakeFirst(
+        name, false,
+        [&](std::string_view token) { return HasPrefix(token, name, name.size() + 2); },
+        [&](const Token& token) {
+          field = QuotedValue(token.upper, name);
+          if (typed_field != nullptr) *typed_field = QuotedValue(token.typed, name);
+        });
   }
 
   // A name filter of mode O: the quoted name, or with the bare option name
@@ -95,14 +96,15 @@ class OptionTokens {
 
   // A flag taken by the first token that begins with its name.
   bool FlagPrefix(std::string_view name) {
-    return TakeFirst(name, true, [&](std::string_view token) { return token.starts_with(name); },
-                     [](const Token&) {});
+    return TakeFirst(
+        name, true, [&](std::string_view token) { return token.starts_with(name); },
+        [](const Token&) {});
   }
 
   // A flag taken only by the token that is exactly its name.
   bool FlagExact(std::string_view name) {
-    return TakeFirst(name, true, [&](std::string_view token) { return token == name; },
-                     [](const Token&) {});
+    return TakeFirst(
+        name, true, [&](std::string_view token) { return token == name; }, [](const Token&) {});
   }
 
   // The file argument: the first token that is neither an option nor taken;
@@ -233,8 +235,9 @@ struct OutputFormFlags {
 OutputForm ChooseOutputForm(Run& run, const OutputFormFlags& flags) {
   if (flags.utf8 + flags.ansi + flags.html > 1) {
     std::string given;
-    for (const auto& [flag, name] : {std::pair{flags.utf8, "--utf8"}, std::pair{flags.ansi, "--ansi"},
-                                     std::pair{flags.html, "--html"}}) {
+    for (const auto& [flag, name] :
+         {std::pair{flags.utf8, "--utf8"}, std::pair{flags.ansi, "--ansi"},
+          std::pair{flags.html, "--html"}}) {
       if (flag) given += (given.empty() ? "" : " and ") + std::string(name);
     }
     run.state.refusalDetail = given + " were given; give one of them";
@@ -266,11 +269,11 @@ void ParseExportOptions(Run& run, OptionTokens& tokens) {
   const std::string bare_name = s.userName.empty() ? std::string("SYSOP") : s.userName;
   tokens.NameFilter("-F", bare_name, s.fromFilter, s.fromIsUserName);
   tokens.NameFilter("-T", bare_name, s.toFilter, s.toIsUserName);
-  tokens.TakeFirst("-SET", false, [](std::string_view token) { return token.starts_with("-SET"); },
-                   [&](const Token& token) {
-                     s.setPointers =
-                         token.upper == "-SET" ? std::string("SET") : token.upper.substr(4);
-                   });
+  tokens.TakeFirst(
+      "-SET", false, [](std::string_view token) { return token.starts_with("-SET"); },
+      [&](const Token& token) {
+        s.setPointers = token.upper == "-SET" ? std::string("SET") : token.upper.substr(4);
+      });
   s.longHeader = tokens.FlagExact("-LONG");
   s.readBackward = tokens.FlagExact("-L");
   tokens.Quoted("-Z", s.archiverCommand, &s.archiverCommandTyped);

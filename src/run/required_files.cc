@@ -15,13 +15,12 @@ Status RequireUserRecord(Run& run, int32_t r, std::string_view userName) {
     case UserRecordState::kReadable:
       return Status();
     case UserRecordState::kFileUnreadable: {
-      const std::string hint = RelativeConfigPathHint(run.host.environment, files, run.config,
-                                                      path, kUsersFileLine);
-      run.state.refusalDetail = DescribeUnreadableFile(files, path) + "; the record of " +
-                                std::string(userName) + " is needed, and " +
-                                (hint.empty() ? "the users file is named on line 29 of " +
-                                                    run.config.configPath
-                                              : hint);
+      const std::string hint =
+          RelativeConfigPathHint(run.host.environment, files, run.config, path, kUsersFileLine);
+      run.state.refusalDetail =
+          DescribeUnreadableFile(files, path) + "; the record of " + std::string(userName) +
+          " is needed, and " +
+          (hint.empty() ? "the users file is named on line 29 of " + run.config.configPath : hint);
       return Status::Error("CANNOT LOCATE USERS FILE " + path);
     }
     case UserRecordState::kMissing:

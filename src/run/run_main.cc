@@ -87,9 +87,8 @@ void ReadBbsConfiguration(Run& run) {
   NormalizeConfigPaths(config);
   const std::string conferenceFile = config.conferenceNamesFile + ".@@@";
   if (!FileExistsNotEmpty(files, conferenceFile)) {
-    const std::string hint = RelativeConfigPathHint(run.host.environment, files, config,
-                                                    config.conferenceNamesFile,
-                                                    kConferenceNamesLine);
+    const std::string hint = RelativeConfigPathHint(
+        run.host.environment, files, config, config.conferenceNamesFile, kConferenceNamesLine);
     run.state.refusalDetail =
         DescribeUnreadableFile(files, conferenceFile) + "; " +
         (hint.empty() ? "the conference file is named on line 31 of " + config.configPath : hint);
@@ -186,7 +185,7 @@ void WriteProblemLines(Run& run, std::string_view refusal) {
     WriteProblemLine(run.host.errors, note, "");
   }
   std::string said;
-  for (const auto& [message, hostDetail] : run.state.loggedProblems) said += hostDetail;
+  for (const auto& [message, hostDetail] : run.state.loggedProblems) said += message + hostDetail;
   WriteLoggedProblems(run);
   const std::string& detail = run.state.refusalDetail;
   if (!refusal.empty()) {

@@ -272,8 +272,7 @@ TEST_F(RunMainTest, RefusalIsNotRepeatedOnTheScreensTerminal) {
   EXPECT_NE(Screen().find("CANNOT LOCATE FILE PCBOARD.DAT!"), std::string::npos);
   EXPECT_EQ(host_.errors.str(),
             "quillpcb: PCBDAT is not set, and there is no pcboard.dat in the current directory " +
-                dir_.path() +
-                "; set PCBDAT to the path of PCBOARD.DAT or give -X<path>\n");
+                dir_.path() + "; set PCBDAT to the path of PCBOARD.DAT or give -X<path>\n");
   host_.errors.str("");
   WriteBbs();
   recorded.then = LogThenEndOnScreen;

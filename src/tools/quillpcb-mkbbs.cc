@@ -134,8 +134,8 @@ int main(int argc, char** argv) {
     return kExitFailed;
   }
   if (!fs::create_directories(root, error) && error) {
-    std::cerr << "quillpcb-mkbbs: cannot create " << Shown(root.string()) << ": "
-              << error.message() << "; give a directory that can be created\n";
+    std::cerr << "quillpcb-mkbbs: cannot create " << Shown(root.string()) << ": " << error.message()
+              << "; give a directory that can be created\n";
     return kExitFailed;
   }
   try {
