@@ -264,7 +264,8 @@ TEST_F(HostileFilesTest, ControlCharactersOfFilesAndArgumentsAreShownNeverSent) 
   const std::string visibleBase = base.substr(0, base.size() - hostile.size()) + shown;
   EXPECT_TRUE(Contains(Log(), "Syntax used: QUILLPCB O -C1 -MALL -TS\"^[[2J\" OUT.TXT\r\n"))
       << Log();
-  EXPECT_TRUE(Contains(Log(), "Conference number 1: " + visibleBase + ".idx could not be read ("))
+  EXPECT_TRUE(
+      Contains(Log(), "Conference number 1: " + visibleBase + ".idx could not be read ("))
       << Log();
   EXPECT_TRUE(Contains(Errors(), "quillpcb: Conference number 1: " + visibleBase)) << Errors();
 
