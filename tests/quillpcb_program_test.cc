@@ -169,8 +169,13 @@ TEST(RefusalLinesTest, EachNamesItsValueAndTheNextStep) {
   BbsTree bbs(
       drive,
       BbsSpec{
-          .conferences = {{.name = "MAIN", .messages = {{.lines = {"HI"}}}}, {.name = "SECOND"}},
-          .users = {{.name = "SYSOP", .flagSet5 = {0, 1}}, {.name = "JOHN DOE", .flagSet5 = {0}}},
+          .conferences = {{.name = "MAIN", .messages = {{.lines = {"HI"}}}},
+                          {.name = "SECOND"},
+                          {.name = "NEWS", .readOnly = 1}},
+          // MARY is locked out of conference 0.
+          .users = {{.name = "SYSOP", .flagSet5 = {0, 1, 2}},
+                    {.name = "JOHN DOE", .flagSet5 = {0}},
+                    {.name = "MARY", .flagSet4 = {0}, .flagSet5 = {0}}},
           .drive = 'C',
       });
   std::map<std::string, std::string> relative = bbs.environment();
@@ -199,7 +204,7 @@ TEST(RefusalLinesTest, EachNamesItsValueAndTheNextStep) {
        bbs.environment(),
        2,
        "quillpcb: INVALID CONFERENCE NUMBER: conference 5 is not in " + bbs.MainConferenceFile() +
-           ": the BBS has 2 conferences, numbered 0 to 1; give -C one of them\n"},
+           ": the BBS has 3 conferences, numbered 0 to 2; give -C one of them\n"},
       {{"I", "-C1", "-TJOHN DOE", "NOTE.TXT"},
        bbs.environment(),
        2,
@@ -208,6 +213,24 @@ TEST(RefusalLinesTest, EachNamesItsValueAndTheNextStep) {
            bbs.UsersFile() +
            ") has not selected conference 1 for scanning; give -T another addressee or -C "
            "another conference, or have the user select it on the BBS\n"},
+      {{"I", "-C0", "-TMARY", "NOTE.TXT"},
+       bbs.environment(),
+       2,
+       "quillpcb: USER IS LOCKED OUT FROM THIS CONFERENCE: the addressee MARY (-T, record 3 of " +
+           bbs.UsersFile() +
+           ") is locked out of conference 0; give -T another addressee or -C another "
+           "conference\n"},
+      {{"I", "-C2", "NOTE.TXT"},
+       bbs.environment(),
+       2,
+       "quillpcb: CONFERENCE IS READ-ONLY: conference 2 (NEWS) is read-only on the BBS; give -C "
+       "another conference\n"},
+      {{"O", "-C0", "-MA", "OUT.TXT"},
+       bbs.environment(),
+       2,
+       "quillpcb: INVALID MESSAGE PARAMETER: -MA is no message selection; give -MS (the new "
+       "messages), -MALL, -ML<count> (the last ones), -MN<mmddyy> (those since a date) or "
+       "message numbers such as -M1;3-5\n"},
       {{"O", "-C0", "-MALL", "-UFOO", "OUT.TXT"},
        bbs.environment(),
        2,
@@ -217,8 +240,8 @@ TEST(RefusalLinesTest, EachNamesItsValueAndTheNextStep) {
       {{"O", "-C7", "-MALL", "OUT.TXT"},
        bbs.environment(),
        1,
-       "quillpcb: Conference number 7 is not defined yet: the BBS has 2 conferences, numbered 0 "
-       "to 1; give -C conferences the BBS has\n"},
+       "quillpcb: Conference number 7 is not defined yet: the BBS has 3 conferences, numbered 0 "
+       "to 2; give -C conferences the BBS has\n"},
       {{"O", "-C0", "-MALL", "/dev/full"},
        bbs.environment(),
        1,

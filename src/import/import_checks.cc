@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bbs/bbs_files.h"
+#include "bbs/field_text.h"
 #include "bbs/reading_state.h"
 #include "bbs/users.h"
 #include "import/attachments.h"
@@ -323,7 +324,7 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
   }
   values.echo = settings.echo || conference.forceEcho() != 0;
   const std::string named =
-      "conference " + std::to_string(number) + " (" + std::string(conference.name()) + ")";
+      "conference " + std::to_string(number) + " (" + FieldText(conference.name()) + ")";
   if (conference.readOnly() != 0) {
     run.state.refusalDetail = named + " is read-only on the BBS; give -C another conference";
     return Status::Error("CONFERENCE IS READ-ONLY");
