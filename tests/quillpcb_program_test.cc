@@ -166,18 +166,16 @@ TEST(RefusalLinesTest, EachNamesItsValueAndTheNextStep) {
   const std::string work = tree.Join("work");
   std::filesystem::create_directories(work);
   WriteHostFile(work + "/NOTE.TXT", "A NOTE\r\n");
-  BbsTree bbs(
-      drive,
-      BbsSpec{
-          .conferences = {{.name = "MAIN", .messages = {{.lines = {"HI"}}}},
-                          {.name = "SECOND"},
-                          {.name = "NEWS", .readOnly = 1}},
-          // MARY is locked out of conference 0.
-          .users = {{.name = "SYSOP", .flagSet5 = {0, 1, 2}},
-                    {.name = "JOHN DOE", .flagSet5 = {0}},
-                    {.name = "MARY", .flagSet4 = {0}, .flagSet5 = {0}}},
-          .drive = 'C',
-      });
+  BbsTree bbs(drive, BbsSpec{
+                         .conferences = {{.name = "MAIN", .messages = {{.lines = {"HI"}}}},
+                                         {.name = "SECOND"},
+                                         {.name = "NEWS", .readOnly = 1}},
+                         // MARY is locked out of conference 0.
+                         .users = {{.name = "SYSOP", .flagSet5 = {0, 1, 2}},
+                                   {.name = "JOHN DOE", .flagSet5 = {0}},
+                                   {.name = "MARY", .flagSet4 = {0}, .flagSet5 = {0}}},
+                         .drive = 'C',
+                     });
   std::map<std::string, std::string> relative = bbs.environment();
   // Line 31 names the conference file relative to the BBS's home directory.
   std::filesystem::create_directories(tree.Join("relative"));
