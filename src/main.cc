@@ -38,10 +38,5 @@ int main(int argc, char** argv) {
   // The run is complete: a signal from now on must not end the program
   // while its handlers are taken down, nor change its exit status.
   signals.HoldUntilExit();
-  // The file system only remembers the drives without mapping; saying which
-  // variable to set is the program's part.
-  for (char drive : host_files.UnmappedDrives()) {
-    std::cerr << "quillpcb: " << quill::UnmappedDriveHint(drive) << "\n";
-  }
   return status;
 }

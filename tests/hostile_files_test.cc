@@ -435,7 +435,13 @@ TEST_F(HostileFilesTest, NothingDoneIsNotSuccess) {
     FreshHost();
     EXPECT_EQ(Run(c.commandLine), kExitItemErrorsLogged);
     EXPECT_TRUE(Contains(Log(), std::string(c.logLine) + "\r\n")) << Log();
-    EXPECT_TRUE(Contains(Errors(), std::string("quillpcb: ") + c.logLine)) << Errors();
+    // Standard error also says what the BBS has.
+    std::string line = c.logLine;
+    line.pop_back();
+    EXPECT_TRUE(Contains(Errors(), "quillpcb: " + line +
+                                       ": the BBS has 7 conferences, numbered 0 to 6; give -C "
+                                       "conferences the BBS has\n"))
+        << Errors();
   }
   for (const char* list : {"99", "32767"}) {
     EXPECT_EQ(Check({.conferenceLists = {list}}), 1);

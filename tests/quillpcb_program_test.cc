@@ -149,10 +149,174 @@ TEST_F(QuillpcbProgramTest, RefusalsSayOnStandardErrorWhatWasTriedAndHowToFixIt)
   // An input file on a drive without mapping.
   outcome = Quillpcb(Outside(), {"I", "-C0", "D:\\TEXT.TXT"});
   EXPECT_EQ(outcome.exitStatus, 2);
-  const std::string hint = "drive D: is not mapped to a host directory; set QUILLPCB_DRIVE_D\n";
+  // The drive is named once, on the refusal's line.
   EXPECT_EQ(outcome.output,
-            "quillpcb: UNABLE TO LOCATE MESSAGE INPUT FILE OR FILE EMPTY: " + hint +
-                "quillpcb: " + hint);
+            "quillpcb: UNABLE TO LOCATE MESSAGE INPUT FILE OR FILE EMPTY: drive D: is not mapped "
+            "to a host directory; set QUILLPCB_DRIVE_D\n");
+}
+
+// Each refusal and logged problem names on standard error the value it
+// refused and what to change: the conference and how many the BBS has, the
+// user and the conference, the index a name was looked up in, the system's
+// error for an output that cannot be written, and the variables a relative
+// path or a drive letter needs.
+TEST(RefusalLinesTest, EachNamesItsValueAndTheNextStep) {
+  TempDir tree;
+  const std::string drive = tree.Join("c");
+  const std::string work = tree.Join("work");
+  std::filesystem::create_directories(work);
+  WriteHostFile(work + "/NOTE.TXT", "A NOTE\r\n");
+  BbsTree bbs(drive, BbsSpec{
+                         .conferences = {{.name = "MAIN", .messages = {{.lines = {"HI"}}}},
+                                         {.name = "SECOND"},
+                                         {.name = "NEWS", .readOnly = 1}},
+                         // MARY is locked out of conference 0.
+                         .users = {{.name = "SYSOP", .flagSet5 = {0, 1, 2}},
+                                   {.name = "JOHN DOE", .flagSet5 = {0}},
+                                   {.name = "MARY", .flagSet4 = {0}, .flagSet5 = {0}}},
+                         .drive = 'C',
+                     });
+  std::map<std::string, std::string> relative = bbs.environment();
+  // Line 31 names the conference file relative to the BBS's home directory.
+  std::filesystem::create_directories(tree.Join("relative"));
+  std::string config = ReadHostFile(bbs.ConfigFile());
+  const size_t line31 = [&] {
+    size_t at = 0;
+    for (int line = 1; line < 31; ++line) at = config.find("\r\n", at) + 2;
+    return at;
+  }();
+  config.replace(line31, config.find("\r\n", line31) - line31, "PCB\\CNAMES");
+  WriteHostFile(tree.Join("relative/PCBOARD.DAT"), config);
+  relative["PCBDAT"] = tree.Join("relative/PCBOARD.DAT");
+  const std::string setHome =
+      "; set PCBDRIVE and PCBDIR to the BBS's home directory as the BBS has them (such as "
+      "PCBDRIVE=C: and PCBDIR=\\PCB)\n";
+
+  const struct {
+    std::vector<std::string> arguments;
+    std::map<std::string, std::string> environment;
+    int exitStatus;
+    std::string errors;
+  } cases[] = {
+      {{"I", "-C5", "NOTE.TXT"},
+       bbs.environment(),
+       2,
+       "quillpcb: INVALID CONFERENCE NUMBER: conference 5 is not in " + bbs.MainConferenceFile() +
+           ": the BBS has 3 conferences, numbered 0 to 2; give -C one of them\n"},
+      {{"I", "-C1", "-TJOHN DOE", "NOTE.TXT"},
+       bbs.environment(),
+       2,
+       "quillpcb: USER DID NOT SELECT THIS CONFERENCE FOR SCANNING: the addressee JOHN DOE (-T, "
+       "record 2 of " +
+           bbs.UsersFile() +
+           ") has not selected conference 1 for scanning; give -T another addressee or -C "
+           "another conference, or have the user select it on the BBS\n"},
+      {{"I", "-C0", "-TMARY", "NOTE.TXT"},
+       bbs.environment(),
+       2,
+       "quillpcb: USER IS LOCKED OUT FROM THIS CONFERENCE: the addressee MARY (-T, record 3 of " +
+           bbs.UsersFile() +
+           ") is locked out of conference 0; give -T another addressee or -C another "
+           "conference\n"},
+      {{"I", "-C2", "NOTE.TXT"},
+       bbs.environment(),
+       2,
+       "quillpcb: CONFERENCE IS READ-ONLY: conference 2 (NEWS) is read-only on the BBS; give -C "
+       "another conference\n"},
+      {{"O", "-C0", "-MA", "OUT.TXT"},
+       bbs.environment(),
+       2,
+       "quillpcb: INVALID MESSAGE PARAMETER: -MA is no message selection; give -MS (the new "
+       "messages), -MALL, -ML<count> (the last ones), -MN<mmddyy> (those since a date) or "
+       "message numbers such as -M1;3-5\n"},
+      {{"O", "-C0", "-MALL", "-UFOO", "OUT.TXT"},
+       bbs.environment(),
+       2,
+       "quillpcb: 'FOO' IS INVALID USER NAME: FOO is not in the user index " +
+           bbs.UserIndexFile("pcbndx.F") + " of the users file " + bbs.UsersFile() +
+           "; give -U the name of a user as the BBS has it\n"},
+      {{"O", "-C7", "-MALL", "OUT.TXT"},
+       bbs.environment(),
+       1,
+       "quillpcb: Conference number 7 is not defined yet: the BBS has 3 conferences, numbered 0 "
+       "to 2; give -C conferences the BBS has\n"},
+      {{"O", "-C0", "-MALL", "/dev/full"},
+       bbs.environment(),
+       1,
+       "quillpcb: Output file /DEV/FULL could not be written (/dev/full: No space left on "
+       "device): name another output file, or make room where it is\n"},
+      {{"I", "-C0", "NOTE.TXT"},
+       relative,
+       2,
+       "quillpcb: CANNOT LOCATE PCB\\CNAMES.@@@ FILE: PCB/CNAMES.@@@: No such file or "
+       "directory; line 31 of " +
+           relative["PCBDAT"] +
+           " gives PCB\\CNAMES, a path from the BBS's home directory, and neither PCBDRIVE nor "
+           "PCBDIR is set, so it was taken from the current directory " +
+           work + setHome},
+      // One line, which names the variable once.
+      {{"I", "-C0", "NOTE.TXT"},
+       {{"PCBDAT", "C:\\PCB\\PCBOARD.DAT"}},
+       2,
+       "quillpcb: CANNOT LOCATE FILE C:\\PCB\\PCBOARD.DAT: PCBDAT names C:\\PCB\\PCBOARD.DAT, on "
+       "drive C:, which is not mapped to a host directory; set QUILLPCB_DRIVE_C to the "
+       "directory that holds the files of drive C:\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[1] + " " + c.arguments[2]);
+    std::string command = "cd " + QuoteForShell(work) + " && " + BuiltProgramPath("quillpcb");
+    for (const std::string& argument : c.arguments) command += " " + QuoteForShell(argument);
+    const testing::ProgramOutcome outcome =
+        testing::RunProgram("sh -c " + QuoteForShell(command + " 2>&1 >/dev/null"), c.environment);
+    EXPECT_EQ(outcome.exitStatus, c.exitStatus);
+    EXPECT_EQ(outcome.output, c.errors);
+  }
+  // With the home directory set as the line asks, the same line finds the file.
+  relative["PCBDRIVE"] = "C:";
+  relative["PCBDIR"] = "\\";
+  const std::string command = "cd " + QuoteForShell(work) + " && " + BuiltProgramPath("quillpcb") +
+                              " I -C0 NOTE.TXT 2>&1 >/dev/null";
+  EXPECT_EQ(testing::RunProgram("sh -c " + QuoteForShell(command), relative).exitStatus, 0);
+}
+
+// Unknown options and arguments beyond the file are ignored, as the design
+// reads them, but named; a long option typed with one hyphen is named as the
+// option it was read as. The exit status is the run's own.
+TEST_F(QuillpcbProgramTest, IgnoredOptionsAndArgumentsAreNamed) {
+  WriteHostFile(Outside() + "/NOTE.TXT", "A NOTE\r\n");
+  testing::ProgramOutcome outcome =
+      Quillpcb(Outside(), {"O", "-C0", "-MALL", "-LONGG", "--bogus", "OUT.TXT", "EXTRA.TXT"});
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_EQ(outcome.output,
+            "quillpcb: ignored: -LONGG --bogus EXTRA.TXT (mode O takes each of its own options "
+            "once, and one output file; see quillpcb --help)\n");
+  EXPECT_NE(ReadHostFile(Outside() + "/OUT.TXT").find("HI"), std::string::npos);
+  EXPECT_FALSE(HostFileExists(Outside() + "/EXTRA.TXT"));
+
+  outcome = Quillpcb(Outside(), {"I", "-C0", "-q", "NOTE.TXT", "other.txt", "--quiet"});
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_EQ(outcome.output,
+            "quillpcb: ignored: -q other.txt (mode I takes each of its own options once, and "
+            "one text file or @list; see quillpcb --help)\n");
+
+  outcome = Quillpcb(Outside(), {"O", "-C0", "-MALL", "-json", "OUT.TXT"});
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_EQ(outcome.output,
+            "quillpcb: ignored: -json (mode O takes each of its own options once, and one "
+            "output file; see quillpcb --help)\n"
+            "quillpcb: -json is no option of mode O; the long option is --json\n");
+
+  // -utf8 is -U with the user name TF8, whom the BBS does not have.
+  outcome = Quillpcb(Outside(), {"O", "-C0", "-MALL", "-utf8", "OUT.TXT"});
+  EXPECT_EQ(outcome.exitStatus, 2);
+  EXPECT_TRUE(
+      outcome.output.starts_with("quillpcb: -utf8 is read as -U\"TF8\"; the long option is --utf8\n"
+                                 "quillpcb: 'TF8' IS INVALID USER NAME: "))
+      << outcome.output;
+  // -dry-run in mode I is -D, a real run.
+  outcome = Quillpcb(Outside(), {"I", "-C0", "-dry-run", "NOTE.TXT"});
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_EQ(outcome.output, "quillpcb: -dry-run is read as -D; the long option is --dry-run\n");
 }
 
 // To the BBS, which ignores case, a name that differs from one of its files

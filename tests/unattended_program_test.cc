@@ -66,6 +66,13 @@ class UnattendedProgramTest : public ::testing::Test {
 
   std::string Work() const { return tree_.Join("work"); }
 
+  // The rest of the line on standard error for conference 5, which the sample
+  // does not define.
+  std::string NotDefined() const {
+    return ": its record in " + bbs_->MainConferenceFile() +
+           " has no name, so the BBS does not use it; give -C a conference the BBS has\n";
+  }
+
   // Runs quillpcb in the work directory with `arguments`, each an argument
   // of its own, its standard input the output of the shell command `input`
   // (none: /dev/null).
@@ -261,7 +268,7 @@ TEST_F(UnattendedProgramTest, ADryRunChangesNoByteAndNamesTheNumbers) {
   EXPECT_TRUE(problem.err.starts_with("quillpcb: CANNOT LOCATE FILE \\NONE: ")) << problem.err;
   problem = Quillpcb({"I", "-C5", "--dry-run", "first.txt"});
   EXPECT_EQ(problem.status, 1);
-  EXPECT_EQ(problem.err, "quillpcb: Conference number 5 is not defined yet.\n");
+  EXPECT_EQ(problem.err, "quillpcb: Conference number 5 is not defined yet" + NotDefined());
   EXPECT_EQ(Snapshot(tree_.path()), before);
 
   // An export that would move pointers, replace an output file and run an
@@ -301,12 +308,36 @@ TEST_F(UnattendedProgramTest, AQuietRunSaysNothingUnlessSomethingIsWrong) {
   Outcome refused = Quillpcb({"I", "-C05", "--quiet", "report.txt"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.out, "");
-  EXPECT_EQ(refused.err, "quillpcb: INVALID CONFERENCE NUMBER\n");
+  EXPECT_EQ(refused.err,
+            "quillpcb: INVALID CONFERENCE NUMBER: -C05 is no conference number: mode I posts in "
+            "one conference; give -C its number (the BBS has 7 conferences, numbered 0 to 6)\n");
   Outcome logged = Quillpcb({"I", "-C5", "--quiet", "report.txt"});
   EXPECT_EQ(logged.status, 1);
   EXPECT_EQ(logged.out, "");
-  EXPECT_EQ(logged.err, "quillpcb: Conference number 5 is not defined yet.\n");
+  EXPECT_EQ(logged.err, "quillpcb: Conference number 5 is not defined yet" + NotDefined());
   EXPECT_NE(ReadHostFile(Work() + "/quillpcb.log").find("Conference number 5"), std::string::npos);
+}
+
+// After the Done line, the line that names what was posted: a text split in
+// parts is a range; a text --once finds posted before is not "posted".
+TEST_F(UnattendedProgramTest, TheMessagesPostedAreNamedAfterTheDoneLine) {
+  std::string long_text;
+  for (int line = 1; line <= 250; ++line) long_text += "line " + std::to_string(line) + "\n";
+  WriteWork("long.txt", long_text);
+  const int32_t high = Highest(kSampleMainBoard);
+  const Outcome posted = Quillpcb({"I", "-C0", "--once", "long.txt"});
+  EXPECT_EQ(posted.status, 0);
+  const int32_t parts = Highest(kSampleMainBoard) - high;
+  ASSERT_GE(parts, 2);
+  EXPECT_TRUE(posted.out.ends_with("Done!\nPosted " + std::to_string(parts) +
+                                   " message(s) in conference 0: " + std::to_string(high + 1) +
+                                   "-" + std::to_string(high + parts) + "\n"))
+      << posted.out;
+  const Outcome again = Quillpcb({"I", "-C0", "--once", "long.txt"});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_NE(again.out.find("Done!\nNo message posted in conference 0\n"), std::string::npos)
+      << again.out;
+  EXPECT_EQ(posted.err + again.err, "");
 }
 
 TEST_F(UnattendedProgramTest, PostingOnceTwicePostsOnce) {

@@ -11,12 +11,7 @@
 namespace quill {
 namespace {
 
-constexpr int kUserIndexDirLine = 28;
-constexpr int kUsersFileLine = 29;
-constexpr int kConferenceNamesLine = 31;
 constexpr int kMaxMessageLinesLine = 109;
-constexpr int kWorkDirLine = 179;
-constexpr int kUsersInfoFileLine = 180;
 constexpr int kForeignBoardLine = 208;
 constexpr int16_t kUnlimitedMessageLines = 32000;
 
@@ -29,6 +24,24 @@ void LocateConfig(Environment& environment, FileSystem& files, BbsConfig& config
   }
   config.homeDir = environment.Get("PCBDRIVE").value_or("") + environment.Get("PCBDIR").value_or("");
   if (!config.homeDir.empty() && config.homeDir.back() != '\\') config.homeDir.push_back('\\');
+}
+
+std::string RelativeConfigPathHint(Environment& environment, FileSystem& files,
+                                   const BbsConfig& config, std::string_view path, int line) {
+  const bool onDrive = path.size() >= 2 && path[1] == ':';
+  const bool fromRoot = !path.empty() && (path[0] == '\\' || path[0] == '/');
+  if (onDrive || fromRoot) return "";
+  if (!environment.Get("PCBDRIVE").value_or("").empty() ||
+      !environment.Get("PCBDIR").value_or("").empty()) {
+    return "";
+  }
+  return "line " + std::to_string(line) + " of " + config.configPath + " gives " +
+         std::string(path) +
+         ", a path from the BBS's home directory, and neither PCBDRIVE nor PCBDIR is set, so it "
+         "was taken from the current directory " +
+         files.CurrentDirectory() +
+         "; set PCBDRIVE and PCBDIR to the BBS's home directory as the BBS has them (such as "
+         "PCBDRIVE=C: and PCBDIR=\\PCB)";
 }
 
 int ReadConfig(FileSystem& files, BbsConfig& config) {

@@ -64,6 +64,20 @@ void NormalizeConfigPaths(BbsConfig& config);
 // later relative paths (those of the conference records).
 void MakeWorkDirHome(BbsConfig& config);
 
+// The lines of PCBOARD.DAT that name the BBS's files and directories.
+inline constexpr int kUserIndexDirLine = 28;
+inline constexpr int kUsersFileLine = 29;
+inline constexpr int kConferenceNamesLine = 31;
+inline constexpr int kWorkDirLine = 179;
+inline constexpr int kUsersInfoFileLine = 180;
+
+// For a file of the BBS that could not be used, at `path` as taken from line
+// `line` of PCBOARD.DAT: when the path is relative and neither PCBDRIVE nor
+// PCBDIR is set, so that it was taken from the current directory, the words
+// that say so and the variables to set; empty otherwise.
+std::string RelativeConfigPathHint(Environment& environment, FileSystem& files,
+                                   const BbsConfig& config, std::string_view path, int line);
+
 // Resolves a path from the BBS's files against the home directory: ".\x"
 // and plain relative names are placed below it, "..\x" climbs from it, and a
 // path with a drive and root stays as it is.

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,14 +13,41 @@
 #include "bbs/number_list.h"
 #include "check/base_checker.h"
 #include "check/base_repair.h"
+#include "platform/ascii_case.h"
+#include "platform/dos_path_resolver.h"
 #include "platform/file_probes.h"
 #include "platform/system_clock.h"
+#include "platform/system_error_text.h"
 #include "platform/visible_text.h"
 
 namespace quill {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True when `path` lies on a drive without mapping.
+bool OnUnmappedDrive(FileSystem& files, const std::string& path) {
+  const Result<std::string> host_path = files.HostPath(path);
+  return !host_path && host_path.status().kind() == FileError::kUnmappedDrive && path.size() >= 2 &&
+         path[1] == ':';
+}
+
+// Why the file at `path` cannot be used: its host path and the system's
+// error (or that it is empty), or the drive without mapping and the variable
+// to set.
+std::string WhyUnusable(FileSystem& files, const std::string& path) {
+  if (OnUnmappedDrive(files, path)) {
+    const char drive = UpperAsciiLetter(path[0]);
+    const std::string letter = std::string(1, drive) + ":";
+    return "it is on drive " + letter + ", which is not mapped to a host directory; set " +
+           DriveVariableName(drive) + " to the directory that holds the files of drive " + letter;
+  }
+  Result<std::unique_ptr<File>> file = files.Open(path, OpenMode::kRead);
+  const Result<std::string> host_path = files.HostPath(path);
+  const std::string shown = host_path ? *host_path : path;
+  if (file) return shown + ": the file is empty";
+  return shown + ": " + SystemErrorText(file.status());
+}
 
 // The configuration as quillpcb's start-up leaves it; nullopt, with the
 // problem printed, when the BBS cannot be found.
@@ -30,11 +58,18 @@ std::optional<BbsConfig> FindBbs(FileSystem& files, Environment& environment,
   LocateConfig(environment, files, config);
   if (!settings.pcboardDatPath.empty()) config.configPath = settings.pcboardDatPath;
   if (config.configPath.empty()) {
-    print("cannot locate PCBOARD.DAT: set PCBDAT or give -X");
+    print(
+        "cannot locate PCBOARD.DAT: PCBDAT is not set, and there is no pcboard.dat in the "
+        "current directory " +
+        files.CurrentDirectory() + "; set PCBDAT to its path or give -X path");
     return std::nullopt;
   }
   if (!FileExistsNotEmpty(files, config.configPath)) {
-    print("cannot locate " + config.configPath);
+    std::string fix = settings.pcboardDatPath.empty() ? "; set PCBDAT to the path of PCBOARD.DAT"
+                                                      : "; give -X the path of PCBOARD.DAT";
+    if (OnUnmappedDrive(files, config.configPath)) fix.clear();
+    print("cannot locate " + config.configPath + ": " + WhyUnusable(files, config.configPath) +
+          fix);
     return std::nullopt;
   }
   if (const int lines = ReadConfig(files, config); lines < kLastNeededConfigLine) {
@@ -45,7 +80,10 @@ std::optional<BbsConfig> FindBbs(FileSystem& files, Environment& environment,
   NormalizeConfigPaths(config);
   const std::string conferenceFile = config.conferenceNamesFile + ".@@@";
   if (!FileExistsNotEmpty(files, conferenceFile)) {
-    print("cannot locate " + conferenceFile + " (line 31 of " + config.configPath + ")");
+    const std::string hint = RelativeConfigPathHint(
+        environment, files, config, config.conferenceNamesFile, kConferenceNamesLine);
+    print("cannot locate " + conferenceFile + " (line 31 of " + config.configPath +
+          "): " + WhyUnusable(files, conferenceFile) + (hint.empty() ? "" : "; " + hint));
     return std::nullopt;
   }
   const std::optional<ConferenceFileLayout> layout = ReadConferenceFileLayout(files, config);

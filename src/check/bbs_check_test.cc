@@ -136,19 +136,28 @@ TEST_F(BbsCheckTest, DefinedConferenceWithoutBasePath) {
   EXPECT_EQ(lines_, std::vector<std::string>{"conference 3 has no message base path"});
 }
 
+// Each line says where the BBS was looked for, what the system said, and
+// what to set.
 TEST_F(BbsCheckTest, BbsThatCannotBeFound) {
   FakeEnvironment environment;
   EXPECT_EQ(Check(files_, environment, {}), 1);
-  EXPECT_EQ(lines_, std::vector<std::string>{"cannot locate PCBOARD.DAT: set PCBDAT or give -X"});
+  EXPECT_EQ(lines_, std::vector<std::string>{
+                        "cannot locate PCBOARD.DAT: PCBDAT is not set, and there is no "
+                        "pcboard.dat in the current directory " +
+                        files_.CurrentDirectory() + "; set PCBDAT to its path or give -X path"});
 
   EXPECT_EQ(Check(files_, environment, {.pcboardDatPath = "/nonexistent/PCBOARD.DAT"}), 1);
-  EXPECT_EQ(lines_, std::vector<std::string>{"cannot locate /nonexistent/PCBOARD.DAT"});
+  EXPECT_EQ(lines_, std::vector<std::string>{
+                        "cannot locate /nonexistent/PCBOARD.DAT: /nonexistent/PCBOARD.DAT: No "
+                        "such file or directory; give -X the path of PCBOARD.DAT"});
 
   BbsTree bbs(SampleSpec());
   testing::RemoveFile(bbs.MainConferenceFile());
   EXPECT_EQ(Check(files_, bbs, {}), 1);
   EXPECT_EQ(lines_, std::vector<std::string>{"cannot locate " + bbs.BbsPath("PCB\\CNAMES") +
-                                             ".@@@ (line 31 of " + bbs.config().configPath + ")"});
+                                             ".@@@ (line 31 of " + bbs.config().configPath +
+                                             "): " + bbs.root() +
+                                             "/PCB/CNAMES.@@@: No such file or directory"});
 }
 
 TEST(ParseCheckArgumentsTest, OptionsAndLists) {

@@ -86,6 +86,17 @@ TEST(QuillpcbCheckProgramTest, UnusableCommandLine) {
       << outcome.output;
 }
 
+// PCBOARD.DAT on a drive without mapping: one line names the variable to
+// set, on standard output with the other problems, and no second one on
+// standard error.
+TEST(QuillpcbCheckProgramTest, UnmappedDriveNamedOnce) {
+  testing::ProgramOutcome outcome = RunProgram(Check("2>&1"), {{"PCBDAT", "Q:\\PCBOARD.DAT"}});
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(outcome.output,
+            "cannot locate Q:\\PCBOARD.DAT: it is on drive Q:, which is not mapped to a host "
+            "directory; set QUILLPCB_DRIVE_Q to the directory that holds the files of drive Q:\n");
+}
+
 // --repair says what it changed, and the exit status counts the problems
 // left after it.
 TEST(QuillpcbCheckProgramTest, RepairClearsAStaleLockAndLeavesDamageAlone) {

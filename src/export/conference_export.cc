@@ -487,7 +487,8 @@ Status ExportConference(ExportJob& job, int32_t conference, int64_t position) {
   }
   const ConferenceInfo& info = *read;
   if (!info.defined()) {
-    LogError(run, "Conference number " + std::to_string(conference) + " is not defined yet.");
+    LogError(run, "Conference number " + std::to_string(conference) + " is not defined yet.",
+             UndefinedConferenceDetail(files, run.config.conferenceNamesFile + ".@@@"));
     return Status();
   }
   Pass pass;

@@ -19,6 +19,7 @@
 #include "platform/ascii_case.h"
 #include "platform/buffered_writer.h"
 #include "platform/file_identity.h"
+#include "platform/shell.h"
 #include "platform/status.h"
 #include "run/abort.h"
 #include "run/error_log.h"
@@ -46,7 +47,14 @@ Status ListConferences(ExportJob& job, const std::string& conferenceSpec) {
   }
   std::optional<std::vector<NumberRange>> ranges =
       ReadNumberList(conferenceSpec, job.conferenceCount - 1);
-  if (!ranges) return Status::Error("INVALID CONFERENCE NUMBER");
+  if (!ranges) {
+    job.run.state.refusalDetail =
+        "-C" + conferenceSpec +
+        " is no conference list; give -CA (the conferences the user selected for scanning), "
+        "-CALL or numbers such as -C1;3-5 (" +
+        ConferenceCountText(job.conferenceCount) + ")";
+    return Status::Error("INVALID CONFERENCE NUMBER");
+  }
   NumberSelection selection = SelectNumbers(*ranges, job.conferenceCount);
   for (size_t n = 0; n < selection.selected.size(); ++n) {
     if (selection.selected[n]) job.conferences.push_back(static_cast<int32_t>(n));
@@ -58,13 +66,30 @@ Status ListConferences(ExportJob& job, const std::string& conferenceSpec) {
 // Logs the conference numbers asked for beyond the board: nothing was done
 // for them, and the run must not end as if it had been.
 void LogConferencesBeyond(ExportJob& job) {
+  const std::string detail =
+      ConferenceCountText(job.conferenceCount) + "; give -C conferences the BBS has";
   for (const NumberRange& range : job.conferencesBeyond) {
     LogError(job.run,
              range.size() == 1
                  ? "Conference number " + std::to_string(range.first) + " is not defined yet."
                  : "Conference numbers " + std::to_string(range.first) + " to " +
-                       std::to_string(range.last) + " are not defined yet.");
+                       std::to_string(range.last) + " are not defined yet.",
+             detail);
   }
+}
+
+// What is wrong with the -M value `messageSpec`, and the forms it may take.
+std::string MessageSpecHint(const std::string& messageSpec) {
+  const std::string forms =
+      "give -MS (the new messages), -MALL, -ML<count> (the last ones), -MN<mmddyy> (those "
+      "since a date) or message numbers such as -M1;3-5";
+  if (messageSpec.starts_with('L')) {
+    return "-M" + messageSpec + ": L takes a count of messages, such as L10; " + forms;
+  }
+  if (messageSpec.starts_with('N')) {
+    return "-M" + messageSpec + ": N takes a date as mmddyy, such as N010226; " + forms;
+  }
+  return "-M" + messageSpec + " is no message selection; " + forms;
 }
 
 // Refuses an export that needs the users file when it cannot give the
@@ -115,6 +140,7 @@ Status PrepareExport(ExportJob& job) {
       run.state.refusalDetail = DescribeFileFailure(files, problem.message(), problem);
       return Status::Error("CANNOT READ " + problem.message());
     }
+    run.state.refusalDetail = DescribeUnknownUser(run, settings.userName, "-U");
     return Status::Error("'" + settings.userName + "' IS INVALID USER NAME");
   }
   if (Status users = RequireUsersFile(job); !users.ok()) return users;
@@ -133,7 +159,10 @@ Status PrepareExport(ExportJob& job) {
   job.style = HeaderStyleOf(settings.longHeader, settings.noHeader);
 
   Result<MessageSelection> selection = DecodeMessageSelection(settings.messageSpec);
-  if (!selection) return selection.status();
+  if (!selection) {
+    run.state.refusalDetail = MessageSpecHint(settings.messageSpec);
+    return selection.status();
+  }
   job.selection = *selection;
   if (job.selection.form == MessageSelection::Form::kList) {
     // Every conference takes its messages from this one list.
@@ -231,15 +260,20 @@ Status ExportMessages(Run& run) {
     // run as aborted; any other failure leaves the output incomplete: it is
     // left as it is, without the archiver.
     CheckAbort(run);
-    LogError(run, visited.message());
+    LogError(run, visited.message(), "name another output file, or make room where it is");
   } else if (!run.settings.archiverCommand.empty()) {
     int status =
         RunArchiver(run.host, run.settings.archiverCommandTyped, run.settings.outputFileTyped);
     if (status != 0) {
       const std::string& command = run.settings.archiverCommandTyped;
-      LogError(run, status < 0 ? "Archiver " + command + " could not be run."
-                               : "Archiver " + command + " ended with status " +
-                                     std::to_string(status) + ".");
+      // What the shell ran, to try by hand.
+      LogError(run,
+               status < 0
+                   ? "Archiver " + command + " could not be run."
+                   : "Archiver " + command + " ended with status " + std::to_string(status) + ".",
+               "-Z runs it through /bin/sh -c as " + command + " " +
+                   QuoteForShell(HostPathText(run.host.files, run.settings.outputFileTyped)) +
+                   "; the output file is left as written");
     }
   }
   ShowDoneLine(run.host.console, run.progress, static_cast<int32_t>(job.conferenceTotal),

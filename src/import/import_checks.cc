@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bbs/bbs_files.h"
+#include "bbs/field_text.h"
 #include "bbs/reading_state.h"
 #include "bbs/users.h"
 #include "import/attachments.h"
@@ -45,6 +46,18 @@ bool ConferenceInFile(FileSystem& files, const BbsConfig& config, int32_t number
          (int64_t{number} + 1) * MainRecordLength(**file);
 }
 
+// Why the list `listFile` names no file to post: the first of the files it
+// names, and why it cannot be read.
+std::string NoTextInList(FileSystem& files, const std::string& listFile,
+                         const std::vector<std::string>& inputFiles) {
+  const std::string list = HostPathText(files, listFile);
+  if (inputFiles.empty()) return list + " names no file";
+  const std::string why = DescribeUnreadableFile(files, inputFiles.front());
+  if (inputFiles.size() == 1) return "the one file that " + list + " names holds no text: " + why;
+  return "none of the " + std::to_string(inputFiles.size()) + " files that " + list +
+         " names holds text; the first: " + why;
+}
+
 // The input files: the one file named, or every file an "@" list names
 // (blank lines left out); a failure is the refusal. A listed file that is
 // missing or empty stays in the list, so that the import logs it at its turn;
@@ -82,9 +95,11 @@ Result<std::vector<std::string>> ListInputFiles(Run& run) {
     inputFiles.push_back(line);
   }
   if (reader.failed()) {
+    run.state.refusalDetail = DescribeFileError(files, listFile, list->errorNumber());
     return Status::Error("CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")");
   }
   if (!anyUsable) {
+    run.state.refusalDetail = NoTextInList(files, listFile, inputFiles);
     return Status::Error("INVALID MESSAGE FILE(S) SELECTED (" + listFile + ")");
   }
   return inputFiles;
@@ -127,6 +142,7 @@ Result<std::string> BuildTaglineText(Run& run) {
     }
   }
   if (file == nullptr) {
+    run.state.refusalDetail = DescribeUnreadableFile(run.host.files, tagFile);
     return Status::Error("CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")");
   }
   LineReader reader(*file,
@@ -138,6 +154,9 @@ Result<std::string> BuildTaglineText(Run& run) {
     text += separator;
   }
   if (reader.failed() || text.empty()) {
+    run.state.refusalDetail =
+        reader.failed() ? DescribeFileError(run.host.files, tagFile, file->errorNumber())
+                        : HostPathText(run.host.files, tagFile) + ": the file holds no line";
     return Status::Error("CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")");
   }
   LogReplacedCharacters(run, tagFile, reader.replaced());
@@ -179,7 +198,11 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
   FileSystem& files = run.host.files;
   ImportPlan plan;
 
-  if (settings.conferenceSpec.empty()) return Status::Error("CONFERENCE NUMBER(S) IS MISSING");
+  if (settings.conferenceSpec.empty()) {
+    run.state.refusalDetail = "give -C and the number of the conference to post in (" +
+                              ConferenceCountText(CountConferences(files, run.config)) + ")";
+    return Status::Error("CONFERENCE NUMBER(S) IS MISSING");
+  }
   if (settings.tagline.starts_with('@') &&
       !FileExistsNotEmpty(files, std::string_view(settings.tagline).substr(1))) {
     run.state.refusalDetail = DescribeUnreadableFile(files, settings.tagline.substr(1));
@@ -187,16 +210,23 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
                          "'OR FILE EMPTY");
   }
   const int32_t number = RoundToInt32(ReadDecimal(settings.conferenceSpec));
-  if (std::to_string(number) != settings.conferenceSpec) {
+  if (std::to_string(number) != settings.conferenceSpec || number < 0) {
+    run.state.refusalDetail = "-C" + settings.conferenceSpec +
+                              " is no conference number: mode I posts in one conference; give -C "
+                              "its number (" +
+                              ConferenceCountText(CountConferences(files, run.config)) + ")";
     return Status::Error(std::string(kInvalidConference));
   }
-  if (number < 0) return Status::Error(std::string(kInvalidConference));
   const std::string conferenceFile = run.config.conferenceNamesFile + ".@@@";
   if (!ConferenceInFile(files, run.config, number)) {
     if (const Status problem = ReadProblem(files, conferenceFile); !problem.ok()) {
       run.state.refusalDetail = DescribeFileFailure(files, conferenceFile, problem);
       return Status::Error("CANNOT READ " + conferenceFile);
     }
+    run.state.refusalDetail = "conference " + std::to_string(number) + " is not in " +
+                              HostPathText(files, conferenceFile) + ": " +
+                              ConferenceCountText(CountConferences(files, run.config)) +
+                              "; give -C one of them";
     return Status::Error(std::string(kInvalidConference));
   }
   Result<int32_t> conferenceCount = TryCountConferences(files, run.config);
@@ -236,8 +266,19 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
       return Status::Error("CANNOT READ THE CONFERENCE FLAGS OF " + settings.toName);
     }
     const ConferenceFlagBits& flags = *read;
-    if (!flags.set5) return Status::Error("USER DID NOT SELECT THIS CONFERENCE FOR SCANNING");
+    const std::string addressee = "the addressee " + settings.toName + " (-T, record " +
+                                  std::to_string(plan.addressee) + " of " +
+                                  HostPathText(files, run.config.usersFile) + ")";
+    const std::string elsewhere = "give -T another addressee or -C another conference";
+    if (!flags.set5) {
+      run.state.refusalDetail = addressee + " has not selected conference " +
+                                std::to_string(number) + " for scanning; " + elsewhere +
+                                ", or have the user select it on the BBS";
+      return Status::Error("USER DID NOT SELECT THIS CONFERENCE FOR SCANNING");
+    }
     if (flags.lockedOut()) {
+      run.state.refusalDetail =
+          addressee + " is locked out of conference " + std::to_string(number) + "; " + elsewhere;
       return Status::Error("USER IS LOCKED OUT FROM THIS CONFERENCE");
     }
   }
@@ -247,10 +288,19 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
   plan.taglineText = std::move(*taglineText);
   plan.taglineLines = CountLineSeparators(plan.taglineText, run.config.lineSeparator);
   if (plan.taglineText.size() > MaxTaglineLength()) {
+    run.state.refusalDetail = "the tagline of -I" + settings.tagline + " holds more than " +
+                              std::to_string(MaxTaglineLength()) +
+                              " bytes, the most a message carries beside its text; give a "
+                              "shorter tagline";
     return Status::Error("TAGLINE TOO LONG FOR A MESSAGE");
   }
   if (!plan.taglineText.empty() &&
       !TaglineLeavesRoom(run.config.maxMessageLines, plan.taglineLines)) {
+    run.state.refusalDetail = "line 109 of " + run.config.configPath + " allows " +
+                              std::to_string(run.config.maxMessageLines) +
+                              " lines in a message, and the tagline of -I" + settings.tagline +
+                              " takes " + std::to_string(plan.taglineLines) +
+                              "; give a shorter tagline";
     return Status::Error("TAGLINE OF " + std::to_string(plan.taglineLines) +
                          " LINES LEAVES NO ROOM IN A MESSAGE OF " +
                          std::to_string(run.config.maxMessageLines) + " LINES");
@@ -264,7 +314,8 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
   }
   plan.conference = std::move(*conferenceRead);
   if (!plan.conference.defined()) {
-    LogError(run, "Conference number " + std::to_string(number) + " is not defined yet.");
+    LogError(run, "Conference number " + std::to_string(number) + " is not defined yet.",
+             UndefinedConferenceDetail(files, conferenceFile));
     return std::optional<ImportPlan>();
   }
   const ConferenceInfo& conference = plan.conference;
@@ -272,8 +323,16 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
     return own;
   }
   values.echo = settings.echo || conference.forceEcho() != 0;
-  if (conference.readOnly() != 0) return Status::Error("CONFERENCE IS READ-ONLY");
+  const std::string named =
+      "conference " + std::to_string(number) + " (" + FieldText(conference.name()) + ")";
+  if (conference.readOnly() != 0) {
+    run.state.refusalDetail = named + " is read-only on the BBS; give -C another conference";
+    return Status::Error("CONFERENCE IS READ-ONLY");
+  }
   if (conference.conferenceType() > 0 && !settings.attachFile.empty()) {
+    run.state.refusalDetail = named + " is of type " + std::to_string(conference.conferenceType()) +
+                              ", not a local conference, and carries no attached file; leave "
+                              "out -A or give -C another conference";
     return Status::Error("ATTACHED FILES ARE NOT ALLOWED IN THIS CONFERENCE");
   }
   if (!settings.attachFile.empty()) {
@@ -286,6 +345,10 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
     }
     if (attachment.problem == AttachmentProblem::kNoFreeName) {
       std::string stem = AttachmentStem(settings.attachFile);
+      run.state.refusalDetail = "the attachment directory " +
+                                HostPathText(files, conference.attachmentDir) + " of conference " +
+                                std::to_string(number) + " holds every name from " + stem +
+                                ".000 to " + stem + ".999; attach the file under another name";
       return Status::Error("ALL NAMES " + stem + ".000 TO " + stem + ".999 ARE TAKEN (" +
                            conference.attachmentDir + ")");
     }
@@ -300,6 +363,11 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
     }
   }
   if (IndexIsFull(files, conference)) {
+    run.state.refusalDetail = HostPathText(files, IndexPath(conference.messageBasePath)) +
+                              " holds " + std::to_string(kMaxIndexRecords) +
+                              " index records, the most an index can; have the BBS pack or "
+                              "renumber conference " +
+                              std::to_string(number) + ", or give -C another conference";
     return Status::Error("MESSAGE INDEX IS FULL (" + IndexPath(conference.messageBasePath) + ")");
   }
 

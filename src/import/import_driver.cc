@@ -13,11 +13,13 @@
 #include "import/message_composer.h"
 #include "import/part_header.h"
 #include "import/posted_before.h"
+#include "import/posted_line.h"
 #include "import/replaced_characters.h"
 #include "import/short_name.h"
 #include "msgbase/line_separator.h"
 #include "platform/ascii_case.h"
 #include "platform/standard_input_files.h"
+#include "platform/text_colors.h"
 #include "run/abort.h"
 #include "run/error_log.h"
 #include "run/problem_report.h"
@@ -92,6 +94,8 @@ class Importer {
   // Forces what the run appended to the disk; a failure is logged.
   void Flush();
   int32_t messagesWritten() const { return messagesWritten_; }
+  // The numbers of the messages posted, in the order posted.
+  const std::vector<int32_t>& postedNumbers() const { return postedNumbers_; }
 
  private:
   FileOutcome ImportFile(const std::string& path);
@@ -118,6 +122,7 @@ class Importer {
   // every part find it at once.
   const std::string basePath_;
   int32_t messagesWritten_ = 0;
+  std::vector<int32_t> postedNumbers_;
   std::string markProblemLogged_;
 };
 
@@ -175,9 +180,10 @@ FileOutcome Importer::ImportFile(const std::string& path) {
       return FileOutcome::kDone;
     }
     if (status == ComposeStatus::kTooManyParts) {
-      LogError(run_, "Text file " + path + " is too long: its first " +
-                         std::to_string(file.partsWritten) +
-                         " message(s) were imported, the rest not.");
+      LogError(run_,
+               "Text file " + path + " is too long: its first " +
+                   std::to_string(file.partsWritten) + " message(s) were imported, the rest not.",
+               "split the rest of the text into files of their own");
       return FileOutcome::kDone;
     }
     if (status == ComposeStatus::kNoRoom) return Stop(NoRoomFailure(path));
@@ -261,6 +267,7 @@ FileOutcome Importer::PostPart(TextFile& file, int16_t partNumber, std::string& 
     return Stop(AppendFailure(result, path));
   }
   ++messagesWritten_;
+  postedNumbers_.push_back(result->messageNumber);
   ++file.partsWritten;
   ReportOf(run_).PartPosted(
       {conference.number, result->messageNumber, partNumber, lines, values.toName, values.fromName,
@@ -359,6 +366,12 @@ Status ImportMessages(Run& run) {
     ReplaceStatusLine(run.host.console, run.progress,
                       ProcessedLine("Stopped!", 1, importer.messagesWritten()));
   }
+  // The closing line says only that the run is over: which messages are new
+  // is what the sysop wants to know next (to read them on the BBS, to quote
+  // them). A console that shows nothing (--quiet, --json, a dry run's own
+  // lines) leaves it out.
+  run.host.console.SetColor(kLightGrey, kBlack);
+  run.host.console.WriteLine(PostedLine(plan->conference.number, importer.postedNumbers()));
   return Status();
 }
 

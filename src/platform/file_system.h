@@ -116,6 +116,10 @@ class FileSystem {
   // written). Ok, or the failure such an open would meet. By default ok, for
   // file systems that refuse no write.
   virtual Status CheckWritable(std::string_view /*path*/) { return Status(); }
+  // The letters of the drives without mapping that paths have named so far,
+  // in the order they were first met, for the run to say which variable to
+  // set. By default none, for file systems without drives.
+  virtual std::string UnmappedDrives() const { return ""; }
 };
 
 }  // namespace quill

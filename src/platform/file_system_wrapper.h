@@ -30,6 +30,7 @@ class FileSystemWrapper : public FileSystem {
     return target_.HostNamePath(host_name);
   }
   Status CheckWritable(std::string_view path) override { return target_.CheckWritable(path); }
+  std::string UnmappedDrives() const override { return target_.UnmappedDrives(); }
 
  protected:
   FileSystem& target() const { return target_; }

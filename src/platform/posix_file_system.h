@@ -36,9 +36,7 @@ class PosixFileSystem : public FileSystem {
   // would meet it: its type and the permissions (access(2)) of this process.
   Status CheckWritable(std::string_view path) override;
 
-  // The letters of the drives without mapping that paths have named, in the
-  // order they were first met.
-  const std::string& UnmappedDrives() const { return unmapped_drives_; }
+  std::string UnmappedDrives() const override { return unmapped_drives_; }
 
  private:
   DosPathResolver resolver_;

@@ -8,6 +8,7 @@
 #include "platform/ascii_case.h"
 #include "platform/file_probes.h"
 #include "platform/standard_input_files.h"
+#include "run/ignored_arguments.h"
 #include "run/problem_report.h"
 #include "run/show_help.h"
 
@@ -39,12 +40,14 @@ class OptionTokens {
   }
 
   // The first token from token 2 on that passes `test`, replaced by the
-  // marker once `take` has read it. False when no token passes.
+  // marker once `take` has read it for the option `name` (a `flag`). False
+  // when no token passes.
   template <typename Test, typename Take>
-  bool TakeFirst(Test test, Take take) {
+  bool TakeFirst(std::string_view name, bool flag, Test test, Take take) {
     for (size_t i = 1; i < tokens_.tokens.size(); ++i) {
       if (!test(std::string_view(tokens_.tokens[i]))) continue;
       take(Token{tokens_.tokens[i], tokens_.typed[i], padded_[i]});
+      taken_.push_back({std::string(name), tokens_.tokens[i], flag});
       tokens_.tokens[i] = kOptionMarker;
       tokens_.typed[i] = kOptionMarker;
       return true;
@@ -56,21 +59,24 @@ class OptionTokens {
   // `typed_token` receives the whole token as typed.
   void Rest(std::string_view name, size_t min_length, std::string& field,
             std::string* typed_token = nullptr) {
-    TakeFirst([&](std::string_view token) { return HasPrefix(token, name, min_length); },
-              [&](const Token& token) {
-                field = token.upper.substr(name.size());
-                if (typed_token != nullptr) *typed_token = token.typed;
-              });
+    TakeFirst(
+        name, false, [&](std::string_view token) { return HasPrefix(token, name, min_length); },
+        [&](const Token& token) {
+          field = token.upper.substr(name.size());
+          if (typed_token != nullptr) *typed_token = token.typed;
+        });
   }
 
   // An option whose value stands between the two characters that follow the
   // name and the last character (meant to be quotes, not verified).
   void Quoted(std::string_view name, std::string& field, std::string* typed_field = nullptr) {
-    TakeFirst([&](std::string_view token) { return HasPrefix(token, name, name.size() + 2); },
-              [&](const Token& token) {
-                field = QuotedValue(token.upper, name);
-                if (typed_field != nullptr) *typed_field = QuotedValue(token.typed, name);
-              });
+    TakeFirst(
+        name, false,
+        [&](std::string_view token) { return HasPrefix(token, name, name.size() + 2); },
+        [&](const Token& token) {
+          field = QuotedValue(token.upper, name);
+          if (typed_field != nullptr) *typed_field = QuotedValue(token.typed, name);
+        });
   }
 
   // A name filter of mode O: the quoted name, or with the bare option name
@@ -78,6 +84,7 @@ class OptionTokens {
   void NameFilter(std::string_view name, std::string_view bare_value, std::string& field,
                   bool& bare) {
     TakeFirst(
+        name, false,
         [&](std::string_view token) {
           return HasPrefix(token, name, name.size() + 2) || token == name;
         },
@@ -89,13 +96,15 @@ class OptionTokens {
 
   // A flag taken by the first token that begins with its name.
   bool FlagPrefix(std::string_view name) {
-    return TakeFirst([&](std::string_view token) { return token.starts_with(name); },
-                     [](const Token&) {});
+    return TakeFirst(
+        name, true, [&](std::string_view token) { return token.starts_with(name); },
+        [](const Token&) {});
   }
 
   // A flag taken only by the token that is exactly its name.
   bool FlagExact(std::string_view name) {
-    return TakeFirst([&](std::string_view token) { return token == name; }, [](const Token&) {});
+    return TakeFirst(
+        name, true, [&](std::string_view token) { return token == name; }, [](const Token&) {});
   }
 
   // The file argument: the first token that is neither an option nor taken;
@@ -103,6 +112,7 @@ class OptionTokens {
   // the filler it carried while the options were parsed.
   void File(std::string& field, std::string* typed_field = nullptr, bool dash = false) {
     TakeFirst(
+        "", false,
         [dash](std::string_view token) {
           return (token[0] != '-' && token[0] != kTokenFiller) ||
                  (dash && token == std::string{'-', kTokenFiller});
@@ -113,6 +123,9 @@ class OptionTokens {
           if (typed_field != nullptr) *typed_field = token.typed.substr(0, length);
         });
   }
+
+  // Each token taken, with the option that took it.
+  const std::vector<TakenOption>& taken() const { return taken_; }
 
  private:
   static bool HasPrefix(std::string_view token, std::string_view name, size_t min_length) {
@@ -127,6 +140,7 @@ class OptionTokens {
 
   CommandTokens& tokens_;
   std::vector<bool> padded_;
+  std::vector<TakenOption> taken_;
 };
 
 // `name` without the double quotes that keep a name with blanks together.
@@ -165,6 +179,12 @@ std::string OpenableSpec(Run& run, std::string_view typed, std::string_view pref
   return std::string(prefix) + OpenablePath(run, TypedFileName(run, typed, prefix.size()));
 }
 
+// Notes, for standard error, the tokens no option took beside the file
+// argument and those an option of one letter took for a long option.
+void NoteIgnoredArguments(Run& run, const OptionTokens& tokens) {
+  run.state.commandLineNotes = IgnoredArgumentLines(run, run.tokens, tokens.taken());
+}
+
 void ParseImportOptions(Run& run, OptionTokens& tokens) {
   RunSettings& s = run.settings;
   std::string typed;
@@ -181,8 +201,13 @@ void ParseImportOptions(Run& run, OptionTokens& tokens) {
   tokens.Rest("-C", 2, s.conferenceSpec);
   tokens.Rest("-X", 2, s.pcboardDatPath);
   tokens.File(s.inputSpec, &typed, true);
+  NoteIgnoredArguments(run, tokens);
 
-  if (s.inputSpec.empty()) ShowInputHelp(run, "INPUT FILE(S) PARAMETER MISSING");
+  if (s.inputSpec.empty()) {
+    run.state.refusalDetail =
+        "give the text file to post, @ and a file that lists the texts, or - for standard input";
+    ShowInputHelp(run, "INPUT FILE(S) PARAMETER MISSING");
+  }
   // "-" is the text on standard input, "@-" the list.
   if (typed == "-" || typed == "@-") {
     s.inputSpec = typed.substr(0, typed.size() - 1) + std::string(kStandardInputPath);
@@ -209,6 +234,13 @@ struct OutputFormFlags {
 // help screen.
 OutputForm ChooseOutputForm(Run& run, const OutputFormFlags& flags) {
   if (flags.utf8 + flags.ansi + flags.html > 1) {
+    std::string given;
+    for (const auto& [flag, name] :
+         {std::pair{flags.utf8, "--utf8"}, std::pair{flags.ansi, "--ansi"},
+          std::pair{flags.html, "--html"}}) {
+      if (flag) given += (given.empty() ? "" : " and ") + std::string(name);
+    }
+    run.state.refusalDetail = given + " were given; give one of them";
     ShowOutputHelp(run, "CHOOSE ONE OF --UTF8, --ANSI AND --HTML");
   }
   if (flags.html && run.settings.appendOutput) {
@@ -237,11 +269,11 @@ void ParseExportOptions(Run& run, OptionTokens& tokens) {
   const std::string bare_name = s.userName.empty() ? std::string("SYSOP") : s.userName;
   tokens.NameFilter("-F", bare_name, s.fromFilter, s.fromIsUserName);
   tokens.NameFilter("-T", bare_name, s.toFilter, s.toIsUserName);
-  tokens.TakeFirst([](std::string_view token) { return token.starts_with("-SET"); },
-                   [&](const Token& token) {
-                     s.setPointers =
-                         token.upper == "-SET" ? std::string("SET") : token.upper.substr(4);
-                   });
+  tokens.TakeFirst(
+      "-SET", false, [](std::string_view token) { return token.starts_with("-SET"); },
+      [&](const Token& token) {
+        s.setPointers = token.upper == "-SET" ? std::string("SET") : token.upper.substr(4);
+      });
   s.longHeader = tokens.FlagExact("-LONG");
   s.readBackward = tokens.FlagExact("-L");
   tokens.Quoted("-Z", s.archiverCommand, &s.archiverCommandTyped);
@@ -249,9 +281,13 @@ void ParseExportOptions(Run& run, OptionTokens& tokens) {
   tokens.Rest("-X", 2, s.pcboardDatPath);
   s.noHeader = tokens.FlagExact("-NOH");
   tokens.File(s.outputFile, &s.outputFileTyped);
+  NoteIgnoredArguments(run, tokens);
 
   s.outputForm = ChooseOutputForm(run, forms);
-  if (s.outputFile.empty()) ShowOutputHelp(run, "OUTPUT FILE PARAMETER MISSING");
+  if (s.outputFile.empty()) {
+    run.state.refusalDetail = "give the name of the file to write the messages to";
+    ShowOutputHelp(run, "OUTPUT FILE PARAMETER MISSING");
+  }
   s.outputFile = Unquoted(s.outputFile);
   s.outputFileTyped = OpenableSpec(run, s.outputFileTyped, "");
   // The host creates the file under the name as typed.

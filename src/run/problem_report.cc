@@ -58,6 +58,12 @@ std::string DescribeFileFailure(FileSystem& files, std::string_view path, const 
   return HostPathText(files, path) + ": " + SystemErrorText(failure);
 }
 
+char UnmappedDriveOf(FileSystem& files, std::string_view path) {
+  Result<std::string> host_path = files.HostPath(path);
+  if (host_path || host_path.status().kind() != FileError::kUnmappedDrive) return 0;
+  return DriveLetterOf(path);
+}
+
 std::string DescribeIrregularFile(FileSystem& files, std::string_view path) {
   std::optional<std::string> kind = IrregularFileKind(files, path);
   return kind ? HostPathText(files, path) + " is " + *kind + ", not a regular file" : "";
@@ -79,6 +85,18 @@ std::string DescribeUncreatableFile(FileSystem& files, std::string_view path) {
   const Status creatable = CheckCreatable(files, path);
   if (!creatable.ok()) return DescribeFileFailure(files, path, creatable);
   return HostPathText(files, path) + ": it could not be created";
+}
+
+std::string ConferenceCountText(int32_t count) {
+  if (count <= 0) return "the BBS has no conference";
+  if (count == 1) return "the BBS has 1 conference, number 0";
+  return "the BBS has " + std::to_string(count) + " conferences, numbered 0 to " +
+         std::to_string(count - 1);
+}
+
+std::string UndefinedConferenceDetail(FileSystem& files, std::string_view conferenceFile) {
+  return "its record in " + HostPathText(files, conferenceFile) +
+         " has no name, so the BBS does not use it; give -C a conference the BBS has";
 }
 
 void WriteProblemLine(std::ostream& errors, std::string_view what, std::string_view detail) {

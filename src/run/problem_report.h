@@ -4,6 +4,7 @@
 #ifndef QUILLPCB_RUN_PROBLEM_REPORT_H_
 #define QUILLPCB_RUN_PROBLEM_REPORT_H_
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ std::string HostPathText(FileSystem& files, std::string_view path);
 // host path it names and the system's error text, or, on a drive without
 // mapping, the variable to set.
 std::string DescribeFileFailure(FileSystem& files, std::string_view path, const Status& failure);
+
+// The drive letter of `path` when the path lies on a drive without mapping
+// (FileSystem::UnmappedDrives); 0 otherwise.
+char UnmappedDriveOf(FileSystem& files, std::string_view path);
 
 // Why `path` is no file to read as a message base or index: "<host path> is
 // a FIFO" (a directory, a device, a socket); empty for a regular file and
@@ -36,6 +41,15 @@ std::string DescribeUnreadableFile(FileSystem& files, std::string_view path);
 // Tells why `path` cannot be created as an output (CheckCreatable), without
 // creating it.
 std::string DescribeUncreatableFile(FileSystem& files, std::string_view path);
+
+// "the BBS has 3 conferences, numbered 0 to 2" ("1 conference, number 0";
+// "no conference").
+std::string ConferenceCountText(int32_t count);
+
+// Why a conference within the conference file is not defined, for the line
+// on standard error: "its record in <host path of `conferenceFile`> has no
+// name, so the BBS does not use it; give -C a conference the BBS has".
+std::string UndefinedConferenceDetail(FileSystem& files, std::string_view conferenceFile);
 
 // Writes "quillpcb: <what>" and, when there is one, ": <detail>" as one line
 // (a full stop at the end of <what> then left out).

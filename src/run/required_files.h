@@ -6,6 +6,7 @@
 #define QUILLPCB_RUN_REQUIRED_FILES_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/status.h"
@@ -19,6 +20,11 @@ namespace quill {
 // NO RECORD <r>" when it ends before the record; run.state.refusalDetail then
 // says why, for standard error.
 Status RequireUserRecord(Run& run, int32_t r, std::string_view userName);
+
+// Why the user index names no user `userName`, typed with `option` ("-U"):
+// the user index file that was searched (its host path) and the users file
+// it indexes, or why that index file could not be read, and what to give.
+std::string DescribeUnknownUser(Run& run, std::string_view userName, std::string_view option);
 
 }  // namespace quill
 

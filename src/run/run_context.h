@@ -107,6 +107,9 @@ struct RunState {
   // The problems logged so far, each with what the host said about it, for
   // standard error once the screen is done.
   std::vector<std::pair<std::string, std::string>> loggedProblems;
+  // What the option parser passed over or read otherwise than typed (an
+  // unknown option, a second file, "-utf8"), each a line for standard error.
+  std::vector<std::string> commandLineNotes;
 };
 
 // One program run.

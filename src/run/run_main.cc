@@ -7,6 +7,7 @@
 #include "bbs/bbs_config.h"
 #include "bbs/conference.h"
 #include "console/progress.h"
+#include "platform/dos_path_resolver.h"
 #include "platform/file_probes.h"
 #include "platform/text_colors.h"
 #include "run/error_log.h"
@@ -27,11 +28,20 @@ namespace {
 void CheckMode(Run& run, bool tokens_fit) {
   const CommandTokens& tokens = run.tokens;
   if (tokens.count() == 0) ShowUsageScreen(run, "");
-  if (!tokens_fit) ShowUsageScreen(run, "TOO MANY PARAMETERS");
+  if (!tokens_fit) {
+    run.state.refusalDetail = "the command line holds more than " +
+                              std::to_string(CommandTokens::kMaxTokens) +
+                              " words; give fewer (a list file names any number of texts)";
+    ShowUsageScreen(run, "TOO MANY PARAMETERS");
+  }
   const std::string& mode = tokens.tokens.front();
   if (tokens.count() == 1 && mode == "I") ShowInputHelp(run, "");
   if (tokens.count() == 1 && mode == "O") ShowOutputHelp(run, "");
-  if (mode != "I" && mode != "O") ShowUsageScreen(run, "ERROR IN PARAMETERS");
+  if (mode != "I" && mode != "O") {
+    run.state.refusalDetail =
+        "the mode " + tokens.typed.front() + " is neither I nor O; give I (import) or O (export)";
+    ShowUsageScreen(run, "ERROR IN PARAMETERS");
+  }
 }
 
 // Where PCBOARD.DAT was looked for, and how to point the program to it.
@@ -39,12 +49,18 @@ std::string ConfigNotFoundDetail(Run& run) {
   FileSystem& files = run.host.files;
   const std::string& path = run.config.configPath;
   const std::string fix = "; set PCBDAT to the path of PCBOARD.DAT or give -X<path>";
-  if (!run.settings.pcboardDatPath.empty()) {
-    return "-X names " + DescribeUnreadableFile(files, path) + fix;
+  if (path.empty()) {
+    return "PCBDAT is not set, and there is no pcboard.dat in the current directory " +
+           files.CurrentDirectory() + fix;
   }
-  if (!path.empty()) return "PCBDAT names " + DescribeUnreadableFile(files, path) + fix;
-  return "PCBDAT is not set, and there is no pcboard.dat in the current directory " +
-         files.CurrentDirectory() + fix;
+  const std::string source = run.settings.pcboardDatPath.empty() ? "PCBDAT" : "-X";
+  if (const char drive = UnmappedDriveOf(files, path); drive != 0) {
+    const std::string letter = std::string(1, drive) + ":";
+    return source + " names " + path + ", on drive " + letter +
+           ", which is not mapped to a host directory; set " + DriveVariableName(drive) +
+           " to the directory that holds the files of drive " + letter;
+  }
+  return source + " names " + DescribeUnreadableFile(files, path) + fix;
 }
 
 // Checks and reads PCBOARD.DAT and the conference definition file, and makes
@@ -71,8 +87,11 @@ void ReadBbsConfiguration(Run& run) {
   NormalizeConfigPaths(config);
   const std::string conferenceFile = config.conferenceNamesFile + ".@@@";
   if (!FileExistsNotEmpty(files, conferenceFile)) {
-    run.state.refusalDetail = DescribeUnreadableFile(files, conferenceFile) +
-                              "; the conference file is named on line 31 of " + config.configPath;
+    const std::string hint = RelativeConfigPathHint(
+        run.host.environment, files, config, config.conferenceNamesFile, kConferenceNamesLine);
+    run.state.refusalDetail =
+        DescribeUnreadableFile(files, conferenceFile) + "; " +
+        (hint.empty() ? "the conference file is named on line 31 of " + config.configPath : hint);
     ShowUsageScreen(run, "CANNOT LOCATE " + conferenceFile + " FILE");
   }
   // A record length in its header that the file does not hold once would
@@ -148,6 +167,40 @@ std::vector<std::string> InformationWords(const CommandLine& commandLine) {
   return words;
 }
 
+// The drives without mapping that the run's paths named, each with the
+// variable to set, unless `said` (what standard error told already) names
+// that variable.
+void WriteUnmappedDrives(Run& run, std::string_view said) {
+  for (const char drive : run.host.files.UnmappedDrives()) {
+    if (said.find(DriveVariableName(drive)) != std::string_view::npos) continue;
+    WriteProblemLine(run.host.errors, UnmappedDriveHint(drive), "");
+  }
+}
+
+// The run's lines on standard error, once its screen is done: what the
+// command line left over, the problems logged, the refusal that ended the
+// run (if any) and the drives without mapping.
+void WriteProblemLines(Run& run, std::string_view refusal) {
+  for (const std::string& note : run.state.commandLineNotes) {
+    WriteProblemLine(run.host.errors, note, "");
+  }
+  std::string said;
+  for (const auto& [message, hostDetail] : run.state.loggedProblems) said += message + hostDetail;
+  WriteLoggedProblems(run);
+  const std::string& detail = run.state.refusalDetail;
+  if (!refusal.empty()) {
+    said += detail;
+    if (!run.host.console.ShowsStandardError()) {
+      WriteProblemLine(run.host.errors, refusal, detail);
+    } else if (!detail.empty()) {
+      // The refusal is on the screen already, on this very terminal: only
+      // what the screen cannot say follows it.
+      WriteProblemLine(run.host.errors, detail, "");
+    }
+  }
+  WriteUnmappedDrives(run, said);
+}
+
 }  // namespace
 
 int RunMain(Host& host, std::string_view rebuiltArgumentText, const ModeDrivers& drivers) {
@@ -181,14 +234,8 @@ int RunMain(Host& host, const CommandLine& commandLine, const ModeDrivers& drive
   } catch (const RunEnded& ended) {
     status = ended.status;
     refusal = ended.message;
-    WriteLoggedProblems(run);
-    // A refusal is on the screen already; repeated below it on the same
-    // terminal, it would only scroll the screen's top off.
-    if (!ended.message.empty() && !host.console.ShowsStandardError()) {
-      WriteProblemLine(host.errors, ended.message, run.state.refusalDetail);
-    }
   }
-  WriteLoggedProblems(run);
+  WriteProblemLines(run, refusal);
   // Without screens, the Aborted line goes where a script sees it.
   if (status == kExitAborted && script.screensOff()) {
     const RunState& state = run.state;

@@ -264,12 +264,16 @@ TEST_F(RunMainTest, DriverEndingOnAScreenSkipsTheClosingStep) {
 }
 
 // On the terminal the screen is drawn on, a refusal is not repeated under
-// the screen that shows it; logged problems still are.
+// the screen that shows it: only what the screen cannot say follows it (what
+// was tried, what to set); logged problems still are.
 TEST_F(RunMainTest, RefusalIsNotRepeatedOnTheScreensTerminal) {
   host_.screen.shows_standard_error = true;
   EXPECT_EQ(Main("I -C1 FILE.TXT"), kExitFatalMessage);
   EXPECT_NE(Screen().find("CANNOT LOCATE FILE PCBOARD.DAT!"), std::string::npos);
-  EXPECT_EQ(host_.errors.str(), "");
+  EXPECT_EQ(host_.errors.str(),
+            "quillpcb: PCBDAT is not set, and there is no pcboard.dat in the current directory " +
+                dir_.path() + "; set PCBDAT to the path of PCBOARD.DAT or give -X<path>\n");
+  host_.errors.str("");
   WriteBbs();
   recorded.then = LogThenEndOnScreen;
   EXPECT_EQ(Main("O -C5 OUT.TXT"), kExitFatalMessage);

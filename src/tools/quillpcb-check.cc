@@ -15,6 +15,7 @@
 #include "check/bbs_check.h"
 #include "platform/console_output.h"
 #include "platform/cp437.h"
+#include "platform/dos_path_resolver.h"
 #include "platform/posix_file_system.h"
 #include "platform/process_environment.h"
 #include "platform/standard_descriptors.h"
@@ -78,10 +79,16 @@ int main(int argc, char** argv) {
   }
   quill::ProcessEnvironment environment;
   quill::PosixFileSystem files(environment);
-  const int64_t problems = quill::CheckBbs(
-      files, environment, *settings,
-      [&](const std::string& line) { std::cout << ScreenLine(line, utf8) << '\n'; });
+  // What the lines said, so that a drive already named in them is not
+  // named again below.
+  std::string said;
+  const int64_t problems =
+      quill::CheckBbs(files, environment, *settings, [&](const std::string& line) {
+        said += line;
+        std::cout << ScreenLine(line, utf8) << '\n';
+      });
   for (char drive : files.UnmappedDrives()) {
+    if (said.find(quill::DriveVariableName(drive)) != std::string::npos) continue;
     std::cerr << "quillpcb-check: " << quill::UnmappedDriveHint(drive) << "\n";
   }
   return static_cast<int>(std::min<int64_t>(problems, kMaxExitStatus));

@@ -14,6 +14,7 @@
 
 #include "platform/shell.h"
 #include "platform/standard_descriptors.h"
+#include "platform/visible_text.h"
 #include "sample/sample_bbs.h"
 
 namespace {
@@ -46,6 +47,20 @@ void PrintUsage(std::ostream& out) {
          "See quillpcb-mkbbs(1).\n";
 }
 
+// A value from the command line or the host for a line on standard error,
+// its control characters made visible.
+std::string Shown(std::string_view text) {
+  return quill::VisibleText(text, quill::TextCharset::kUtf8);
+}
+
+// Says on standard error what on the command line cannot be used, then the
+// usage.
+int Misused(const std::string& what) {
+  std::cerr << "quillpcb-mkbbs: " << Shown(what) << "\n";
+  PrintUsage(std::cerr);
+  return kExitUsage;
+}
+
 bool ParseCount(std::string_view text, int32_t& count) {
   const char* end = text.data() + text.size();
   auto [stop, error] = std::from_chars(text.data(), end, count);
@@ -65,11 +80,11 @@ int main(int argc, char** argv) {
   // Help and version win over everything else on the line, as given.
   bool help = false;
   bool version = false;
-  bool misused = false;
+  std::string misused;
   const char* bulk_text = nullptr;
   opterr = 0;
   int choice;
-  while ((choice = getopt_long(argc, argv, "h", kOptions, nullptr)) != -1) {
+  while ((choice = getopt_long(argc, argv, ":h", kOptions, nullptr)) != -1) {
     switch (choice) {
       case 'h':
         help = true;
@@ -80,8 +95,15 @@ int main(int argc, char** argv) {
       case 'b':
         bulk_text = optarg;
         break;
+      case ':':
+        misused = std::string(argv[optind - 1]) + " needs a count of messages";
+        break;
       default:
-        misused = true;
+        // A short option by its letter; a long one as it was written.
+        if (misused.empty()) {
+          misused = "unknown option " + (optopt != 0 ? std::string("-") + static_cast<char>(optopt)
+                                                     : std::string(argv[optind - 1]));
+        }
     }
   }
   if (help) {
@@ -92,13 +114,19 @@ int main(int argc, char** argv) {
     std::cout << "quillpcb-mkbbs " << QUILLPCB_VERSION << "\n";
     return 0;
   }
-  if (misused || argc - optind != 1 || *argv[optind] == '\0') {
-    PrintUsage(std::cerr);
-    return kExitUsage;
+  if (!misused.empty()) return Misused(misused);
+  if (argc - optind == 0 || *argv[optind] == '\0') {
+    return Misused("give the directory to build the BBS in");
+  }
+  if (argc - optind > 1) {
+    std::string extra;
+    for (int i = optind + 1; i < argc; ++i) extra += std::string(" ") + argv[i];
+    return Misused("one directory only, not also" + extra);
   }
   int32_t bulk = 0;
   if (bulk_text != nullptr && !ParseCount(bulk_text, bulk)) {
-    std::cerr << "quillpcb-mkbbs: --bulk needs a count of messages, not '" << bulk_text << "'\n";
+    std::cerr << "quillpcb-mkbbs: --bulk needs a count of messages, not '" << Shown(bulk_text)
+              << "'\n";
     return kExitUsage;
   }
   const std::string dir = argv[optind];
@@ -106,13 +134,13 @@ int main(int argc, char** argv) {
   std::error_code error;
   const fs::path root = fs::absolute(dir, error).lexically_normal();
   if (fs::exists(root, error) && !fs::is_empty(root, error)) {
-    std::cerr << "quillpcb-mkbbs: " << root.string()
+    std::cerr << "quillpcb-mkbbs: " << Shown(root.string())
               << " is not empty; give a new or empty directory\n";
     return kExitFailed;
   }
   if (!fs::create_directories(root, error) && error) {
-    std::cerr << "quillpcb-mkbbs: cannot create " << root.string() << ": " << error.message()
-              << "\n";
+    std::cerr << "quillpcb-mkbbs: cannot create " << Shown(root.string()) << ": " << error.message()
+              << "; give a directory that can be created\n";
     return kExitFailed;
   }
   try {
@@ -121,11 +149,11 @@ int main(int argc, char** argv) {
       std::cout << "export " << name << "=" << quill::QuoteForShell(value) << "\n";
     }
   } catch (const std::exception& failure) {
-    std::cerr << "quillpcb-mkbbs: cannot build the BBS under " << root.string() << ": "
-              << failure.what() << "\n";
+    std::cerr << "quillpcb-mkbbs: cannot build the BBS under " << Shown(root.string()) << ": "
+              << Shown(failure.what()) << "\n";
     return kExitFailed;
   }
   std::cout.flush();
-  std::cerr << ("quillpcb-mkbbs: sample BBS built under " + root.string() + " (drive C:)\n");
+  std::cerr << ("quillpcb-mkbbs: sample BBS built under " + Shown(root.string()) + " (drive C:)\n");
   return 0;
 }

@@ -5,8 +5,9 @@
 # Usage: screen_test.sh CASE QUILLPCB QUILLPCB_MKBBS VERSION
 #   usage    "quillpcb x": the usage screen with its message, exit status 2
 #   refusal  an export refused on the output help screen, which fills 24 rows:
-#            the refusal is not repeated on standard error, the same terminal,
-#            so the screen keeps its banner on the top row
+#            the refusal is not repeated on standard error, the same terminal;
+#            only what the screen cannot say (the host path and the system's
+#            error) follows it, one line, which scrolls the banner's top row
 #   export   an export on the sample BBS: the status line, printed below a
 #            line of the shell, is overwritten in place by the closing line
 #   escape   Esc during a long export: the status line counts the messages in

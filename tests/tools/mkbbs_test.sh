@@ -64,11 +64,21 @@ done
 output=$("$mkbbs" --version 2>/dev/null) || fail "exit status $? for --version"
 grep -Eqx 'quillpcb-mkbbs [0-9]+\.[0-9]+\.[0-9]+' <<<"$output" || fail "version: $output"
 
-# Usage errors.
-for arguments in "" "--bulk" "--bulk x other" "--bulk -3 other" "a b" "--bogus other"; do
+# Usage errors: exit status 2, and the first line names what is wrong.
+while IFS='|' read -r arguments said; do
   status=0
   # shellcheck disable=SC2086
-  "$mkbbs" $arguments >/dev/null 2>&1 || status=$?
+  "$mkbbs" $arguments >/dev/null 2>stderr || status=$?
   [ "$status" = 2 ] || fail "exit status $status for arguments '$arguments'"
-done
+  [ "$(head -n1 stderr)" = "quillpcb-mkbbs: $said" ] ||
+    fail "for '$arguments': $(head -n1 stderr)"
+done <<'EOF'
+|give the directory to build the BBS in
+--bulk|--bulk needs a count of messages
+--bulk x other|--bulk needs a count of messages, not 'x'
+--bulk -3 other|--bulk needs a count of messages, not '-3'
+a b c|one directory only, not also b c
+--bogus other|unknown option --bogus
+-q other|unknown option -q
+EOF
 echo "ok"
