@@ -279,8 +279,8 @@ TEST(RefusalLinesTest, EachNamesItsValueAndTheNextStep) {
   EXPECT_EQ(testing::RunProgram("sh -c " + QuoteForShell(command), relative).exitStatus, 0);
 }
 
-// Unknown options and arguments beyond the file are ignored, as the design
-// reads them, but named; a long option typed with one hyphen is named as the
+// Unknown options and arguments beyond the file are ignored, as they always
+// were, but named; a long option typed with one hyphen is named as the
 // option it was read as. The exit status is the run's own.
 TEST_F(QuillpcbProgramTest, IgnoredOptionsAndArgumentsAreNamed) {
   WriteHostFile(Outside() + "/NOTE.TXT", "A NOTE\r\n");

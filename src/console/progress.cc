@@ -40,7 +40,7 @@ void ShowAt(Console& console, ProgressLine& line, int column, std::string_view t
 constexpr int kNoteColumn = 41;
 constexpr size_t kScreenColumns = 80;
 constexpr std::string_view kCancelText = "[Esc] to cancel";
-// The design's line: the count has columns 58 to 64, "[Esc] to cancel"
+// The status line as drawn: the count has columns 58 to 64, "[Esc] to cancel"
 // starts in column 65.
 constexpr size_t kCountDigitsBeforeCancel = 6;
 

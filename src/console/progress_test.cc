@@ -103,7 +103,7 @@ TEST_F(ProgressTest, ExportShowsItsCountersAndClosingText) {
   EXPECT_EQ(screen.CursorRow(), 3);
 }
 
-// Six digits keep the design's columns; from seven on, "[Esc] to cancel"
+// Six digits keep the status line's own columns; from seven on, "[Esc] to cancel"
 // moves behind the count, and where it no longer fits in 80 columns it is
 // "[Esc]" alone.
 TEST_F(ProgressTest, ALongMessageCountPushesTheCancelTextRight) {

@@ -393,8 +393,8 @@ int64_t BbsTree::UsersInfoAreaOffset(int32_t usersInfoRecord) const {
 }
 
 // The user's record of the users file, starting at byte `start` of the file:
-// the fields the program reads and writes from the spec, and the rest as the
-// BBS keeps it (or the filler).
+// the fields the program reads and writes from the user's description, and
+// the rest as the BBS keeps it (or the filler).
 std::string BbsTree::UserRecordBytes(const UserSpec& user, int32_t usersInfoRecord,
                                      int64_t start) const {
   std::string record;

@@ -161,7 +161,7 @@ TEST(BbsTreeTest, FillerOnRequest) {
   const std::string john = ReadHostFile(bbs.UsersFile()).substr(400);
   // 0x40 + the byte's file offset modulo 61: offset 425 gives 0x40 + 59.
   EXPECT_EQ(john.substr(25, 3), "\x7B\x7C\x40"s);
-  EXPECT_EQ(john[100], '\x01');  // the flags byte is the spec's
+  EXPECT_EQ(john[100], '\x01');  // the flags byte is the one the user was given
   EXPECT_EQ(john.substr(0, 25), "JOHN DOE" + Blanks(17));
   const std::string info = ReadHostFile(bbs.UsersInfoFile());
   EXPECT_EQ(info.substr(16, 2), "\x50\x51"s);      // the first application header
