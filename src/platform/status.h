@@ -1,10 +1,13 @@
-// How a failure travels between the layers: a Status is ok, or says what
-// failed (a message, and the system's error number where the host gave one);
-// a Result<T> is a value or the Status of why there is none. A failure also
-// has a kind, for the callers that act differently on some failures (a file
-// that is missing, a disk that is full, a wait a signal cut short). The
-// layers return them; only the run spine and the programs' main turn a failure into
-// a screen, a log line or an exit status.
+// How a failure travels between the layers: a Status is ok, or one complete
+// account of what failed: the message (what the screen or the log says, in the
+// system's own words), the detail (what the host said, the value at fault and
+// the next step, for standard error), the host path concerned, the system's
+// error number where the host gave one, and a kind, for the callers that act
+// differently on some failures (a file that is missing, a disk that is full, a
+// wait a signal cut short). A Result<T> is a value or the Status of why there
+// is none. The layers return them; only the run spine and the programs' main
+// turn a failure into a screen, a log line, a line on standard error or an exit
+// status.
 #ifndef QUILLPCB_PLATFORM_STATUS_H_
 #define QUILLPCB_PLATFORM_STATUS_H_
 
@@ -48,9 +51,25 @@ class [[nodiscard]] Status {
     return Error(std::move(message), 0, kind);
   }
 
+  // The same failure with `detail`: what the host said about it, the value
+  // at fault and the next step, for standard error.
+  Status WithDetail(std::string detail) && {
+    detail_ = std::move(detail);
+    return std::move(*this);
+  }
+  // The same failure with the host path of the file it concerns.
+  Status WithPath(std::string path) && {
+    path_ = std::move(path);
+    return std::move(*this);
+  }
+
   bool ok() const { return !failed_; }
   // What failed; empty when ok.
   const std::string& message() const { return message_; }
+  // What the host said, the value at fault and the next step; may be empty.
+  const std::string& detail() const { return detail_; }
+  // The host path of the file the failure concerns; empty for none.
+  const std::string& path() const { return path_; }
   // The host's errno for the failure; 0 when ok or when there is none.
   int systemError() const { return systemError_; }
   // The kind of the failure; kNone when ok.
@@ -60,6 +79,8 @@ class [[nodiscard]] Status {
   bool failed_ = false;
   FailureKind kind_ = FailureKind::kNone;
   std::string message_;
+  std::string detail_;
+  std::string path_;
   int systemError_ = 0;
 };
 

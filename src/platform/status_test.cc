@@ -40,6 +40,23 @@ TEST(StatusTest, FailureKind) {
   EXPECT_EQ(none.status().kind(), FailureKind::kNotFound);
 }
 
+// A failure carries its detail and host path with it, whatever else it holds.
+TEST(StatusTest, DetailAndPathTravelWithTheFailure) {
+  EXPECT_EQ(Status().detail(), "");
+  EXPECT_EQ(Status().path(), "");
+  const Status refused =
+      Status::Error("CANNOT LOCATE FILE C:\\PCB\\PCBOARD.DAT", ENOENT, FailureKind::kNotFound)
+          .WithDetail("set PCBDAT to the path of PCBOARD.DAT")
+          .WithPath("/srv/c/PCB/PCBOARD.DAT");
+  EXPECT_EQ(refused.message(), "CANNOT LOCATE FILE C:\\PCB\\PCBOARD.DAT");
+  EXPECT_EQ(refused.detail(), "set PCBDAT to the path of PCBOARD.DAT");
+  EXPECT_EQ(refused.path(), "/srv/c/PCB/PCBOARD.DAT");
+  EXPECT_EQ(refused.kind(), FailureKind::kNotFound);
+  EXPECT_EQ(refused.systemError(), ENOENT);
+  const Result<int> none = Status::Error("MSGS: cannot be read").WithDetail("damaged");
+  EXPECT_EQ(none.status().detail(), "damaged");
+}
+
 TEST(ResultTest, ValueOrTheStatusOfWhyNone) {
   Result<std::string> value = std::string("MSGS");
   ASSERT_TRUE(value.ok());
