@@ -23,9 +23,9 @@
 #include "platform/status.h"
 #include "run/abort.h"
 #include "run/error_log.h"
+#include "run/problem_report.h"
 #include "run/required_files.h"
 #include "run/run_report.h"
-#include "run/problem_report.h"
 
 namespace quill {
 namespace {
@@ -48,12 +48,12 @@ Status ListConferences(ExportJob& job, const std::string& conferenceSpec) {
   std::optional<std::vector<NumberRange>> ranges =
       ReadNumberList(conferenceSpec, job.conferenceCount - 1);
   if (!ranges) {
-    job.run.state.refusalDetail =
-        "-C" + conferenceSpec +
-        " is no conference list; give -CA (the conferences the user selected for scanning), "
-        "-CALL or numbers such as -C1;3-5 (" +
-        ConferenceCountText(job.conferenceCount) + ")";
-    return Status::Error("INVALID CONFERENCE NUMBER");
+    return Status::Error("INVALID CONFERENCE NUMBER")
+        .WithDetail(
+            "-C" + conferenceSpec +
+            " is no conference list; give -CA (the conferences the user selected for scanning), "
+            "-CALL or numbers such as -C1;3-5 (" +
+            ConferenceCountText(job.conferenceCount) + ")");
   }
   NumberSelection selection = SelectNumbers(*ranges, job.conferenceCount);
   for (size_t n = 0; n < selection.selected.size(); ++n) {
@@ -126,8 +126,8 @@ Status PrepareExport(ExportJob& job) {
   Result<int32_t> conferenceCount = TryCountConferences(files, run.config);
   if (!conferenceCount) {
     const std::string& file = conferenceCount.status().message();
-    run.state.refusalDetail = DescribeFileFailure(files, file, conferenceCount.status());
-    return Status::Error("CANNOT READ " + file);
+    return Status::Error("CANNOT READ " + file)
+        .WithDetail(DescribeFileFailure(files, file, conferenceCount.status()));
   }
   job.conferenceCount = *conferenceCount;
   const UserRef user = FindUserRef(files, run.config, settings.userName);
@@ -137,11 +137,11 @@ Status PrepareExport(ExportJob& job) {
     // A user index that could not be read names no user as invalid.
     if (const Status problem = UserIndexProblem(files, run.config, settings.userName);
         !problem.ok()) {
-      run.state.refusalDetail = DescribeFileFailure(files, problem.message(), problem);
-      return Status::Error("CANNOT READ " + problem.message());
+      return Status::Error("CANNOT READ " + problem.message())
+          .WithDetail(DescribeFileFailure(files, problem.message(), problem));
     }
-    run.state.refusalDetail = DescribeUnknownUser(run, settings.userName, "-U");
-    return Status::Error("'" + settings.userName + "' IS INVALID USER NAME");
+    return Status::Error("'" + settings.userName + "' IS INVALID USER NAME")
+        .WithDetail(DescribeUnknownUser(run, settings.userName, "-U"));
   }
   if (Status users = RequireUsersFile(job); !users.ok()) return users;
   std::string sysopName = ReadSysopName(files, run.config);
@@ -149,9 +149,8 @@ Status PrepareExport(ExportJob& job) {
       TryReadScanFlags(files, run.config, user, job.conferenceCount);
   if (!scanFlags) {
     // Without the user's selection no conference could be told apart.
-    run.state.refusalDetail =
-        scanFlags.status().message() + ": " + SystemErrorText(scanFlags.status());
-    return Status::Error("CANNOT READ THE CONFERENCES '" + settings.userName + "' SELECTED");
+    return Status::Error("CANNOT READ THE CONFERENCES '" + settings.userName + "' SELECTED")
+        .WithDetail(scanFlags.status().message() + ": " + SystemErrorText(scanFlags.status()));
   }
   job.scanFlags = std::move(*scanFlags);
   job.nameFilters = MakeNameFilters(settings, sysopName);
@@ -160,8 +159,7 @@ Status PrepareExport(ExportJob& job) {
 
   Result<MessageSelection> selection = DecodeMessageSelection(settings.messageSpec);
   if (!selection) {
-    run.state.refusalDetail = MessageSpecHint(settings.messageSpec);
-    return selection.status();
+    return Status(selection.status()).WithDetail(MessageSpecHint(settings.messageSpec));
   }
   job.selection = *selection;
   if (job.selection.form == MessageSelection::Form::kList) {
@@ -173,12 +171,12 @@ Status PrepareExport(ExportJob& job) {
   job.conferenceTotal = static_cast<int64_t>(job.conferences.size());
   if (auto bbs_file =
           BbsFileSet(files, run.config, job.conferenceCount).Find(settings.outputFileTyped)) {
-    run.state.refusalDetail = "the output file " + settings.outputFileTyped +
-                              (IsCaseTwin(files, settings.outputFileTyped, *bbs_file)
-                                   ? " differs only in case from the BBS's "
-                                   : " is the BBS's ") +
-                              *bbs_file + "; name another output file";
-    return Status::Error("OUTPUT FILE " + settings.outputFile + " IS A FILE OF THE BBS");
+    return Status::Error("OUTPUT FILE " + settings.outputFile + " IS A FILE OF THE BBS")
+        .WithDetail("the output file " + settings.outputFileTyped +
+                    (IsCaseTwin(files, settings.outputFileTyped, *bbs_file)
+                         ? " differs only in case from the BBS's "
+                         : " is the BBS's ") +
+                    *bbs_file + "; name another output file");
   }
   return Status();
 }
@@ -192,9 +190,9 @@ Result<std::unique_ptr<File>> OpenOutput(Run& run) {
       OpenOutputFile(run.host.files, settings.outputFileTyped, settings.appendOutput);
   if (output_file) return output_file;
   CheckAbort(run);
-  run.state.refusalDetail =
-      DescribeFileFailure(run.host.files, settings.outputFileTyped, output_file.status());
-  return Status::Error("CANNOT CREATE FILE " + settings.outputFile);
+  return Status::Error("CANNOT CREATE FILE " + settings.outputFile)
+      .WithDetail(
+          DescribeFileFailure(run.host.files, settings.outputFileTyped, output_file.status()));
 }
 
 // The conference loop, writing to `output_file`. Returns when every

@@ -74,8 +74,8 @@ Result<std::vector<std::string>> ListInputFiles(Run& run) {
     }
   }
   if (list == nullptr) {
-    run.state.refusalDetail = DescribeUnreadableFile(files, listFile);
-    return Status::Error("CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")");
+    return Status::Error("CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")")
+        .WithDetail(DescribeUnreadableFile(files, listFile));
   }
   std::vector<std::string> inputFiles;
   bool anyUsable = false;
@@ -88,19 +88,19 @@ Result<std::vector<std::string>> ListInputFiles(Run& run) {
     if (const Status problem = ReadProblem(files, line); !problem.ok()) {
       // A file that is there but cannot be read (no descriptor left, access
       // refused) is no file missing from the list.
-      run.state.refusalDetail = DescribeFileFailure(files, line, problem);
-      return Status::Error("CANNOT READ MESSAGE FILE " + line);
+      return Status::Error("CANNOT READ MESSAGE FILE " + line)
+          .WithDetail(DescribeFileFailure(files, line, problem));
     }
     anyUsable = anyUsable || FileExistsNotEmpty(files, line);
     inputFiles.push_back(line);
   }
   if (reader.failed()) {
-    run.state.refusalDetail = DescribeFileError(files, listFile, list->errorNumber());
-    return Status::Error("CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")");
+    return Status::Error("CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")")
+        .WithDetail(DescribeFileError(files, listFile, list->errorNumber()));
   }
   if (!anyUsable) {
-    run.state.refusalDetail = NoTextInList(files, listFile, inputFiles);
-    return Status::Error("INVALID MESSAGE FILE(S) SELECTED (" + listFile + ")");
+    return Status::Error("INVALID MESSAGE FILE(S) SELECTED (" + listFile + ")")
+        .WithDetail(NoTextInList(files, listFile, inputFiles));
   }
   return inputFiles;
 }
@@ -142,8 +142,8 @@ Result<std::string> BuildTaglineText(Run& run) {
     }
   }
   if (file == nullptr) {
-    run.state.refusalDetail = DescribeUnreadableFile(run.host.files, tagFile);
-    return Status::Error("CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")");
+    return Status::Error("CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")")
+        .WithDetail(DescribeUnreadableFile(run.host.files, tagFile));
   }
   LineReader reader(*file,
                     {.separatorBreaksLines = true, .utf8WhenValid = true, .separator = separator});
@@ -154,10 +154,10 @@ Result<std::string> BuildTaglineText(Run& run) {
     text += separator;
   }
   if (reader.failed() || text.empty()) {
-    run.state.refusalDetail =
-        reader.failed() ? DescribeFileError(run.host.files, tagFile, file->errorNumber())
-                        : HostPathText(run.host.files, tagFile) + ": the file holds no line";
-    return Status::Error("CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")");
+    return Status::Error("CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")")
+        .WithDetail(reader.failed()
+                        ? DescribeFileError(run.host.files, tagFile, file->errorNumber())
+                        : HostPathText(run.host.files, tagFile) + ": the file holds no line");
   }
   LogReplacedCharacters(run, tagFile, reader.replaced());
   return text;
@@ -172,11 +172,11 @@ Status RefuseOtherBbsFile(Run& run, const ConferenceInfo& conference, int32_t co
     const std::string path =
         index ? IndexPath(conference.messageBasePath) : conference.messageBasePath;
     if (std::optional<std::string> other = bbsFiles.FindOther(path, conference.number, index)) {
-      run.state.refusalDetail = std::string(index ? "the index " : "the message base ") + path +
-                                " of conference " + std::to_string(conference.number) +
-                                " is the BBS's " + *other + "; correct the conference's record";
       return Status::Error(std::string(index ? "MESSAGE INDEX " : "MESSAGE BASE ") + path +
-                           " IS A FILE OF THE BBS");
+                           " IS A FILE OF THE BBS")
+          .WithDetail(std::string(index ? "the index " : "the message base ") + path +
+                      " of conference " + std::to_string(conference.number) + " is the BBS's " +
+                      *other + "; correct the conference's record");
     }
   }
   return Status();
@@ -199,41 +199,40 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
   ImportPlan plan;
 
   if (settings.conferenceSpec.empty()) {
-    run.state.refusalDetail = "give -C and the number of the conference to post in (" +
-                              ConferenceCountText(CountConferences(files, run.config)) + ")";
-    return Status::Error("CONFERENCE NUMBER(S) IS MISSING");
+    return Status::Error("CONFERENCE NUMBER(S) IS MISSING")
+        .WithDetail("give -C and the number of the conference to post in (" +
+                    ConferenceCountText(CountConferences(files, run.config)) + ")");
   }
   if (settings.tagline.starts_with('@') &&
       !FileExistsNotEmpty(files, std::string_view(settings.tagline).substr(1))) {
-    run.state.refusalDetail = DescribeUnreadableFile(files, settings.tagline.substr(1));
-    return Status::Error("CANNOT LOCATE TAG FILE '" + settings.tagline.substr(1) +
-                         "'OR FILE EMPTY");
+    return Status::Error("CANNOT LOCATE TAG FILE '" + settings.tagline.substr(1) + "'OR FILE EMPTY")
+        .WithDetail(DescribeUnreadableFile(files, settings.tagline.substr(1)));
   }
   const int32_t number = RoundToInt32(ReadDecimal(settings.conferenceSpec));
   if (std::to_string(number) != settings.conferenceSpec || number < 0) {
-    run.state.refusalDetail = "-C" + settings.conferenceSpec +
-                              " is no conference number: mode I posts in one conference; give -C "
-                              "its number (" +
-                              ConferenceCountText(CountConferences(files, run.config)) + ")";
-    return Status::Error(std::string(kInvalidConference));
+    return Status::Error(std::string(kInvalidConference))
+        .WithDetail("-C" + settings.conferenceSpec +
+                    " is no conference number: mode I posts in one conference; give -C "
+                    "its number (" +
+                    ConferenceCountText(CountConferences(files, run.config)) + ")");
   }
   const std::string conferenceFile = run.config.conferenceNamesFile + ".@@@";
   if (!ConferenceInFile(files, run.config, number)) {
     if (const Status problem = ReadProblem(files, conferenceFile); !problem.ok()) {
-      run.state.refusalDetail = DescribeFileFailure(files, conferenceFile, problem);
-      return Status::Error("CANNOT READ " + conferenceFile);
+      return Status::Error("CANNOT READ " + conferenceFile)
+          .WithDetail(DescribeFileFailure(files, conferenceFile, problem));
     }
-    run.state.refusalDetail = "conference " + std::to_string(number) + " is not in " +
-                              HostPathText(files, conferenceFile) + ": " +
-                              ConferenceCountText(CountConferences(files, run.config)) +
-                              "; give -C one of them";
-    return Status::Error(std::string(kInvalidConference));
+    return Status::Error(std::string(kInvalidConference))
+        .WithDetail("conference " + std::to_string(number) + " is not in " +
+                    HostPathText(files, conferenceFile) + ": " +
+                    ConferenceCountText(CountConferences(files, run.config)) +
+                    "; give -C one of them");
   }
   Result<int32_t> conferenceCount = TryCountConferences(files, run.config);
   if (!conferenceCount) {
-    run.state.refusalDetail =
-        DescribeFileFailure(files, conferenceCount.status().message(), conferenceCount.status());
-    return Status::Error("CANNOT READ " + conferenceCount.status().message());
+    return Status::Error("CANNOT READ " + conferenceCount.status().message())
+        .WithDetail(DescribeFileFailure(files, conferenceCount.status().message(),
+                                        conferenceCount.status()));
   }
   plan.conferenceCount = *conferenceCount;
   Result<std::vector<std::string>> inputFiles = ListInputFiles(run);
@@ -246,8 +245,8 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
     // the message without its mail flag.
     if (const Status problem = UserIndexProblem(files, run.config, settings.toName);
         !problem.ok()) {
-      run.state.refusalDetail = DescribeFileFailure(files, problem.message(), problem);
-      return Status::Error("CANNOT READ " + problem.message());
+      return Status::Error("CANNOT READ " + problem.message())
+          .WithDetail(DescribeFileFailure(files, problem.message(), problem));
     }
   }
   plan.addressee = addressee.record;
@@ -262,8 +261,8 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
     Result<ConferenceFlagBits> read =
         TryQueryConferenceFlags(files, run.config, addressee, plan.conferenceCount, number);
     if (!read) {
-      run.state.refusalDetail = read.status().message() + ": " + SystemErrorText(read.status());
-      return Status::Error("CANNOT READ THE CONFERENCE FLAGS OF " + settings.toName);
+      return Status::Error("CANNOT READ THE CONFERENCE FLAGS OF " + settings.toName)
+          .WithDetail(read.status().message() + ": " + SystemErrorText(read.status()));
     }
     const ConferenceFlagBits& flags = *read;
     const std::string addressee = "the addressee " + settings.toName + " (-T, record " +
@@ -271,15 +270,14 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
                                   HostPathText(files, run.config.usersFile) + ")";
     const std::string elsewhere = "give -T another addressee or -C another conference";
     if (!flags.set5) {
-      run.state.refusalDetail = addressee + " has not selected conference " +
-                                std::to_string(number) + " for scanning; " + elsewhere +
-                                ", or have the user select it on the BBS";
-      return Status::Error("USER DID NOT SELECT THIS CONFERENCE FOR SCANNING");
+      return Status::Error("USER DID NOT SELECT THIS CONFERENCE FOR SCANNING")
+          .WithDetail(addressee + " has not selected conference " + std::to_string(number) +
+                      " for scanning; " + elsewhere + ", or have the user select it on the BBS");
     }
     if (flags.lockedOut()) {
-      run.state.refusalDetail =
-          addressee + " is locked out of conference " + std::to_string(number) + "; " + elsewhere;
-      return Status::Error("USER IS LOCKED OUT FROM THIS CONFERENCE");
+      return Status::Error("USER IS LOCKED OUT FROM THIS CONFERENCE")
+          .WithDetail(addressee + " is locked out of conference " + std::to_string(number) + "; " +
+                      elsewhere);
     }
   }
 
@@ -288,29 +286,28 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
   plan.taglineText = std::move(*taglineText);
   plan.taglineLines = CountLineSeparators(plan.taglineText, run.config.lineSeparator);
   if (plan.taglineText.size() > MaxTaglineLength()) {
-    run.state.refusalDetail = "the tagline of -I" + settings.tagline + " holds more than " +
-                              std::to_string(MaxTaglineLength()) +
-                              " bytes, the most a message carries beside its text; give a "
-                              "shorter tagline";
-    return Status::Error("TAGLINE TOO LONG FOR A MESSAGE");
+    return Status::Error("TAGLINE TOO LONG FOR A MESSAGE")
+        .WithDetail("the tagline of -I" + settings.tagline + " holds more than " +
+                    std::to_string(MaxTaglineLength()) +
+                    " bytes, the most a message carries beside its text; give a "
+                    "shorter tagline");
   }
   if (!plan.taglineText.empty() &&
       !TaglineLeavesRoom(run.config.maxMessageLines, plan.taglineLines)) {
-    run.state.refusalDetail = "line 109 of " + run.config.configPath + " allows " +
-                              std::to_string(run.config.maxMessageLines) +
-                              " lines in a message, and the tagline of -I" + settings.tagline +
-                              " takes " + std::to_string(plan.taglineLines) +
-                              "; give a shorter tagline";
     return Status::Error("TAGLINE OF " + std::to_string(plan.taglineLines) +
                          " LINES LEAVES NO ROOM IN A MESSAGE OF " +
-                         std::to_string(run.config.maxMessageLines) + " LINES");
+                         std::to_string(run.config.maxMessageLines) + " LINES")
+        .WithDetail("line 109 of " + run.config.configPath + " allows " +
+                    std::to_string(run.config.maxMessageLines) +
+                    " lines in a message, and the tagline of -I" + settings.tagline + " takes " +
+                    std::to_string(plan.taglineLines) + "; give a shorter tagline");
   }
 
   Result<ConferenceInfo> conferenceRead = TryReadConference(files, run.config, number);
   if (!conferenceRead) {
     const std::string& file = conferenceRead.status().message();
-    run.state.refusalDetail = DescribeFileFailure(files, file, conferenceRead.status());
-    return Status::Error("CANNOT READ " + file);
+    return Status::Error("CANNOT READ " + file)
+        .WithDetail(DescribeFileFailure(files, file, conferenceRead.status()));
   }
   plan.conference = std::move(*conferenceRead);
   if (!plan.conference.defined()) {
@@ -326,31 +323,30 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
   const std::string named =
       "conference " + std::to_string(number) + " (" + FieldText(conference.name()) + ")";
   if (conference.readOnly() != 0) {
-    run.state.refusalDetail = named + " is read-only on the BBS; give -C another conference";
-    return Status::Error("CONFERENCE IS READ-ONLY");
+    return Status::Error("CONFERENCE IS READ-ONLY")
+        .WithDetail(named + " is read-only on the BBS; give -C another conference");
   }
   if (conference.conferenceType() > 0 && !settings.attachFile.empty()) {
-    run.state.refusalDetail = named + " is of type " + std::to_string(conference.conferenceType()) +
-                              ", not a local conference, and carries no attached file; leave "
-                              "out -A or give -C another conference";
-    return Status::Error("ATTACHED FILES ARE NOT ALLOWED IN THIS CONFERENCE");
+    return Status::Error("ATTACHED FILES ARE NOT ALLOWED IN THIS CONFERENCE")
+        .WithDetail(named + " is of type " + std::to_string(conference.conferenceType()) +
+                    ", not a local conference, and carries no attached file; leave "
+                    "out -A or give -C another conference");
   }
   if (!settings.attachFile.empty()) {
     AttachmentPlan attachment =
         MakeAttachmentDescription(files, settings.attachFile, conference.attachmentDir);
     if (attachment.problem == AttachmentProblem::kUnreadable) {
-      run.state.refusalDetail = DescribeUnreadableFile(files, settings.attachFile);
       return Status::Error("CANNOT LOCATE ATTACHED FILE OR FILE EMPTY (" + settings.attachFile +
-                           ")");
+                           ")")
+          .WithDetail(DescribeUnreadableFile(files, settings.attachFile));
     }
     if (attachment.problem == AttachmentProblem::kNoFreeName) {
       std::string stem = AttachmentStem(settings.attachFile);
-      run.state.refusalDetail = "the attachment directory " +
-                                HostPathText(files, conference.attachmentDir) + " of conference " +
-                                std::to_string(number) + " holds every name from " + stem +
-                                ".000 to " + stem + ".999; attach the file under another name";
       return Status::Error("ALL NAMES " + stem + ".000 TO " + stem + ".999 ARE TAKEN (" +
-                           conference.attachmentDir + ")");
+                           conference.attachmentDir + ")")
+          .WithDetail("the attachment directory " + HostPathText(files, conference.attachmentDir) +
+                      " of conference " + std::to_string(number) + " holds every name from " +
+                      stem + ".000 to " + stem + ".999; attach the file under another name");
     }
   }
   for (const std::string& file :
@@ -358,17 +354,17 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
     // A FIFO would hold the append until a reader comes; a device (a link
     // to /dev/null) would take the messages and keep nothing.
     if (std::string irregular = DescribeIrregularFile(files, file); !irregular.empty()) {
-      run.state.refusalDetail = std::move(irregular);
-      return Status::Error("MESSAGE BASE FILE " + file + " IS NOT A REGULAR FILE");
+      return Status::Error("MESSAGE BASE FILE " + file + " IS NOT A REGULAR FILE")
+          .WithDetail(std::move(irregular));
     }
   }
   if (IndexIsFull(files, conference)) {
-    run.state.refusalDetail = HostPathText(files, IndexPath(conference.messageBasePath)) +
-                              " holds " + std::to_string(kMaxIndexRecords) +
-                              " index records, the most an index can; have the BBS pack or "
-                              "renumber conference " +
-                              std::to_string(number) + ", or give -C another conference";
-    return Status::Error("MESSAGE INDEX IS FULL (" + IndexPath(conference.messageBasePath) + ")");
+    return Status::Error("MESSAGE INDEX IS FULL (" + IndexPath(conference.messageBasePath) + ")")
+        .WithDetail(HostPathText(files, IndexPath(conference.messageBasePath)) + " holds " +
+                    std::to_string(kMaxIndexRecords) +
+                    " index records, the most an index can; have the BBS pack or "
+                    "renumber conference " +
+                    std::to_string(number) + ", or give -C another conference");
   }
 
   // The header values of the run.

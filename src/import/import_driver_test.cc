@@ -140,7 +140,7 @@ class ImportDriverTest : public ::testing::Test {
     try {
       // A refusal ends the run on the input help screen, as the run does it.
       const Status imported = ImportMessages(run_);
-      if (!imported.ok()) ShowInputHelp(run_, imported.message());
+      if (!imported.ok()) ShowInputHelp(run_, imported);
       return kReturned;
     } catch (const RunEnded& ended) {
       return ended.status;

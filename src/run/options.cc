@@ -204,9 +204,9 @@ void ParseImportOptions(Run& run, OptionTokens& tokens) {
   NoteIgnoredArguments(run, tokens);
 
   if (s.inputSpec.empty()) {
-    run.state.refusalDetail =
-        "give the text file to post, @ and a file that lists the texts, or - for standard input";
-    ShowInputHelp(run, "INPUT FILE(S) PARAMETER MISSING");
+    ShowInputHelp(run, Status::Error("INPUT FILE(S) PARAMETER MISSING")
+                           .WithDetail("give the text file to post, @ and a file that lists the "
+                                       "texts, or - for standard input"));
   }
   // "-" is the text on standard input, "@-" the list.
   if (typed == "-" || typed == "@-") {
@@ -217,8 +217,8 @@ void ParseImportOptions(Run& run, OptionTokens& tokens) {
   std::string_view file = s.inputSpec;
   if (file.starts_with('@')) file.remove_prefix(1);
   if (!FileExistsNotEmpty(run.host.files, file)) {
-    run.state.refusalDetail = DescribeUnreadableFile(run.host.files, file);
-    ShowInputHelp(run, "UNABLE TO LOCATE MESSAGE INPUT FILE OR FILE EMPTY");
+    ShowInputHelp(run, Status::Error("UNABLE TO LOCATE MESSAGE INPUT FILE OR FILE EMPTY")
+                           .WithDetail(DescribeUnreadableFile(run.host.files, file)));
   }
 }
 
@@ -240,14 +240,13 @@ OutputForm ChooseOutputForm(Run& run, const OutputFormFlags& flags) {
           std::pair{flags.html, "--html"}}) {
       if (flag) given += (given.empty() ? "" : " and ") + std::string(name);
     }
-    run.state.refusalDetail = given + " were given; give one of them";
-    ShowOutputHelp(run, "CHOOSE ONE OF --UTF8, --ANSI AND --HTML");
+    ShowOutputHelp(run, Status::Error("CHOOSE ONE OF --UTF8, --ANSI AND --HTML")
+                            .WithDetail(given + " were given; give one of them"));
   }
   if (flags.html && run.settings.appendOutput) {
-    run.state.refusalDetail =
-        "an HTML document is whole and cannot be appended to; write each export to a file of "
-        "its own";
-    ShowOutputHelp(run, "-A AND --HTML CANNOT BE COMBINED");
+    ShowOutputHelp(run, Status::Error("-A AND --HTML CANNOT BE COMBINED")
+                            .WithDetail("an HTML document is whole and cannot be appended to; "
+                                        "write each export to a file of its own"));
   }
   if (flags.utf8) return OutputForm::kUtf8;
   if (flags.ansi) return OutputForm::kAnsi;
@@ -285,15 +284,16 @@ void ParseExportOptions(Run& run, OptionTokens& tokens) {
 
   s.outputForm = ChooseOutputForm(run, forms);
   if (s.outputFile.empty()) {
-    run.state.refusalDetail = "give the name of the file to write the messages to";
-    ShowOutputHelp(run, "OUTPUT FILE PARAMETER MISSING");
+    ShowOutputHelp(run, Status::Error("OUTPUT FILE PARAMETER MISSING")
+                            .WithDetail("give the name of the file to write the messages to"));
   }
   s.outputFile = Unquoted(s.outputFile);
   s.outputFileTyped = OpenableSpec(run, s.outputFileTyped, "");
   // The host creates the file under the name as typed.
   if (!CanCreateFile(run.host.files, s.outputFileTyped)) {
-    run.state.refusalDetail = DescribeUncreatableFile(run.host.files, s.outputFileTyped);
-    ShowOutputHelp(run, "CANNOT CREATE FILE " + s.outputFile);
+    ShowOutputHelp(run,
+                   Status::Error("CANNOT CREATE FILE " + s.outputFile)
+                       .WithDetail(DescribeUncreatableFile(run.host.files, s.outputFileTyped)));
   }
 }
 

@@ -40,6 +40,7 @@ class OptionsTest : public ::testing::Test {
     try {
       ParseOptions(run_);
     } catch (const RunEnded& ended) {
+      refusal_ = ended.refusal;
       return ended.status;
     }
     ADD_FAILURE() << typed << ": passed the parser";
@@ -52,6 +53,7 @@ class OptionsTest : public ::testing::Test {
   testing::CurrentDirectoryScope cwd_;
   testing::TestHost host_;
   quill::Run run_{host_.host};
+  Status refusal_;  // the refusal of the last command line Refuse was given
 };
 
 struct Case {
@@ -236,9 +238,8 @@ TEST_F(OptionsTest, RefusedFileArgumentsSayWhatTheHostFound) {
       {"O -C1 nodir/out.txt", "nodir/out.txt: No such file or directory"},
   };
   for (const auto& [line, detail] : cases) {
-    run_.state.refusalDetail.clear();
     EXPECT_EQ(Refuse(line), kExitFatalMessage) << line;
-    EXPECT_EQ(run_.state.refusalDetail, detail) << line;
+    EXPECT_EQ(refusal_.detail(), detail) << line;
   }
 }
 
@@ -328,8 +329,8 @@ TEST_F(OptionsTest, StandardInputAsTheTextOrTheList) {
     try {
       ParseOptions(run);
       spec = run.settings.inputSpec;
-    } catch (const RunEnded&) {
-      if (detail != nullptr) *detail = run.state.refusalDetail;
+    } catch (const RunEnded& ended) {
+      if (detail != nullptr) *detail = ended.refusal.detail();
     }
     close(fds[0]);
     return spec;

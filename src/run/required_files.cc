@@ -17,16 +17,17 @@ Status RequireUserRecord(Run& run, int32_t r, std::string_view userName) {
     case UserRecordState::kFileUnreadable: {
       const std::string hint =
           RelativeConfigPathHint(run.host.environment, files, run.config, path, kUsersFileLine);
-      run.state.refusalDetail =
-          DescribeUnreadableFile(files, path) + "; the record of " + std::string(userName) +
-          " is needed, and " +
-          (hint.empty() ? "the users file is named on line 29 of " + run.config.configPath : hint);
-      return Status::Error("CANNOT LOCATE USERS FILE " + path);
+      return Status::Error("CANNOT LOCATE USERS FILE " + path)
+          .WithDetail(DescribeUnreadableFile(files, path) + "; the record of " +
+                      std::string(userName) + " is needed, and " +
+                      (hint.empty()
+                           ? "the users file is named on line 29 of " + run.config.configPath
+                           : hint));
     }
     case UserRecordState::kMissing:
-      run.state.refusalDetail = "the user index gives record " + std::to_string(r) + " for " +
-                                std::string(userName) + ", beyond the end of the users file";
-      return Status::Error("USERS FILE " + path + " HOLDS NO RECORD " + std::to_string(r));
+      return Status::Error("USERS FILE " + path + " HOLDS NO RECORD " + std::to_string(r))
+          .WithDetail("the user index gives record " + std::to_string(r) + " for " +
+                      std::string(userName) + ", beyond the end of the users file");
   }
   return Status();
 }

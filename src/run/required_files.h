@@ -17,8 +17,8 @@ namespace quill {
 // Ok when record `r` of the users file, the record of `userName`, can be
 // read. Otherwise the refusal for the mode's help screen: "CANNOT LOCATE
 // USERS FILE <path>" when the file cannot be opened, "USERS FILE <path> HOLDS
-// NO RECORD <r>" when it ends before the record; run.state.refusalDetail then
-// says why, for standard error.
+// NO RECORD <r>" when it ends before the record; its detail says why, for
+// standard error.
 Status RequireUserRecord(Run& run, int32_t r, std::string_view userName);
 
 // Why the user index names no user `userName`, typed with `option` ("-U"):

@@ -100,10 +100,6 @@ struct RunState {
   int32_t messagesProcessed = 0;
   // Set once the export has armed the Esc abort; it stays armed to the end.
   bool escAbortArmed = false;
-  // What the host said about the refusal about to be shown (the host path,
-  // the system's error, what to set); it follows the screen's message on
-  // standard error.
-  std::string refusalDetail;
   // The problems logged so far, each with what the host said about it, for
   // standard error once the screen is done.
   std::vector<std::pair<std::string, std::string>> loggedProblems;

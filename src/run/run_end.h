@@ -4,8 +4,9 @@
 #ifndef QUILLPCB_RUN_RUN_END_H_
 #define QUILLPCB_RUN_RUN_END_H_
 
-#include <string>
-#include <string_view>
+#include <utility>
+
+#include "platform/status.h"
 
 namespace quill {
 
@@ -19,12 +20,13 @@ enum ExitStatus : int {
 
 struct RunEnded {
   int status;
-  // The error message of the screen that ended the run; empty for none.
-  std::string message;
+  // The refusal whose screen ended the run: its message is the screen's,
+  // its detail what follows it on standard error. Ok for none.
+  Status refusal;
 };
 
-[[noreturn]] inline void EndRun(int status, std::string_view message = {}) {
-  throw RunEnded{status, std::string(message)};
+[[noreturn]] inline void EndRun(int status, Status refusal = Status()) {
+  throw RunEnded{status, std::move(refusal)};
 }
 
 }  // namespace quill

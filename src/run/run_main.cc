@@ -29,18 +29,19 @@ void CheckMode(Run& run, bool tokens_fit) {
   const CommandTokens& tokens = run.tokens;
   if (tokens.count() == 0) ShowUsageScreen(run, "");
   if (!tokens_fit) {
-    run.state.refusalDetail = "the command line holds more than " +
-                              std::to_string(CommandTokens::kMaxTokens) +
-                              " words; give fewer (a list file names any number of texts)";
-    ShowUsageScreen(run, "TOO MANY PARAMETERS");
+    ShowUsageScreen(run, Status::Error("TOO MANY PARAMETERS")
+                             .WithDetail("the command line holds more than " +
+                                         std::to_string(CommandTokens::kMaxTokens) +
+                                         " words; give fewer (a list file names any number of "
+                                         "texts)"));
   }
   const std::string& mode = tokens.tokens.front();
   if (tokens.count() == 1 && mode == "I") ShowInputHelp(run, "");
   if (tokens.count() == 1 && mode == "O") ShowOutputHelp(run, "");
   if (mode != "I" && mode != "O") {
-    run.state.refusalDetail =
-        "the mode " + tokens.typed.front() + " is neither I nor O; give I (import) or O (export)";
-    ShowUsageScreen(run, "ERROR IN PARAMETERS");
+    ShowUsageScreen(run, Status::Error("ERROR IN PARAMETERS")
+                             .WithDetail("the mode " + tokens.typed.front() +
+                                         " is neither I nor O; give I (import) or O (export)"));
   }
 }
 
@@ -70,39 +71,43 @@ void ReadBbsConfiguration(Run& run) {
   FileSystem& files = run.host.files;
   if (!run.settings.pcboardDatPath.empty()) config.configPath = run.settings.pcboardDatPath;
   if (!FileExistsNotEmpty(files, config.configPath)) {
-    run.state.refusalDetail = ConfigNotFoundDetail(run);
-    ShowUsageScreen(run, config.configPath.empty() ? "CANNOT LOCATE FILE PCBOARD.DAT"
-                                                   : "CANNOT LOCATE FILE " + config.configPath);
+    ShowUsageScreen(
+        run, Status::Error(config.configPath.empty() ? "CANNOT LOCATE FILE PCBOARD.DAT"
+                                                     : "CANNOT LOCATE FILE " + config.configPath)
+                 .WithDetail(ConfigNotFoundDetail(run)));
   }
   // Every line up to the last one needed is there: a value read from a line
   // beyond the end of the file would be another line's.
   if (const int lines = ReadConfig(files, config); lines < kLastNeededConfigLine) {
-    run.state.refusalDetail = HostPathText(files, config.configPath) +
-                              ": the file ends after line " + std::to_string(lines) +
-                              "; the program reads lines up to " +
-                              std::to_string(kLastNeededConfigLine);
-    ShowUsageScreen(run, "FILE " + config.configPath + " ENDS BEFORE LINE " +
-                             std::to_string(kLastNeededConfigLine));
+    ShowUsageScreen(run, Status::Error("FILE " + config.configPath + " ENDS BEFORE LINE " +
+                                       std::to_string(kLastNeededConfigLine))
+                             .WithDetail(HostPathText(files, config.configPath) +
+                                         ": the file ends after line " + std::to_string(lines) +
+                                         "; the program reads lines up to " +
+                                         std::to_string(kLastNeededConfigLine)));
   }
   NormalizeConfigPaths(config);
   const std::string conferenceFile = config.conferenceNamesFile + ".@@@";
   if (!FileExistsNotEmpty(files, conferenceFile)) {
     const std::string hint = RelativeConfigPathHint(
         run.host.environment, files, config, config.conferenceNamesFile, kConferenceNamesLine);
-    run.state.refusalDetail =
-        DescribeUnreadableFile(files, conferenceFile) + "; " +
-        (hint.empty() ? "the conference file is named on line 31 of " + config.configPath : hint);
-    ShowUsageScreen(run, "CANNOT LOCATE " + conferenceFile + " FILE");
+    ShowUsageScreen(run,
+                    Status::Error("CANNOT LOCATE " + conferenceFile + " FILE")
+                        .WithDetail(DescribeUnreadableFile(files, conferenceFile) + "; " +
+                                    (hint.empty() ? "the conference file is named on line 31 of " +
+                                                        config.configPath
+                                                  : hint)));
   }
   // A record length in its header that the file does not hold once would
   // make every conference vanish.
   const std::optional<ConferenceFileLayout> layout = ReadConferenceFileLayout(files, config);
   if (layout && layout->WholeRecords() == 0) {
-    run.state.refusalDetail = HostPathText(files, conferenceFile) +
-                              ": its header gives records of " +
-                              std::to_string(layout->recordLength) + " bytes, and it holds " +
-                              std::to_string(layout->recordBytes) + " bytes behind its header";
-    ShowUsageScreen(run, "FILE " + conferenceFile + " HOLDS NO CONFERENCE RECORD");
+    ShowUsageScreen(
+        run,
+        Status::Error("FILE " + conferenceFile + " HOLDS NO CONFERENCE RECORD")
+            .WithDetail(HostPathText(files, conferenceFile) + ": its header gives records of " +
+                        std::to_string(layout->recordLength) + " bytes, and it holds " +
+                        std::to_string(layout->recordBytes) + " bytes behind its header"));
   }
   MakeWorkDirHome(config);
 }
@@ -124,10 +129,10 @@ void Dispatch(Run& run, const ModeDrivers& drivers) {
   KeyboardRelease release(run.host.keyboard);
   if (run.settings.mode == "I") {
     const Status imported = drivers.importMessages(run);
-    if (!imported.ok()) ShowInputHelp(run, imported.message());
+    if (!imported.ok()) ShowInputHelp(run, imported);
   } else {
     const Status exported = drivers.exportMessages(run);
-    if (!exported.ok()) ShowOutputHelp(run, exported.message());
+    if (!exported.ok()) ShowOutputHelp(run, exported);
   }
 }
 
@@ -180,18 +185,18 @@ void WriteUnmappedDrives(Run& run, std::string_view said) {
 // The run's lines on standard error, once its screen is done: what the
 // command line left over, the problems logged, the refusal that ended the
 // run (if any) and the drives without mapping.
-void WriteProblemLines(Run& run, std::string_view refusal) {
+void WriteProblemLines(Run& run, const Status& refusal) {
   for (const std::string& note : run.state.commandLineNotes) {
     WriteProblemLine(run.host.errors, note, "");
   }
   std::string said;
   for (const auto& [message, hostDetail] : run.state.loggedProblems) said += message + hostDetail;
   WriteLoggedProblems(run);
-  const std::string& detail = run.state.refusalDetail;
-  if (!refusal.empty()) {
+  const std::string& detail = refusal.detail();
+  if (!refusal.ok()) {
     said += detail;
     if (!run.host.console.ShowsStandardError()) {
-      WriteProblemLine(run.host.errors, refusal, detail);
+      WriteProblemLine(run.host.errors, refusal.message(), detail);
     } else if (!detail.empty()) {
       // The refusal is on the screen already, on this very terminal: only
       // what the screen cannot say follows it.
@@ -228,12 +233,12 @@ int RunMain(Host& host, const CommandLine& commandLine, const ModeDrivers& drive
   run.arguments = runLine.arguments;
   run.settings.script = script;
   int status;
-  std::string refusal;
+  Status refusal;
   try {
     status = RunToEnd(run, commandLine.text, runLine.text, drivers);
   } catch (const RunEnded& ended) {
     status = ended.status;
-    refusal = ended.message;
+    refusal = ended.refusal;
   }
   WriteProblemLines(run, refusal);
   // Without screens, the Aborted line goes where a script sees it.
@@ -244,7 +249,7 @@ int RunMain(Host& host, const CommandLine& commandLine, const ModeDrivers& drive
     aborted.erase(aborted.find_last_not_of(' ') + 1);
     WriteProblemLine(host.errors, aborted, "");
   }
-  scripted.report().RunEnded(run, status, refusal);
+  scripted.report().RunEnded(run, status, refusal.message());
   run.host.console.SetColor(kLightGrey, kBlack);
   return status;
 }
