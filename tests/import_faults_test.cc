@@ -200,7 +200,7 @@ TEST_F(ImportFaultsTest, EachOperationFailingOnce) {
     for (int64_t nth = 1; nth <= count; ++nth) {
       Reset();
       FaultInjectionFileSystem faulty(test_.direct_files);
-      faulty.FailNth(kind, nth, FileError::kNoSpace);
+      faulty.FailNth(kind, nth, FailureKind::kNoSpace);
       const int status = Import(faulty);
       EXPECT_TRUE(status == kExitCompleted || status == kExitItemErrorsLogged ||
                   status == kExitFatalMessage);

@@ -101,24 +101,24 @@ Result<ConferenceInfo> TryReadConference(FileSystem& files, const BbsConfig& con
   if (n >= 0) {
     const std::string main_path = MainFilePath(config);
     Result<std::unique_ptr<File>> main = files.Open(main_path, OpenMode::kRead);
-    if (!main && main.status().kind() != FileError::kNotFound) {
+    if (!main && main.status().kind() != FailureKind::kNotFound) {
       return ConferenceFileFailure(main_path, main.status().systemError(), main.status().kind());
     }
     if (main && n < CountRecords(**main)) {
       const int64_t length = MainRecordLength(**main);
       if (!ReadRecord(**main, ConferenceInfo::kMainHeaderLength + length * n, conference.mainRecord,
                       length)) {
-        return ConferenceFileFailure(main_path, (*main)->errorNumber(), FileError::kIo);
+        return ConferenceFileFailure(main_path, (*main)->errorNumber(), FailureKind::kIo);
       }
     }
     const std::string add_path = AddFilePath(config);
     Result<std::unique_ptr<File>> add = files.Open(add_path, OpenMode::kRead);
-    if (!add && add.status().kind() != FileError::kNotFound) {
+    if (!add && add.status().kind() != FailureKind::kNotFound) {
       return ConferenceFileFailure(add_path, add.status().systemError(), add.status().kind());
     }
     if (add &&
         !ReadRecord(**add, int64_t{ConferenceInfo::kAddRecordLength} * n, conference.addRecord)) {
-      return ConferenceFileFailure(add_path, (*add)->errorNumber(), FileError::kIo);
+      return ConferenceFileFailure(add_path, (*add)->errorNumber(), FailureKind::kIo);
     }
   }
   conference.messageBasePath =
@@ -159,11 +159,11 @@ Result<int32_t> TryCountConferences(FileSystem& files, const BbsConfig& config) 
   const std::string path = MainFilePath(config);
   Result<std::unique_ptr<File>> main = files.Open(path, OpenMode::kRead);
   if (!main) {
-    if (main.status().kind() == FileError::kNotFound) return int32_t{0};
+    if (main.status().kind() == FailureKind::kNotFound) return int32_t{0};
     return ConferenceFileFailure(path, main.status().systemError(), main.status().kind());
   }
   if ((*main)->Length() < 0) {
-    return ConferenceFileFailure(path, (*main)->errorNumber(), FileError::kIo);
+    return ConferenceFileFailure(path, (*main)->errorNumber(), FailureKind::kIo);
   }
   return CountRecords(**main);
 }
@@ -185,7 +185,7 @@ Result<MessageNumberRange> ReadMessageRange(File& base) {
   MessageNumberRange range;
   std::array<uint8_t, 8> head{};
   int64_t got = base.ReadAt(0, head.data(), head.size());
-  if (got < 0) return Status::Error("", base.errorNumber(), FileError::kIo);
+  if (got < 0) return Status::Error("", base.errorNumber(), FailureKind::kIo);
   if (got >= 4) range.highMessageNumber = DecodeMbfInteger(head.data());
   if (got >= 8) range.lowMessageNumber = DecodeMbfInteger(head.data() + 4);
   return range;

@@ -98,7 +98,7 @@ struct InfoFile {
 Result<std::optional<InfoFile>> OpenInfoFile(FileSystem& files, const BbsConfig& config) {
   Result<std::unique_ptr<File>> file = files.Open(config.usersInfoFile, OpenMode::kRead);
   if (!file) {
-    if (file.status().kind() == FileError::kNotFound) return std::optional<InfoFile>();
+    if (file.status().kind() == FailureKind::kNotFound) return std::optional<InfoFile>();
     return Status::Error("users information file " + config.usersInfoFile + " cannot be opened",
                          file.status().systemError(), file.status().kind());
   }
@@ -153,7 +153,8 @@ Status NotWritten(std::string problem, const Status& failure = Status()) {
 // log, with the host's errno unless the file is missing.
 Status CannotOpen(const Status& failure, const std::string& what, const std::string& path,
                   OpenMode mode) {
-  if (failure.kind() == FileError::kNotFound) return NotWritten(what + " " + path + " is missing");
+  if (failure.kind() == FailureKind::kNotFound)
+    return NotWritten(what + " " + path + " is missing");
   return NotWritten(
       what + " " + path +
           (mode == OpenMode::kRead ? " cannot be opened" : " cannot be opened for writing"),
@@ -211,7 +212,7 @@ Result<std::optional<UserRecord>> ReadUser(FileSystem& files, const BbsConfig& c
   if (user.record < 1) return std::optional<UserRecord>();
   Result<std::unique_ptr<File>> users = files.Open(config.usersFile, OpenMode::kRead);
   if (!users) {
-    if (users.status().kind() == FileError::kNotFound) return std::optional<UserRecord>();
+    if (users.status().kind() == FailureKind::kNotFound) return std::optional<UserRecord>();
     return CannotOpen(users.status(), "users file", config.usersFile, OpenMode::kRead);
   }
   using Read = Result<std::optional<UserRecord>>;

@@ -302,14 +302,14 @@ TEST_F(ReadingStateTest, FilesThatCannotBeWrittenAreReported) {
   struct Case {
     FileOperation operation;
     int64_t nth;  // the users file is opened first where both are
-    FileError error;
+    FailureKind error;
     std::string problem;
   };
   const Case cases[] = {
-      {FileOperation::kOpen, 1, FileError::kAccess, "users file " + config.usersFile},
-      {FileOperation::kOpen, 2, FileError::kAccess,
+      {FileOperation::kOpen, 1, FailureKind::kAccess, "users file " + config.usersFile},
+      {FileOperation::kOpen, 2, FailureKind::kAccess,
        "users information file " + config.usersInfoFile},
-      {FileOperation::kWrite, 1, FileError::kIo, " could not be written"},
+      {FileOperation::kWrite, 1, FailureKind::kIo, " could not be written"},
   };
   for (const Case& c : cases) {
     files_.ClearFaults();
@@ -324,7 +324,7 @@ TEST_F(ReadingStateTest, FilesThatCannotBeWrittenAreReported) {
     EXPECT_NE(pointer.message().find(c.problem), std::string::npos) << pointer.message();
   }
   files_.ClearFaults();
-  files_.FailNth(FileOperation::kOpen, 1, FileError::kAccess);
+  files_.FailNth(FileOperation::kOpen, 1, FailureKind::kAccess);
   files_.ResetCounts();
   EXPECT_EQ(WriteLastRead(host_, config, 2, 100, 3, 7).message(),
             "users file " + config.usersFile + " cannot be opened for writing");

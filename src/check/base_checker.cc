@@ -98,14 +98,14 @@ class BaseChecker {
       }
     }
     Result<std::unique_ptr<File>> opened_base = files_.Open(path_, OpenMode::kRead);
-    const bool base_missing = !opened_base && opened_base.status().kind() == FileError::kNotFound;
+    const bool base_missing = !opened_base && opened_base.status().kind() == FailureKind::kNotFound;
     if (!opened_base && !base_missing) {
       return Problem("the message base cannot be opened (" + SystemErrorText(opened_base.status()) +
                      ")");
     }
     std::unique_ptr<File> base = opened_base ? std::move(*opened_base) : nullptr;
     Result<std::unique_ptr<File>> opened_index = files_.Open(path_ + ".idx", OpenMode::kRead);
-    if (!opened_index && opened_index.status().kind() != FileError::kNotFound) {
+    if (!opened_index && opened_index.status().kind() != FailureKind::kNotFound) {
       return Problem("the index cannot be opened (" + SystemErrorText(opened_index.status()) + ")");
     }
     std::unique_ptr<File> index = opened_index ? std::move(*opened_index) : nullptr;

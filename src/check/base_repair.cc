@@ -65,7 +65,7 @@ int64_t Repair::Run() {
   }
   Result<std::unique_ptr<File>> opened = files_.Open(path_, OpenMode::kReadWrite);
   if (!opened) {
-    if (opened.status().kind() != FileError::kNotFound) {
+    if (opened.status().kind() != FailureKind::kNotFound) {
       LeftAlone("the message base cannot be opened (" + SystemErrorText(opened.status()) + ")");
     }
     return 0;
@@ -110,7 +110,7 @@ void Repair::RepairLocked(File& base) {
 
   Result<std::unique_ptr<File>> opened = files_.Open(path_ + ".idx", OpenMode::kReadWrite);
   std::unique_ptr<File> index = opened ? std::move(*opened) : nullptr;
-  if (!opened && opened.status().kind() != FileError::kNotFound) {
+  if (!opened && opened.status().kind() != FailureKind::kNotFound) {
     LeftAlone("the index cannot be opened (" + SystemErrorText(opened.status()) + ")");
   } else {
     const BaseSurvey survey = SurveyMessageBase(base, index.get(), header);

@@ -28,8 +28,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // True when `path` lies on a drive without mapping.
 bool OnUnmappedDrive(FileSystem& files, const std::string& path) {
   const Result<std::string> host_path = files.HostPath(path);
-  return !host_path && host_path.status().kind() == FileError::kUnmappedDrive && path.size() >= 2 &&
-         path[1] == ':';
+  return !host_path && host_path.status().kind() == FailureKind::kUnmappedDrive &&
+         path.size() >= 2 && path[1] == ':';
 }
 
 // Why the file at `path` cannot be used: its host path and the system's

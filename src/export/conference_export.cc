@@ -108,7 +108,7 @@ void LogUnreadable(Run& run, int32_t conference, const std::string& path, const 
 void LogUnreadable(Run& run, int32_t conference, const std::string& path, int error_number) {
   LogUnreadable(
       run, conference, path,
-      Status::Error("", error_number, error_number != 0 ? FileError::kIo : FileError::kOther));
+      Status::Error("", error_number, error_number != 0 ? FailureKind::kIo : FailureKind::kOther));
 }
 
 // What opening a conference's base and index came to.
@@ -136,13 +136,12 @@ ConferenceFiles OpenConferenceFiles(Run& run, int32_t conference, Pass& pass) {
   }
   Result<std::unique_ptr<File>> base = files.Open(pass.basePath, OpenMode::kRead);
   Result<std::unique_ptr<File>> index = files.Open(pass.indexPath, OpenMode::kRead);
-  if (!base && base.status().kind() == FileError::kNotFound && !index &&
-      index.status().kind() == FileError::kNotFound) {
+  if (!base && base.status().kind() == FailureKind::kNotFound && !index &&
+      index.status().kind() == FailureKind::kNotFound) {
     return ConferenceFiles::kNone;
   }
-  for (const auto& [opened, file, path] :
-       {std::tuple{&base, &pass.base, &pass.basePath},
-        std::tuple{&index, &pass.index, &pass.indexPath}}) {
+  for (const auto& [opened, file, path] : {std::tuple{&base, &pass.base, &pass.basePath},
+                                           std::tuple{&index, &pass.index, &pass.indexPath}}) {
     if (!*opened) {
       if (opened->status().kind() == FailureKind::kInterrupted) AbortRun(run);
       LogUnreadable(run, conference, *path, opened->status());
@@ -420,8 +419,8 @@ void DrawLoopProgress(ExportJob& job, const Pass& pass, int64_t i) {
 // The message loop over a message list: only the entries whose numbers have
 // an index record and lie within the base's numbers are visited.
 Status RunListLoop(ExportJob& job, Pass& pass) {
-  const int64_t highest = std::min<int64_t>(
-      pass.high, pass.low + pass.index->Length() / kRecordLength - 1);
+  const int64_t highest =
+      std::min<int64_t>(pass.high, pass.low + pass.index->Length() / kRecordLength - 1);
   Status exported;
   VisitMessageList(*pass.list, pass.step < 0, pass.low, highest,
                    [&](int64_t entry, int64_t number) {

@@ -405,9 +405,9 @@ TEST_F(ExportTest, NameFilters) {
 TEST_F(ExportTest, UsersOwnNameIsTheWholeName) {
   ConferenceSpec conference = Conference("NAMES", 0);
   conference.messages = {
-      Message("1", "SYSOP", "JOHN DOE"),      Message("2", "SYSOP", "JOHN DOEBERMAN"),
-      Message("3", "JOHN DOE", "ALL"),        Message("4", "JOHN DOEBERMAN", "ALL"),
-      Message("5", "THE SYSOP", "john doe"),  Message("6", "SYSOPS", "ALL"),
+      Message("1", "SYSOP", "JOHN DOE"),     Message("2", "SYSOP", "JOHN DOEBERMAN"),
+      Message("3", "JOHN DOE", "ALL"),       Message("4", "JOHN DOEBERMAN", "ALL"),
+      Message("5", "THE SYSOP", "john doe"), Message("6", "SYSOPS", "ALL"),
   };
   struct Case {
     const char* options;
@@ -435,11 +435,11 @@ TEST_F(ExportTest, UsersOwnNameIsTheWholeName) {
 // in either direction (backward, in the reverse order).
 TEST_F(ExportTest, FiltersSelectTheSameWhateverTheSelection) {
   ConferenceSpec conference = Conference("SAME", 0);
-  const char* dates[] = {"01-10-95", "02-10-95", "01-05-95", "02-20-95", "03-01-95",
-                         "01-01-95", "03-05-95", "03-06-95"};
+  const char* dates[] = {"01-10-95", "02-10-95", "01-05-95", "02-20-95",
+                         "03-01-95", "01-01-95", "03-05-95", "03-06-95"};
   const std::pair<const char*, const char*> names[] = {
-      {"JOHN DOE", "ALL"},   {"MARY JO", "JOHN"},   {"JOHN", "ALL"},  {"JOE", "JOHN SMITH"},
-      {"JOHN DOE", "MARY"},  {"SMITH", "JOHNNY"},   {"JOHN", "ALL"},  {"ANN", "ALL"}};
+      {"JOHN DOE", "ALL"},  {"MARY JO", "JOHN"}, {"JOHN", "ALL"}, {"JOE", "JOHN SMITH"},
+      {"JOHN DOE", "MARY"}, {"SMITH", "JOHNNY"}, {"JOHN", "ALL"}, {"ANN", "ALL"}};
   for (int i = 0; i < 8; ++i) {
     MessageSpec message = Message(std::to_string(i + 1) + " NEEDLE" + (i % 3 == 0 ? "" : " HAY"),
                                   names[i].first, names[i].second);
@@ -449,8 +449,9 @@ TEST_F(ExportTest, FiltersSelectTheSameWhateverTheSelection) {
   // Every selection form names all eight messages: -MS from a pointer of 0,
   // -MN from the earliest date, -ML of more than there are.
   const char* selections[] = {"-MALL", "-M1-99999", "-M1-3;4-99", "-MS", "-MN010195", "-ML20"};
-  const char* filters[] = {"-F\"JOHN\" -T\"ALL\"", "-FT\"JOHN\"", "-F\"JO\"", "-T\"JOHN\"",
-                           "-FT\"SMITH\"", "-F\"JOHN\" -TS\"HAY\"", "-T"};
+  const char* filters[] = {
+      "-F\"JOHN\" -T\"ALL\"", "-FT\"JOHN\"",           "-F\"JO\"", "-T\"JOHN\"",
+      "-FT\"SMITH\"",         "-F\"JOHN\" -TS\"HAY\"", "-T"};
   for (const char* filter : filters) {
     std::vector<std::string> forward;
     for (const char* selection : selections) {
@@ -458,8 +459,8 @@ TEST_F(ExportTest, FiltersSelectTheSameWhateverTheSelection) {
         Build({.conferences = {conference},
                .users = {{.name = "THE SYSOP"},
                          {.name = "JOHN", .flagSet5 = {0}, .lastRead = {{0, 0}}}}});
-        const std::string options = std::string(filter) + " " + selection +
-                                    (backward ? " -L" : "") + " -U\"JOHN\" -NOH";
+        const std::string options =
+            std::string(filter) + " " + selection + (backward ? " -L" : "") + " -U\"JOHN\" -NOH";
         EXPECT_EQ(Export(options), kExitCompleted) << options;
         std::string output = Output();
         std::vector<std::string> texts;
@@ -479,8 +480,7 @@ TEST_F(ExportTest, FiltersSelectTheSameWhateverTheSelection) {
   for (const char* options : {"-F\"JOHN\" -MN020195", "-F\"JOHN\" -MN020195 -L"}) {
     Build({.conferences = {conference}, .users = {{.name = "THE SYSOP"}}});
     EXPECT_EQ(Export(std::string(options) + " -NOH"), kExitCompleted) << options;
-    EXPECT_EQ(Output().substr(0, 2), std::string(options).ends_with("-L") ? "7 " : "5 ")
-        << options;
+    EXPECT_EQ(Output().substr(0, 2), std::string(options).ends_with("-L") ? "7 " : "5 ") << options;
     EXPECT_EQ(Output().find("3 NEEDLE"), std::string::npos) << options;
   }
 }
@@ -571,7 +571,7 @@ TEST_F(ExportTest, FailedOpenIsNeverTakenForAnEmptyFile) {
     std::filesystem::remove(OutputPath());
     std::filesystem::remove(dir_.Join("quillpcb.log"));
     FaultInjectionFileSystem faulty(test_.direct_files);
-    faulty.FailNth(FileOperation::kOpen, nth, FileError::kAccess);
+    faulty.FailNth(FileOperation::kOpen, nth, FailureKind::kAccess);
     testing::TestHost test(&faulty);
     test.environment.variables = test_.environment.variables;
     const int status = RunMain(test.host, options, kDrivers);
@@ -635,7 +635,7 @@ TEST_F(ExportTest, SignalWhileWaitingForTheUsersRecordAborts) {
          .users = {{.name = "THE SYSOP"},
                    {.name = "JOHN DOE", .flagSet5 = {0}, .lastRead = {{0, 0}}}}});
   FaultInjectionFileSystem locked(test_.direct_files);
-  locked.FailFrom(FileOperation::kLock, 1, FileError::kOther);  // another program holds it
+  locked.FailFrom(FileOperation::kLock, 1, FailureKind::kOther);  // another program holds it
   class SignalWhileSleeping : public FakeClock {
    public:
     explicit SignalWhileSleeping(FakeSignals& signals) : signals_(signals) {}
@@ -924,7 +924,7 @@ TEST_F(ExportTest, OutputWriteFailureStopsTheExportWithoutItsPointer) {
   test.environment.variables = test_.environment.variables;
   // Writes: C0's output, C0's pointer and the changed flag of John's record,
   // C1's output.
-  faulty.FailNth(FileOperation::kWrite, 4, FileError::kNoSpace);
+  faulty.FailNth(FileOperation::kWrite, 4, FailureKind::kNoSpace);
   std::string options = "-SET -Z\"zip\" -NOH -U\"JOHN DOE\"";
   EXPECT_EQ(RunMain(test.host, "O " + options + " " + OutputName(), kDrivers),
             kExitItemErrorsLogged);
@@ -968,7 +968,7 @@ TEST_F(ExportTest, BaseThatFailsToBeReadIsLoggedWithoutItsPointer) {
   for (const Case& c : cases) {
     std::filesystem::remove(dir_.Join("quillpcb.log"));
     faulty.ResetCounts();
-    faulty.FailNth(FileOperation::kRead, reads_before_loop + 1, FileError::kIo);
+    faulty.FailNth(FileOperation::kRead, reads_before_loop + 1, FailureKind::kIo);
     EXPECT_EQ(RunMain(test.host, "O " + c.options + " " + OutputName(), kDrivers),
               kExitItemErrorsLogged)
         << c.options;

@@ -30,7 +30,7 @@ TEST(OutputFileTest, ReplacesOrAppends) {
   EXPECT_TRUE(OpenOutputFile(test.host.files, missing, /*appendOutput=*/true));
   EXPECT_TRUE(HostFileExists(missing));
   EXPECT_EQ(OpenOutputFile(test.host.files, dir.Join("no/such/dir.txt"), false).status().kind(),
-            FileError::kNotFound);
+            FailureKind::kNotFound);
 }
 
 TEST(OutputFileTest, ArchiverGetsTheCommandAsTypedAndTheQuotedPath) {

@@ -92,7 +92,7 @@ AttachmentPlan MakeAttachmentDescription(FileSystem& files, std::string_view att
   for (int n = 0; n < kStoredNameCount; ++n) {
     const std::string storedName = stem + "." + ThreeDigits(n);
     Result<std::unique_ptr<File>> taken = files.Open(prefix + storedName, OpenMode::kRead);
-    if (taken || taken.status().kind() != FileError::kNotFound) continue;
+    if (taken || taken.status().kind() != FailureKind::kNotFound) continue;
     plan.storedPath = prefix + storedName;
     plan.description = Describe(attachFile, size, storedName);
     return plan;
@@ -118,7 +118,7 @@ AttachmentPlan StoreAttachment(FileSystem& files, std::string_view attachFile,
     const std::string storedName = stem + "." + ThreeDigits(n);
     const std::string storedPath = prefix + storedName;
     Result<std::unique_ptr<File>> created = files.Open(storedPath, OpenMode::kCreateNew);
-    if (!created && created.status().kind() == FileError::kExists) continue;
+    if (!created && created.status().kind() == FailureKind::kExists) continue;
     if (!created) {
       plan.problem = AttachmentProblem::kNotStored;
       plan.failedPath = storedPath;
@@ -133,7 +133,7 @@ AttachmentPlan StoreAttachment(FileSystem& files, std::string_view attachFile,
       plan.problem = AttachmentProblem::kNotStored;
       plan.failedPath = copied == -1 ? std::string(attachFile) : storedPath;
       plan.failure = Status::Error("", copied == -1 ? source->errorNumber() : copy->errorNumber(),
-                                   FileError::kIo);
+                                   FailureKind::kIo);
       copy.reset();
       // A copy that cannot be deleted is left for the sysop; the failed copy
       // is what the import reports.

@@ -25,14 +25,10 @@ class AttachmentsTest : public ::testing::Test {
 
 TEST_F(AttachmentsTest, StemIsADosNameFromTheShortNameUpToItsFirstDot) {
   const std::pair<std::string, std::string> cases[] = {
-      {"C:\\UP\\Report.zip", "REPORT"},
-      {"a.b.c", "A"},
-      {"C:\\UP\\README", "README"},
-      {"/up/quarterly report.txt", "QUARTERL"},
-      {"my file+name.txt", "MY_FILE_"},
-      {"{~a}!#$%&'()-@^_`.x", "{~A}!#$%"},
-      {"\x01\x1B[2J\x7F.zip", "___2J_"},
-      {".profile", "_"},
+      {"C:\\UP\\Report.zip", "REPORT"},  {"a.b.c", "A"},
+      {"C:\\UP\\README", "README"},      {"/up/quarterly report.txt", "QUARTERL"},
+      {"my file+name.txt", "MY_FILE_"},  {"{~a}!#$%&'()-@^_`.x", "{~A}!#$%"},
+      {"\x01\x1B[2J\x7F.zip", "___2J_"}, {".profile", "_"},
   };
   for (const auto& [name, stem] : cases) EXPECT_EQ(AttachmentStem(name), stem) << name;
 }
@@ -158,12 +154,12 @@ TEST_F(AttachmentsTest, FailedStoreLeavesNoFile) {
   std::string file = Upload("A.BIN", "abc");
   AttachmentPlan nowhere = StoreAttachment(files_, file, dir_.Join("NO/SUCH/DIR"));
   EXPECT_EQ(nowhere.problem, AttachmentProblem::kNotStored);
-  EXPECT_EQ(nowhere.failure.kind(), FileError::kNotFound);
+  EXPECT_EQ(nowhere.failure.kind(), FailureKind::kNotFound);
   // A copy that cannot be written, or forced to the disk, counts as failed.
   WriteHostFile(AttachDir() + "OTHER.000", "x");
   for (FileOperation operation : {FileOperation::kWrite, FileOperation::kSync}) {
     FaultInjectionFileSystem faulty(files_);
-    faulty.FailNth(operation, 1, FileError::kIo);
+    faulty.FailNth(operation, 1, FailureKind::kIo);
     AttachmentPlan failed = StoreAttachment(faulty, file, AttachDir());
     EXPECT_EQ(failed.problem, AttachmentProblem::kNotStored);
     EXPECT_EQ(failed.failedPath, AttachDir() + "A.000");

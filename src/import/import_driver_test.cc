@@ -402,8 +402,8 @@ TEST_F(ImportDriverTest, ConferenceOfTypeOneCutsTheSubjectButNotTheDefault) {
 // The default subject is upper case like everything typed, also for the
 // files a list names, in lower or mixed case (a UTF-8 name in code page 437).
 TEST_F(ImportDriverTest, DefaultSubjectOfAListedFileIsUpperCase) {
-  const std::string list = Input("minutes-jan.txt", "1\n") + "\n" +
-                           Input("Caf\xC3\xA9.txt", "2\n") + "\n";
+  const std::string list =
+      Input("minutes-jan.txt", "1\n") + "\n" + Input("Caf\xC3\xA9.txt", "2\n") + "\n";
   run_.settings.inputSpec = "@" + Input("minutes.lst", list);
   ASSERT_EQ(Import(), kReturned);
   std::vector<StoredMessage> added = NewMessages();
@@ -472,7 +472,8 @@ TEST_F(ImportDriverTest, ListFileLogsMissingAndEmptyEntriesAndImportsTheRest) {
   EXPECT_EQ(run_.progress.lastPercent, 100);
   EXPECT_TRUE(run_.state.errorsLogged);
   const std::string log = Log();
-  const std::string gone_line = "\r\nText file " + gone + " is zero lenght or it does not exists.\r\n";
+  const std::string gone_line =
+      "\r\nText file " + gone + " is zero lenght or it does not exists.\r\n";
   const std::string empty_line =
       "Text file " + empty + " is zero lenght or it does not exists.\r\n";
   EXPECT_NE(log.find(gone_line + empty_line), std::string::npos) << log;
@@ -849,7 +850,7 @@ TEST_F(ImportDriverTest, FailedWriteIsLoggedWithTheBaseAndEndsTheImport) {
   quill::Run& run = RunOn(failing);
   // The message of the second file: the first file's part took the
   // append's four writes.
-  faulty.FailNth(FileOperation::kWrite, 4 + 3, FileError::kNoSpace);
+  faulty.FailNth(FileOperation::kWrite, 4 + 3, FailureKind::kNoSpace);
   EXPECT_TRUE(ImportMessages(run).ok());
   std::vector<StoredMessage> added = NewMessages();
   ASSERT_EQ(added.size(), 1u);
@@ -875,7 +876,7 @@ TEST_F(ImportDriverTest, BaseAndIndexAreForcedToTheDiskOnceAtTheEnd) {
   for (const bool failing : {false, true}) {
     SCOPED_TRACE(failing ? "failing" : "counting");
     FaultInjectionFileSystem faulty(test_.direct_files);
-    if (failing) faulty.FailNth(FileOperation::kSync, 2, FileError::kIo);
+    if (failing) faulty.FailNth(FileOperation::kSync, 2, FailureKind::kIo);
     Host counted = HostWith({.files = &faulty});
     quill::Run& run = RunOn(counted);
     EXPECT_TRUE(ImportMessages(run).ok());

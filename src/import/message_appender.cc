@@ -89,7 +89,7 @@ Result<AppendResult> LockedAppend::Run(std::string_view basePath, const std::str
   indexPath_ = IndexPath(basePath);
   // A missing index is made below, once the base is known to be sound.
   Result<std::unique_ptr<File>> index = host_.files.Open(indexPath_, OpenMode::kReadWrite);
-  if (!index && index.status().kind() != FileError::kNotFound) return Untouched(index.status());
+  if (!index && index.status().kind() != FailureKind::kNotFound) return Untouched(index.status());
   if (index) index_ = std::move(*index);
 
   MessageBaseHeader header =
@@ -171,7 +171,7 @@ Result<AppendResult> LockedAppend::Run(std::string_view basePath, const std::str
     const int error_number = failed->errorNumber();
     const bool undone = Undo();
     return Status::Error(undone ? kAppendUndone : kAppendNotUndone, error_number,
-                         error_number != 0 ? FileErrorFromErrno(error_number) : FileError::kIo);
+                         error_number != 0 ? FailureKindOfErrno(error_number) : FailureKind::kIo);
   }
   StartWriteBackBehind(position, messageLength);
   result.outcome = AppendOutcome::kAppended;
@@ -235,7 +235,7 @@ Status FlushMessageBase(Host& host, std::string_view basePath) {
     if (!file) {
       return Status::Error(path, file.status().systemError(), file.status().kind());
     }
-    if (!(*file)->Sync()) return Status::Error(path, (*file)->errorNumber(), FileError::kIo);
+    if (!(*file)->Sync()) return Status::Error(path, (*file)->errorNumber(), FailureKind::kIo);
   }
   return Status();
 }
@@ -251,7 +251,7 @@ Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, Me
   // A base that did not exist is created for the append, and removed again
   // when nothing was appended to it: a refused append leaves no file behind.
   Result<std::unique_ptr<File>> opened = host.files.Open(basePath, OpenMode::kReadWrite);
-  const bool created = !opened && opened.status().kind() == FileError::kNotFound;
+  const bool created = !opened && opened.status().kind() == FailureKind::kNotFound;
   if (created) opened = host.files.Open(basePath, OpenMode::kReadWriteCreate);
   if (!opened) return Untouched(opened.status());
   std::unique_ptr<File> base = std::move(*opened);

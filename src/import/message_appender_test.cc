@@ -278,7 +278,7 @@ TEST_F(MessageAppenderTest, AnyFailedOperationLeavesBaseAndIndexAsTheyWere) {
         const std::string base = Base();
         const std::string index = Index();
         FaultInjectionFileSystem faulty(direct_);
-        faulty.FailNth(kind, nth, FileError::kNoSpace);
+        faulty.FailNth(kind, nth, FailureKind::kNoSpace);
         Host host = HostWith(faulty);
         Result<AppendResult> result = Append(host, "TEXT"s + kSep);
         SCOPED_TRACE(std::string(setup.name) + ", kind " + std::to_string(static_cast<int>(kind)) +

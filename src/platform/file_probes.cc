@@ -15,7 +15,7 @@ namespace {
 
 Status CannotCreate(const std::string& host_path, int error_number) {
   return Status::Error(host_path + ": cannot be created", error_number,
-                       FileErrorFromErrno(error_number));
+                       FailureKindOfErrno(error_number));
 }
 
 }  // namespace
@@ -31,12 +31,12 @@ bool FileExistsNotEmpty(FileSystem& files, std::string_view path) {
 Status ReadProblem(FileSystem& files, std::string_view path) {
   if (path.empty()) return Status();
   Result<std::unique_ptr<File>> file = files.Open(path, OpenMode::kRead);
-  if (!file) return file.status().kind() == FileError::kNotFound ? Status() : file.status();
+  if (!file) return file.status().kind() == FailureKind::kNotFound ? Status() : file.status();
   char first_byte;
   if ((*file)->ReadAt(0, &first_byte, 1) >= 0) return Status();
   const int error_number = (*file)->errorNumber();
   return Status::Error(std::string(path) + ": cannot be read", error_number,
-                       error_number != 0 ? FileErrorFromErrno(error_number) : FileError::kIo);
+                       error_number != 0 ? FailureKindOfErrno(error_number) : FailureKind::kIo);
 }
 
 Status CheckCreatable(FileSystem& files, std::string_view path) {

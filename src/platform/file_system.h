@@ -33,10 +33,6 @@ enum class OpenMode {
                      // link, which is never followed)
 };
 
-// What kind of failure a file system call met: the kind of its Status, for
-// fault injection and messages.
-using FileError = FailureKind;
-
 class File {
  public:
   virtual ~File() = default;
@@ -85,7 +81,7 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   // Every call that can fail returns the Status of the failure, whose kind()
-  // is the FileError it met.
+  // is the FailureKind it met.
 
   // Opens a file.
   virtual Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) = 0;
@@ -107,9 +103,7 @@ class FileSystem {
   // missing as typed is found whatever its case, except by an open that may
   // create the file. By default the name itself, for file systems that take
   // every path as a host path.
-  virtual std::string HostNamePath(std::string_view host_name) {
-    return std::string(host_name);
-  }
+  virtual std::string HostNamePath(std::string_view host_name) { return std::string(host_name); }
   // Whether an open of `path` for writing would succeed now, without opening
   // or creating anything: an existing file must be one that may be written,
   // a missing one must be creatable (its directory exists and may be

@@ -125,18 +125,19 @@ TEST_F(OverlayFileSystemTest, DeletedFilesAreMissingForLaterOpensOnly) {
   std::unique_ptr<File> earlier = Open("C:\\PCB\\NOTE", OpenMode::kRead);
   ASSERT_NE(earlier, nullptr);
   EXPECT_TRUE(overlay_.Delete("C:\\PCB\\NOTE").ok());
-  EXPECT_EQ(overlay_.Open("C:\\PCB\\NOTE", OpenMode::kRead).status().kind(), FileError::kNotFound);
+  EXPECT_EQ(overlay_.Open("C:\\PCB\\NOTE", OpenMode::kRead).status().kind(),
+            FailureKind::kNotFound);
   EXPECT_EQ(overlay_.Open("C:\\PCB\\NOTE", OpenMode::kReadWrite).status().kind(),
-            FileError::kNotFound);
-  EXPECT_EQ(overlay_.ModificationTime("C:\\PCB\\NOTE").status().kind(), FileError::kNotFound);
-  EXPECT_EQ(overlay_.Delete("C:\\PCB\\NOTE").kind(), FileError::kNotFound);
+            FailureKind::kNotFound);
+  EXPECT_EQ(overlay_.ModificationTime("C:\\PCB\\NOTE").status().kind(), FailureKind::kNotFound);
+  EXPECT_EQ(overlay_.Delete("C:\\PCB\\NOTE").kind(), FailureKind::kNotFound);
   char bytes[4];
   EXPECT_EQ(earlier->ReadAt(0, bytes, 4), 4);
   EXPECT_EQ(std::string(bytes, 4), "note");
   // Made again, it starts empty.
   ASSERT_NE(Open("C:\\PCB\\NOTE", OpenMode::kReadWriteCreate), nullptr);
   EXPECT_EQ(Read("C:\\PCB\\NOTE"), "");
-  EXPECT_EQ(overlay_.Delete("C:\\PCB\\GONE").kind(), FileError::kNotFound);
+  EXPECT_EQ(overlay_.Delete("C:\\PCB\\GONE").kind(), FailureKind::kNotFound);
   EXPECT_EQ(ReadHostFile(tree_.Join("c/Pcb/Note")), "note");
 }
 
@@ -157,14 +158,14 @@ TEST_F(OverlayFileSystemTest, AReaderOpenedBeforeAChangeReadsTheChange) {
 TEST_F(OverlayFileSystemTest, OpensFailAsTheyWouldOnTheHost) {
   // A missing directory, a file in place of one, a directory in place of the file.
   EXPECT_EQ(overlay_.Open("C:\\NONE\\OUT.TXT", OpenMode::kWriteTruncate).status().kind(),
-            FileError::kNotFound);
+            FailureKind::kNotFound);
   EXPECT_EQ(overlay_.Open("C:\\PCB\\NOTE\\OUT.TXT", OpenMode::kReadWriteCreate).status().kind(),
-            FileError::kNotFound);
-  EXPECT_EQ(overlay_.Open("C:\\PCB", OpenMode::kAppend).status().kind(), FileError::kAccess);
+            FailureKind::kNotFound);
+  EXPECT_EQ(overlay_.Open("C:\\PCB", OpenMode::kAppend).status().kind(), FailureKind::kAccess);
   EXPECT_EQ(overlay_.Open("C:\\PCB\\MISSING", OpenMode::kReadWrite).status().kind(),
-            FileError::kNotFound);
+            FailureKind::kNotFound);
   EXPECT_EQ(overlay_.Open("D:\\X", OpenMode::kWriteTruncate).status().kind(),
-            FileError::kUnmappedDrive);
+            FailureKind::kUnmappedDrive);
   const Status missing = overlay_.CheckWritable("C:\\NONE\\OUT.TXT");
   EXPECT_EQ(missing.systemError(), ENOENT);
   EXPECT_TRUE(overlay_.CheckWritable("C:\\PCB\\OUT.TXT").ok());

@@ -71,7 +71,7 @@ bool StillWriting() {
 
 // A failed host call: `message`, the errno `error_number` and its kind.
 Status HostFailure(std::string message, int error_number) {
-  return Status::Error(std::move(message), error_number, FileErrorFromErrno(error_number));
+  return Status::Error(std::move(message), error_number, FailureKindOfErrno(error_number));
 }
 
 }  // namespace
@@ -82,28 +82,28 @@ T PosixFile::Failed(T result) {
   return result;
 }
 
-FileError FileErrorFromErrno(int error_number) {
+FailureKind FailureKindOfErrno(int error_number) {
   switch (error_number) {
     case ENOENT:
     case ENOTDIR:
-      return FileError::kNotFound;
+      return FailureKind::kNotFound;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return FileError::kNoSpace;
+      return FailureKind::kNoSpace;
     case EACCES:
     case EISDIR:
     case EPERM:
     case EROFS:
-      return FileError::kAccess;
+      return FailureKind::kAccess;
     case EIO:
-      return FileError::kIo;
+      return FailureKind::kIo;
     case EEXIST:
-      return FileError::kExists;
+      return FailureKind::kExists;
     case EINTR:
-      return FileError::kInterrupted;
+      return FailureKind::kInterrupted;
     default:
-      return FileError::kOther;
+      return FailureKind::kOther;
   }
 }
 
@@ -117,8 +117,8 @@ Result<FileTime> HostModificationTime(const std::string& host_path) {
   if (localtime_r(&info.st_mtime, &local) == nullptr) {
     return Status::Error(host_path + ": modification time out of range");
   }
-  return FileTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min, static_cast<int64_t>(info.st_mtime)};
+  return FileTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour,        local.tm_min,     static_cast<int64_t>(info.st_mtime)};
 }
 
 Status DeleteHostFile(const std::string& host_path) {
@@ -183,8 +183,8 @@ Result<std::unique_ptr<PosixFile>> PosixFile::Open(const std::string& host_path,
   // files rewritten in place), and the output file the run created empty a
   // moment before needs no such flush of everything written into it.
   if (mode == OpenMode::kWriteTruncate &&
-      (::fstat(fd, &info) != 0 || (S_ISREG(info.st_mode) && info.st_size > 0 &&
-                                   ::ftruncate(fd, 0) != 0))) {
+      (::fstat(fd, &info) != 0 ||
+       (S_ISREG(info.st_mode) && info.st_size > 0 && ::ftruncate(fd, 0) != 0))) {
     const int error_number = errno;
     ::close(fd);
     return HostFailure(host_path + ": cannot be cut to length 0", error_number);

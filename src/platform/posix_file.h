@@ -39,10 +39,10 @@ class PosixFile : public File {
   int error_ = 0;
 };
 
-// The FileError for an errno value (kOther for 0, no system error). The
+// The FailureKind for an errno value (kOther for 0, no system error). The
 // failures below carry it as their kind. A file grown beyond the host's
 // file-size limit (EFBIG) is a full disk to its writer.
-FileError FileErrorFromErrno(int error_number);
+FailureKind FailureKindOfErrno(int error_number);
 
 // Local modification time of the host file `host_path`, or why it could not
 // be had (with the host's errno).

@@ -25,7 +25,7 @@ Result<std::string> PosixFileSystem::HostPath(std::string_view path) {
   if (unmapped_drives_.find(resolved.unmapped_drive) == std::string::npos) {
     unmapped_drives_ += resolved.unmapped_drive;
   }
-  return Status::Error(FileError::kUnmappedDrive,
+  return Status::Error(FailureKind::kUnmappedDrive,
                        std::string(path) + ": drive not mapped to a host directory");
 }
 
@@ -72,7 +72,7 @@ Status PosixFileSystem::CheckWritable(std::string_view path) {
   }
   auto failure = [&](int error_number) {
     return Status::Error(host_path + ": cannot be opened", error_number,
-                         FileErrorFromErrno(error_number));
+                         FailureKindOfErrno(error_number));
   };
   struct stat info;
   if (::stat(host_path.c_str(), &info) == 0) {

@@ -46,18 +46,18 @@ TEST_F(PosixFileSystemTest, OpensExistingFilesWhateverTheirCaseAndCreatesNewOnes
   EXPECT_FALSE(HostFileExists(tree_.Join("c/Pcb/New.TXT")));
   const Status deleted_again = files_.Delete("C:\\PCB\\NEW.txt");
   EXPECT_FALSE(deleted_again.ok());
-  EXPECT_EQ(deleted_again.kind(), FileError::kNotFound);
+  EXPECT_EQ(deleted_again.kind(), FailureKind::kNotFound);
   EXPECT_EQ(files_.UnmappedDrives(), "");
 }
 
 TEST_F(PosixFileSystemTest, UnmappedDriveFailsEveryCallAndIsRememberedOncePerDrive) {
   EXPECT_EQ(files_.Open("D:\\PCB\\USERS", OpenMode::kRead).status().kind(),
-            FileError::kUnmappedDrive);
+            FailureKind::kUnmappedDrive);
   EXPECT_EQ(files_.Open("d:/PCB/NEW", OpenMode::kWriteTruncate).status().kind(),
-            FileError::kUnmappedDrive);
-  EXPECT_EQ(files_.HostPath("D:\\X").status().kind(), FileError::kUnmappedDrive);
-  EXPECT_EQ(files_.ModificationTime("D:\\X").status().kind(), FileError::kUnmappedDrive);
-  EXPECT_EQ(files_.Delete("D:\\X").kind(), FileError::kUnmappedDrive);
+            FailureKind::kUnmappedDrive);
+  EXPECT_EQ(files_.HostPath("D:\\X").status().kind(), FailureKind::kUnmappedDrive);
+  EXPECT_EQ(files_.ModificationTime("D:\\X").status().kind(), FailureKind::kUnmappedDrive);
+  EXPECT_EQ(files_.Delete("D:\\X").kind(), FailureKind::kUnmappedDrive);
   EXPECT_EQ(files_.UnmappedDrives(), "D");
 
   EXPECT_FALSE(files_.Open("E:\\X", OpenMode::kRead));
@@ -110,7 +110,7 @@ TEST_F(PosixFileSystemTest, ModificationTimeIsLocalTime) {
   EXPECT_EQ(time->day, 4);
   EXPECT_EQ(time->hour, 21);
   EXPECT_EQ(time->minute, 7);
-  EXPECT_EQ(files_.ModificationTime("C:\\PCB\\MISSING").status().kind(), FileError::kNotFound);
+  EXPECT_EQ(files_.ModificationTime("C:\\PCB\\MISSING").status().kind(), FailureKind::kNotFound);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(PosixFileTest, DirectoryOpensInNoMode) {
                         OpenMode::kWriteTruncate, OpenMode::kAppend}) {
     Result<std::unique_ptr<PosixFile>> file = PosixFile::Open(dir.path(), mode);
     EXPECT_FALSE(file) << static_cast<int>(mode);
-    EXPECT_EQ(file.status().kind(), FileError::kAccess) << static_cast<int>(mode);
+    EXPECT_EQ(file.status().kind(), FailureKind::kAccess) << static_cast<int>(mode);
   }
 }
 
@@ -65,7 +65,7 @@ TEST(PosixFileTest, CreateNewTakesOnlyAFreeName) {
   for (const char* name : {"LINK.000", "LINK.001", "TAKEN.000"}) {
     Result<std::unique_ptr<PosixFile>> file = PosixFile::Open(dir.Join(name), OpenMode::kCreateNew);
     EXPECT_FALSE(file) << name;
-    EXPECT_EQ(file.status().kind(), FileError::kExists) << name;
+    EXPECT_EQ(file.status().kind(), FailureKind::kExists) << name;
     EXPECT_EQ(file.status().systemError(), EEXIST) << name;
   }
   EXPECT_EQ(ReadHostFile(outside), "KEEP");
@@ -85,7 +85,7 @@ TEST(PosixFileTest, AFailedWriteKeepsTheSystemError) {
   EXPECT_EQ((*full)->errorNumber(), 0);
   EXPECT_FALSE((*full)->Append("x", 1));
   EXPECT_EQ((*full)->errorNumber(), ENOSPC);
-  EXPECT_EQ(FileErrorFromErrno(EFBIG), FileError::kNoSpace);
+  EXPECT_EQ(FailureKindOfErrno(EFBIG), FailureKind::kNoSpace);
 }
 
 // Once a signal has asked the run to end, nothing waits on a FIFO any more:
@@ -108,7 +108,7 @@ TEST(PosixFileTest, NothingWaitsOnAFifoOnceTheRunIsToEnd) {
     ASSERT_TRUE(InterruptSignalPending());
     Result<std::unique_ptr<PosixFile>> again = PosixFile::Open(fifo, OpenMode::kRead);
     EXPECT_FALSE(again);
-    EXPECT_EQ(again.status().kind(), FileError::kInterrupted);
+    EXPECT_EQ(again.status().kind(), FailureKind::kInterrupted);
     // More than the pipe holds: the reader never reads.
     const std::string bytes(1 << 20, 'x');
     EXPECT_FALSE((*writer)->Append(bytes.data(), bytes.size()));
@@ -159,7 +159,8 @@ TEST(PosixFileTest, WriteTruncateCutsOnlyWhatHoldsBytes) {
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_size, 3) << before.size();
   }
-  Result<std::unique_ptr<PosixFile>> device = PosixFile::Open("/dev/null", OpenMode::kWriteTruncate);
+  Result<std::unique_ptr<PosixFile>> device =
+      PosixFile::Open("/dev/null", OpenMode::kWriteTruncate);
   ASSERT_TRUE(device);
   EXPECT_TRUE((*device)->Append("gone", 4));
 }

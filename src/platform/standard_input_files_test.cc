@@ -93,7 +93,7 @@ TEST_F(StandardInputFilesTest, ReadsTheStreamAsAFileThatCanBeOpenedAgain) {
   EXPECT_EQ(*files_.HostPath(kStandardInputPath), "standard input");
   EXPECT_FALSE(input->WriteAt(0, "x", 1));
   EXPECT_EQ(files_.Open(kStandardInputPath, OpenMode::kReadWrite).status().kind(),
-            FileError::kAccess);
+            FailureKind::kAccess);
   EXPECT_FALSE(files_.Delete(kStandardInputPath).ok());
   EXPECT_FALSE(files_.CheckWritable(kStandardInputPath).ok());
   // Every other name is the wrapped file system's.

@@ -5,25 +5,25 @@
 
 namespace quill {
 
-std::string SystemErrorText(FileError error) {
+std::string SystemErrorText(FailureKind error) {
   switch (error) {
-    case FileError::kNone:
+    case FailureKind::kNone:
       return "no error";
-    case FileError::kNotFound:
+    case FailureKind::kNotFound:
       return std::strerror(ENOENT);
-    case FileError::kNoSpace:
+    case FailureKind::kNoSpace:
       return std::strerror(ENOSPC);
-    case FileError::kIo:
+    case FailureKind::kIo:
       return std::strerror(EIO);
-    case FileError::kAccess:
+    case FailureKind::kAccess:
       return std::strerror(EACCES);
-    case FileError::kUnmappedDrive:
+    case FailureKind::kUnmappedDrive:
       return "drive not mapped to a host directory";
-    case FileError::kInterrupted:
+    case FailureKind::kInterrupted:
       return std::strerror(EINTR);
-    case FileError::kExists:
+    case FailureKind::kExists:
       return std::strerror(EEXIST);
-    case FileError::kOther:
+    case FailureKind::kOther:
       break;
   }
   return "the system refused it";

@@ -12,7 +12,7 @@ namespace quill {
 
 // The system's error text for a kind of failure ("No such file or
 // directory", "Permission denied", ...).
-std::string SystemErrorText(FileError error);
+std::string SystemErrorText(FailureKind error);
 
 // The system's error text for a failure: the host's own text for its errno
 // when the failure carries one ("Too many open files", "File too large"),

@@ -36,7 +36,7 @@ Status AppendToLog(FileSystem& files, std::string_view text) {
   if (!log) return log.status();
   if (!(*log)->Append(text.data(), text.size())) {
     return Status::Error(std::string(kErrorLogName) + ": cannot be written", (*log)->errorNumber(),
-                         FileError::kIo);
+                         FailureKind::kIo);
   }
   return Status();
 }

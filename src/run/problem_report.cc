@@ -51,8 +51,8 @@ std::string HostPathText(FileSystem& files, std::string_view path) {
 }
 
 std::string DescribeFileFailure(FileSystem& files, std::string_view path, const Status& failure) {
-  const FileError error = failure.kind();
-  if (error == FileError::kUnmappedDrive && DriveLetterOf(path) != 0) {
+  const FailureKind error = failure.kind();
+  if (error == FailureKind::kUnmappedDrive && DriveLetterOf(path) != 0) {
     return UnmappedDriveHint(DriveLetterOf(path));
   }
   return HostPathText(files, path) + ": " + SystemErrorText(failure);
@@ -60,7 +60,7 @@ std::string DescribeFileFailure(FileSystem& files, std::string_view path, const 
 
 char UnmappedDriveOf(FileSystem& files, std::string_view path) {
   Result<std::string> host_path = files.HostPath(path);
-  if (host_path || host_path.status().kind() != FileError::kUnmappedDrive) return 0;
+  if (host_path || host_path.status().kind() != FailureKind::kUnmappedDrive) return 0;
   return DriveLetterOf(path);
 }
 

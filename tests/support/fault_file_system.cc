@@ -46,18 +46,18 @@ class FaultInjectionFile : public FileWrapper {
 
  private:
   bool Fails(FileOperation kind) {
-    const FileError error = file_system_.CountAndCheck(kind);
-    if (error == FileError::kNone) return false;
+    const FailureKind error = file_system_.CountAndCheck(kind);
+    if (error == FailureKind::kNone) return false;
     injected_error_ = ErrnoOf(error);
     return true;
   }
-  static int ErrnoOf(FileError error) {
+  static int ErrnoOf(FailureKind error) {
     switch (error) {
-      case FileError::kNoSpace:
+      case FailureKind::kNoSpace:
         return ENOSPC;
-      case FileError::kAccess:
+      case FailureKind::kAccess:
         return EACCES;
-      case FileError::kNotFound:
+      case FailureKind::kNotFound:
         return ENOENT;
       default:
         return EIO;
@@ -69,7 +69,7 @@ class FaultInjectionFile : public FileWrapper {
 };
 
 // The failure of an operation the test made fail.
-Status Injected(FileError error, std::string_view what, std::string_view path) {
+Status Injected(FailureKind error, std::string_view what, std::string_view path) {
   return Status::Error(std::string(path) + ": " + std::string(what) + " failed (injected)", 0,
                        error);
 }
@@ -80,37 +80,37 @@ void FaultInjectionFileSystem::ResetCounts() {
   for (Kind& kind : kinds_) kind.count = 0;
 }
 
-void FaultInjectionFileSystem::FailNth(FileOperation kind, int64_t nth, FileError error) {
+void FaultInjectionFileSystem::FailNth(FileOperation kind, int64_t nth, FailureKind error) {
   kinds_[Index(kind)] = Kind{kinds_[Index(kind)].count, nth, true, error};
 }
 
-void FaultInjectionFileSystem::FailFrom(FileOperation kind, int64_t nth, FileError error) {
+void FaultInjectionFileSystem::FailFrom(FileOperation kind, int64_t nth, FailureKind error) {
   kinds_[Index(kind)] = Kind{kinds_[Index(kind)].count, nth, false, error};
 }
 
 void FaultInjectionFileSystem::ClearFaults() {
-  for (Kind& kind : kinds_) kind = Kind{kind.count, 0, false, FileError::kNone};
+  for (Kind& kind : kinds_) kind = Kind{kind.count, 0, false, FailureKind::kNone};
 }
 
-FileError FaultInjectionFileSystem::CountAndCheck(FileOperation operation) {
+FailureKind FaultInjectionFileSystem::CountAndCheck(FileOperation operation) {
   Kind& kind = kinds_[Index(operation)];
   ++kind.count;
-  if (kind.fail_from == 0 || kind.count < kind.fail_from) return FileError::kNone;
-  if (kind.fail_only_once && kind.count > kind.fail_from) return FileError::kNone;
-  return kind.error == FileError::kNone ? FileError::kOther : kind.error;
+  if (kind.fail_from == 0 || kind.count < kind.fail_from) return FailureKind::kNone;
+  if (kind.fail_only_once && kind.count > kind.fail_from) return FailureKind::kNone;
+  return kind.error == FailureKind::kNone ? FailureKind::kOther : kind.error;
 }
 
 Result<std::unique_ptr<File>> FaultInjectionFileSystem::Open(std::string_view path, OpenMode mode) {
-  const FileError fault = CountAndCheck(FileOperation::kOpen);
-  if (fault != FileError::kNone) return Injected(fault, "open", path);
+  const FailureKind fault = CountAndCheck(FileOperation::kOpen);
+  if (fault != FailureKind::kNone) return Injected(fault, "open", path);
   Result<std::unique_ptr<File>> file = target().Open(path, mode);
   if (!file) return file.status();
   return std::unique_ptr<File>(std::make_unique<FaultInjectionFile>(*this, std::move(*file)));
 }
 
 Status FaultInjectionFileSystem::Delete(std::string_view path) {
-  const FileError fault = CountAndCheck(FileOperation::kDelete);
-  if (fault != FileError::kNone) return Injected(fault, "delete", path);
+  const FailureKind fault = CountAndCheck(FileOperation::kDelete);
+  if (fault != FailureKind::kNone) return Injected(fault, "delete", path);
   return target().Delete(path);
 }
 

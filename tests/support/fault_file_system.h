@@ -39,15 +39,15 @@ class FaultInjectionFileSystem : public FileSystemWrapper {
   // Makes the `nth` operation of `kind` (1-based, in the counting above) fail
   // with `error` (the kind of the failed Open's or Delete's Status); the
   // operations after it succeed again.
-  void FailNth(FileOperation kind, int64_t nth, FileError error);
+  void FailNth(FileOperation kind, int64_t nth, FailureKind error);
   // Makes the `nth` operation of `kind` and every later one fail.
-  void FailFrom(FileOperation kind, int64_t nth, FileError error);
+  void FailFrom(FileOperation kind, int64_t nth, FailureKind error);
   // Disarms every fault.
   void ClearFaults();
 
   // Counts one operation of `kind`. The fault's error when it is to fail,
   // kNone otherwise. Used by the wrapped files.
-  FileError CountAndCheck(FileOperation kind);
+  FailureKind CountAndCheck(FileOperation kind);
 
   Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) override;
   Status Delete(std::string_view path) override;
@@ -57,7 +57,7 @@ class FaultInjectionFileSystem : public FileSystemWrapper {
     int64_t count = 0;
     int64_t fail_from = 0;  // 0: no fault armed
     bool fail_only_once = false;
-    FileError error = FileError::kNone;
+    FailureKind error = FailureKind::kNone;
   };
   static size_t Index(FileOperation kind) { return static_cast<size_t>(kind); }
 

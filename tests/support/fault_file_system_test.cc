@@ -55,7 +55,7 @@ TEST_F(FaultInjectionFileSystemTest, EachCountedWriteFailsInTurnAndWritesNothing
   const std::string expected[] = {"", "ab", "abcd"};
   for (int64_t k = 1; k <= writes; ++k) {
     FaultInjectionFileSystem faults(direct_);
-    faults.FailNth(FileOperation::kWrite, k, FileError::kNoSpace);
+    faults.FailNth(FileOperation::kWrite, k, FailureKind::kNoSpace);
     EXPECT_FALSE(WriteThreeParts(faults)) << k;
     EXPECT_EQ(ReadHostFile(path_), expected[k - 1]) << k;
   }
@@ -66,12 +66,12 @@ TEST_F(FaultInjectionFileSystemTest, FailNthFailsOnceFailFromFailsOnward) {
   std::unique_ptr<File> file = OpenedOrNull(faults_.Open(path_, OpenMode::kRead));
   ASSERT_NE(file, nullptr);
   char buffer[3];
-  faults_.FailNth(FileOperation::kRead, 2, FileError::kIo);
+  faults_.FailNth(FileOperation::kRead, 2, FailureKind::kIo);
   EXPECT_EQ(file->ReadAt(0, buffer, 3), 3);
   EXPECT_EQ(file->ReadAt(0, buffer, 3), -1);
   EXPECT_EQ(file->ReadAt(0, buffer, 3), 3);
 
-  faults_.FailFrom(FileOperation::kLength, 1, FileError::kIo);
+  faults_.FailFrom(FileOperation::kLength, 1, FailureKind::kIo);
   EXPECT_EQ(file->Length(), -1);
   EXPECT_EQ(file->Length(), -1);
   faults_.ClearFaults();
@@ -79,17 +79,17 @@ TEST_F(FaultInjectionFileSystemTest, FailNthFailsOnceFailFromFailsOnward) {
 }
 
 TEST_F(FaultInjectionFileSystemTest, FailedOpenAndDeleteLeaveTheDiskAlone) {
-  faults_.FailNth(FileOperation::kOpen, 1, FileError::kNoSpace);
-  EXPECT_EQ(faults_.Open(path_, OpenMode::kWriteTruncate).status().kind(), FileError::kNoSpace);
+  faults_.FailNth(FileOperation::kOpen, 1, FailureKind::kNoSpace);
+  EXPECT_EQ(faults_.Open(path_, OpenMode::kWriteTruncate).status().kind(), FailureKind::kNoSpace);
   EXPECT_FALSE(HostFileExists(path_));
 
   WriteHostFile(path_, "keep");
-  faults_.FailNth(FileOperation::kDelete, 1, FileError::kIo);
-  EXPECT_EQ(faults_.Delete(path_).kind(), FileError::kIo);
+  faults_.FailNth(FileOperation::kDelete, 1, FailureKind::kIo);
+  EXPECT_EQ(faults_.Delete(path_).kind(), FailureKind::kIo);
   EXPECT_EQ(ReadHostFile(path_), "keep");
   // A failure of the wrapped file system comes through with its own error.
   EXPECT_EQ(faults_.Open(dir_.Join("MISSING"), OpenMode::kRead).status().kind(),
-            FileError::kNotFound);
+            FailureKind::kNotFound);
 }
 
 }  // namespace
