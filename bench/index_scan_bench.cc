@@ -9,6 +9,7 @@
 #include "export/index_scan.h"
 #include "export/message_filter.h"
 #include "msgbase/index_record.h"
+#include "support/file_results.h"
 #include "support/memory_file.h"
 
 namespace quill::bench {
@@ -45,7 +46,7 @@ void ScanAll(benchmark::State& state, const RunSettings& settings) {
     for (int64_t hit = scan.FindFrom(1); hit != 0; hit = scan.FindFrom(hit + 1)) ++hits;
   }
   state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
-  state.SetBytesProcessed(state.iterations() * index.Length());
+  state.SetBytesProcessed(state.iterations() * testing::Count(index.Length()));
 }
 
 RunSettings Filters(std::string fromOrTo, std::string from, std::string to) {

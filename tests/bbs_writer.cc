@@ -61,7 +61,7 @@ void LockBase(File& base) {
 
 bool ReadBaseHeader(File& base, MessageBaseHeader& header) {
   uint8_t block[MessageBaseHeader::kEncodedLength] = {};
-  if (base.ReadAt(0, block, sizeof block) < 0) return false;
+  if (!base.ReadAt(0, block, sizeof block)) return false;
   header = *MessageBaseHeader::DecodeFrom(block, sizeof block);
   return true;
 }
@@ -69,7 +69,7 @@ bool ReadBaseHeader(File& base, MessageBaseHeader& header) {
 bool WriteBaseHeader(File& base, const MessageBaseHeader& header) {
   uint8_t block[MessageBaseHeader::kEncodedLength];
   header.EncodeTo(block);
-  return base.WriteAt(0, block, sizeof block);
+  return base.WriteAt(0, block, sizeof block).ok();
 }
 
 // Appends message `k` under the base's lock.
@@ -93,7 +93,7 @@ bool AppendMessage(FileSystem& files, const std::string& path, const std::string
             header.SetActiveMessageCount(header.ActiveMessageCount() + 1) &&
             WriteBaseHeader(*base, header);
 
-  const int64_t position = std::max<int64_t>(base->Length(), MessageBaseHeader::kEncodedLength);
+  const int64_t position = std::max<int64_t>(LengthOr(*base, 0), MessageBaseHeader::kEncodedLength);
   std::string text = name + " MESSAGE " + std::to_string(k) + "\xE3";
   const std::optional<MessageBlocks> blocks = ComputeMessageBlocks(0, text.size());
   text.append(blocks->padding, ' ');
@@ -108,7 +108,7 @@ bool AppendMessage(FileSystem& files, const std::string& path, const std::string
   std::string bytes(MessageHeader::kEncodedLength, '\0');
   message.EncodeTo(reinterpret_cast<uint8_t*>(bytes.data()));
   bytes += text;
-  written = written && base->WriteAt(position, bytes.data(), bytes.size());
+  written = written && base->WriteAt(position, bytes.data(), bytes.size()).ok();
 
   IndexRecord record;
   record.headerOffset = static_cast<int32_t>(position);
@@ -120,11 +120,13 @@ bool AppendMessage(FileSystem& files, const std::string& path, const std::string
   record.EncodeTo(record_bytes);
   std::unique_ptr<File> index = OpenedOrNull(files.Open(path + ".idx", OpenMode::kReadWriteCreate));
   written = written && index != nullptr &&
-            index->WriteAt(index->Length() / IndexRecord::kEncodedLength *
-                               int64_t{IndexRecord::kEncodedLength},
-                           record_bytes, sizeof record_bytes);
+            index
+                ->WriteAt(LengthOr(*index, 0) / IndexRecord::kEncodedLength *
+                              int64_t{IndexRecord::kEncodedLength},
+                          record_bytes, sizeof record_bytes)
+                .ok();
 
-  written = written && base->WriteAt(kLockOffset, former_lock.data(), former_lock.size());
+  written = written && base->WriteAt(kLockOffset, former_lock.data(), former_lock.size()).ok();
   base->UnlockRange(kLockOffset, kLockLength);
   return written;
 }
@@ -133,14 +135,14 @@ bool AppendMessage(FileSystem& files, const std::string& path, const std::string
 bool ReadWhole(FileSystem& files, const std::string& path, std::string& bytes) {
   std::unique_ptr<File> file = OpenedOrNull(files.Open(path, OpenMode::kRead));
   if (file == nullptr) return false;
-  bytes.assign(static_cast<size_t>(file->Length()), '\0');
-  return file->ReadAt(0, bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
+  bytes.assign(static_cast<size_t>(LengthOr(*file, 0)), '\0');
+  return ReadWhole(*file, 0, bytes.data(), bytes.size());
 }
 
 // Writes `bytes` over the file `file` from its first byte and cuts it there.
 bool Rewrite(File& file, const std::string& bytes) {
-  return file.WriteAt(0, bytes.data(), bytes.size()) &&
-         file.Truncate(static_cast<int64_t>(bytes.size()));
+  return file.WriteAt(0, bytes.data(), bytes.size()).ok() &&
+         file.Truncate(static_cast<int64_t>(bytes.size())).ok();
 }
 
 bool PackBase(FileSystem& files, const std::string& path, bool renumber) {
@@ -212,7 +214,7 @@ bool SortUsers(FileSystem& files, const std::string& users_path, const std::stri
     new_number[order[i] + 1] = static_cast<uint16_t>(i + 1);
   }
   std::unique_ptr<File> file = OpenedOrNull(files.Open(users_path, OpenMode::kReadWrite));
-  if (file == nullptr || !file->WriteAt(0, sorted.data(), sorted.size())) return false;
+  if (file == nullptr || !file->WriteAt(0, sorted.data(), sorted.size()).ok()) return false;
   for (const auto& entry : std::filesystem::directory_iterator(index_dir)) {
     std::string name = entry.path().filename().string();
     std::transform(name.begin(), name.end(), name.begin(), ::tolower);
@@ -228,7 +230,7 @@ bool SortUsers(FileSystem& files, const std::string& users_path, const std::stri
     }
     std::unique_ptr<File> out =
         OpenedOrNull(files.Open(entry.path().string(), OpenMode::kReadWrite));
-    if (out == nullptr || !out->WriteAt(0, index.data(), index.size())) return false;
+    if (out == nullptr || !out->WriteAt(0, index.data(), index.size()).ok()) return false;
   }
   return true;
 }

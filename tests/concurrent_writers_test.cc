@@ -16,6 +16,7 @@
 #include "sample/host_files.h"
 #include "support/built_program.h"
 #include "support/direct_file_system.h"
+#include "support/file_results.h"
 
 namespace quill {
 namespace {
@@ -29,12 +30,13 @@ std::map<std::string, std::vector<std::string>> SubjectsBySender(const std::stri
   std::unique_ptr<File> base = OpenedOrNull(files.Open(base_path, OpenMode::kRead));
   std::unique_ptr<File> index = OpenedOrNull(files.Open(base_path + ".idx", OpenMode::kRead));
   if (base == nullptr || index == nullptr) return subjects;
-  for (int64_t offset = 0; offset < index->Length(); offset += IndexRecord::kEncodedLength) {
+  for (int64_t offset = 0; offset < testing::Count(index->Length());
+       offset += IndexRecord::kEncodedLength) {
     uint8_t record_bytes[IndexRecord::kEncodedLength];
-    index->ReadAt(offset, record_bytes, sizeof record_bytes);
+    testing::Count(index->ReadAt(offset, record_bytes, sizeof record_bytes));
     const IndexRecord record = *IndexRecord::DecodeFrom(record_bytes, sizeof record_bytes);
     uint8_t header_bytes[MessageHeader::kEncodedLength];
-    base->ReadAt(record.headerOffset, header_bytes, sizeof header_bytes);
+    testing::Count(base->ReadAt(record.headerOffset, header_bytes, sizeof header_bytes));
     const MessageHeader header = *MessageHeader::DecodeFrom(header_bytes, sizeof header_bytes);
     std::string from = header.fromName.Raw();
     from.erase(from.find_last_not_of(' ') + 1);

@@ -6,6 +6,7 @@
 // writes them: what was written before the run stays as it was, and no
 // message is half there.
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,15 +45,18 @@ class TornWriteFileSystem : public FileSystemWrapper {
    public:
     TornWriteFile(TornWriteFileSystem& files, std::unique_ptr<File> target)
         : FileWrapper(std::move(target)), files_(files) {}
-    bool WriteAt(int64_t offset, const void* data, size_t n) override {
+    Status WriteAt(int64_t offset, const void* data, size_t n) override {
       if (!files_.TearsNextWrite()) return FileWrapper::WriteAt(offset, data, n);
-      FileWrapper::WriteAt(offset, data, n / 2);
-      return false;
+      (void)FileWrapper::WriteAt(offset, data, n / 2);
+      return Full();
     }
-    bool Append(const void* data, size_t n) override {
+    Status Append(const void* data, size_t n) override {
       if (!files_.TearsNextWrite()) return FileWrapper::Append(data, n);
-      FileWrapper::Append(data, n / 2);
-      return false;
+      (void)FileWrapper::Append(data, n / 2);
+      return Full();
+    }
+    static Status Full() {
+      return Status::Error("torn write: cannot be written", ENOSPC, FailureKind::kNoSpace);
     }
 
    private:

@@ -27,6 +27,7 @@
 #include "sample/host_files.h"
 #include "support/built_program.h"
 #include "support/direct_file_system.h"
+#include "support/file_results.h"
 #include "support/held_lock_field.h"
 
 namespace quill {
@@ -62,12 +63,12 @@ BaseContent ReadBase(const std::string& path) {
   std::unique_ptr<File> index = OpenedOrNull(files.Open(path + ".idx", OpenMode::kRead));
   if (base == nullptr || index == nullptr) return content;
   std::string previous_sender;
-  for (int64_t at = 0; at + 64 <= index->Length(); at += 64) {
+  for (int64_t at = 0; at + 64 <= testing::Count(index->Length()); at += 64) {
     uint8_t record_bytes[IndexRecord::kEncodedLength];
-    index->ReadAt(at, record_bytes, sizeof record_bytes);
+    testing::Count(index->ReadAt(at, record_bytes, sizeof record_bytes));
     const IndexRecord record = *IndexRecord::DecodeFrom(record_bytes, sizeof record_bytes);
     uint8_t header_bytes[MessageHeader::kEncodedLength];
-    base->ReadAt(record.headerOffset, header_bytes, sizeof header_bytes);
+    testing::Count(base->ReadAt(record.headerOffset, header_bytes, sizeof header_bytes));
     const MessageHeader header = *MessageHeader::DecodeFrom(header_bytes, sizeof header_bytes);
     const std::string sender = Trimmed(header.fromName.Raw());
     if (!previous_sender.empty() && sender != previous_sender) ++content.turns;
@@ -78,7 +79,7 @@ BaseContent ReadBase(const std::string& path) {
       continue;
     }
     std::vector<uint8_t> text((header.blockCount - 1) * size_t{128});
-    base->ReadAt(record.headerOffset + 128, text.data(), text.size());
+    testing::Count(base->ReadAt(record.headerOffset + 128, text.data(), text.size()));
     size_t start = 0;
     while (StartsExtendedHeader(text.data(), text.size(), start)) start += 72;
     for (size_t end = start; end < text.size(); ++end) {
@@ -252,9 +253,9 @@ TEST_F(LiveImportTest, SignalsLeaveWholeMessages) {
     int afterMessages;
   };
   const int before = static_cast<int>(index_before_.size() / 64);
-  const Interruption interruptions[] = {{SIGINT, -1},  {SIGTERM, -1}, {SIGHUP, -1},
-                                        {SIGINT, 1},   {SIGTERM, 30}, {SIGHUP, 300},
-                                        {SIGINT, 900}, {SIGTERM, kInputMessages}};
+  const Interruption interruptions[] = {
+      {SIGINT, -1},  {SIGTERM, -1}, {SIGHUP, -1},  {SIGINT, 1},
+      {SIGTERM, 30}, {SIGHUP, 300}, {SIGINT, 900}, {SIGTERM, kInputMessages}};
   int cutShort = 0;
   for (const Interruption& interruption : interruptions) {
     const std::string label = "signal " + std::to_string(interruption.signal) + " after " +

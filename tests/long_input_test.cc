@@ -16,6 +16,7 @@
 #include "sample/host_files.h"
 #include "support/built_program.h"
 #include "support/direct_file_system.h"
+#include "support/file_results.h"
 #include "support/sanitizer_build.h"
 
 namespace quill {
@@ -44,8 +45,8 @@ TEST(LongInputTest, TwoHundredMegabytesWithoutALineEnd) {
   TempDir drive;
   TempDir work;
   BbsTree bbs(drive.path(), {.conferences = {{.name = "MAIN"}},
-                                      .users = {{.name = "THE SYSOP", .flagSet5 = {0}}},
-                                      .drive = 'C'});
+                             .users = {{.name = "THE SYSOP", .flagSet5 = {0}}},
+                             .drive = 'C'});
   WriteSparseText(work.Join("LONG.TXT"), kInputLength);
 
   const int pid =
@@ -74,15 +75,16 @@ TEST(LongInputTest, TwoHundredMegabytesWithoutALineEnd) {
   const std::string continued = "(continued)\xE3\xE3";
   int64_t stored = 0;
   std::string text;
-  for (int64_t at = 0; at + 64 <= index->Length(); at += 64) {
+  for (int64_t at = 0; at + 64 <= testing::Count(index->Length()); at += 64) {
     uint8_t record_bytes[IndexRecord::kEncodedLength];
-    ASSERT_EQ(index->ReadAt(at, record_bytes, sizeof record_bytes), 64);
+    ASSERT_EQ(testing::Count(index->ReadAt(at, record_bytes, sizeof record_bytes)), 64);
     const IndexRecord record = *IndexRecord::DecodeFrom(record_bytes, sizeof record_bytes);
     uint8_t header_bytes[MessageHeader::kEncodedLength];
-    ASSERT_EQ(base->ReadAt(record.headerOffset, header_bytes, sizeof header_bytes), 128);
+    ASSERT_EQ(testing::Count(base->ReadAt(record.headerOffset, header_bytes, sizeof header_bytes)),
+              128);
     const MessageHeader header = *MessageHeader::DecodeFrom(header_bytes, sizeof header_bytes);
     text.resize((header.blockCount - 1) * size_t{128});
-    ASSERT_EQ(base->ReadAt(record.headerOffset + 128, text.data(), text.size()),
+    ASSERT_EQ(testing::Count(base->ReadAt(record.headerOffset + 128, text.data(), text.size())),
               static_cast<int64_t>(text.size()));
     if (at == 0) {
       EXPECT_EQ(text.substr(0, 5), "START");
@@ -96,7 +98,7 @@ TEST(LongInputTest, TwoHundredMegabytesWithoutALineEnd) {
     ASSERT_NE(separator, std::string::npos);
     EXPECT_EQ(text.find_first_not_of(' ', separator + 1), std::string::npos);
     stored += static_cast<int64_t>(separator);
-    if (at + 128 > index->Length()) {
+    if (at + 128 > testing::Count(index->Length())) {
       EXPECT_EQ(text.substr(separator - 3, 3), "END");
     }
   }

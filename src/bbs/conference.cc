@@ -14,29 +14,29 @@ std::string MainFilePath(const BbsConfig& config) { return config.conferenceName
 std::string AddFilePath(const BbsConfig& config) { return config.conferenceNamesFile + ".add"; }
 
 int32_t CountRecords(File& main) {
-  const int64_t length = main.Length();
-  if (length < 0) return 0;
+  const Result<int64_t> length = main.Length();
+  if (!length) return 0;
   const int32_t records =
-      RoundToInt32(static_cast<double>(length - ConferenceInfo::kMainHeaderLength) /
+      RoundToInt32(static_cast<double>(*length - ConferenceInfo::kMainHeaderLength) /
                    static_cast<double>(MainRecordLength(main)));
   return std::clamp(records, 0, kMaxConferenceCount);
 }
 
 // Reads the first `length` bytes (at most N) of the record at `offset` into
 // `record`; what the file does not hold stays zero. False, the record all
-// zero, when the read fails.
+// zero, with the failure, when the read fails.
 template <size_t N>
-bool ReadRecord(File& file, int64_t offset, std::array<uint8_t, N>& record, int64_t length = N) {
+Status ReadRecord(File& file, int64_t offset, std::array<uint8_t, N>& record, int64_t length = N) {
   const size_t n = static_cast<size_t>(std::min<int64_t>(length, N));
-  if (file.ReadAt(offset, record.data(), n) >= 0) return true;
-  record.fill(0);
-  return false;
+  Result<int64_t> got = file.ReadAt(offset, record.data(), n);
+  if (!got) record.fill(0);
+  return got.status();
 }
 
 // The failure of a conference file that exists and could not be used: its
 // message is the file's path.
-Status ConferenceFileFailure(const std::string& path, int error_number, FailureKind kind) {
-  return Status::Error(path, error_number, kind);
+Status ConferenceFileFailure(const std::string& path, const Status& failure) {
+  return Status::Error(path, failure.systemError(), failure.kind());
 }
 
 std::string PathField(const uint8_t* field, const BbsConfig& config) {
@@ -48,7 +48,7 @@ std::string PathField(const uint8_t* field, const BbsConfig& config) {
 
 int64_t MainRecordLength(File& main) {
   std::array<uint8_t, ConferenceInfo::kMainHeaderLength> header{};
-  if (main.ReadAt(0, header.data(), header.size()) != ConferenceInfo::kMainHeaderLength) {
+  if (!ReadWhole(main, 0, header.data(), header.size())) {
     return ConferenceInfo::kMainRecordLength;
   }
   const int64_t length = DecodeWord16(header.data());
@@ -81,11 +81,11 @@ ConferenceInfo ConferenceReader::Read(int32_t n) const {
   conference.number = n;
   if (n >= 0) {
     if (main_ != nullptr && n < count_) {
-      ReadRecord(*main_, ConferenceInfo::kMainHeaderLength + recordLength_ * n,
-                 conference.mainRecord, recordLength_);
+      (void)ReadRecord(*main_, ConferenceInfo::kMainHeaderLength + recordLength_ * n,
+                       conference.mainRecord, recordLength_);
     }
     if (add_ != nullptr) {
-      ReadRecord(*add_, int64_t{ConferenceInfo::kAddRecordLength} * n, conference.addRecord);
+      (void)ReadRecord(*add_, int64_t{ConferenceInfo::kAddRecordLength} * n, conference.addRecord);
     }
   }
   conference.messageBasePath =
@@ -102,23 +102,27 @@ Result<ConferenceInfo> TryReadConference(FileSystem& files, const BbsConfig& con
     const std::string main_path = MainFilePath(config);
     Result<std::unique_ptr<File>> main = files.Open(main_path, OpenMode::kRead);
     if (!main && main.status().kind() != FailureKind::kNotFound) {
-      return ConferenceFileFailure(main_path, main.status().systemError(), main.status().kind());
+      return ConferenceFileFailure(main_path, main.status());
     }
     if (main && n < CountRecords(**main)) {
       const int64_t length = MainRecordLength(**main);
-      if (!ReadRecord(**main, ConferenceInfo::kMainHeaderLength + length * n, conference.mainRecord,
-                      length)) {
-        return ConferenceFileFailure(main_path, (*main)->errorNumber(), FailureKind::kIo);
+      if (Status read = ReadRecord(**main, ConferenceInfo::kMainHeaderLength + length * n,
+                                   conference.mainRecord, length);
+          !read.ok()) {
+        return ConferenceFileFailure(main_path, read);
       }
     }
     const std::string add_path = AddFilePath(config);
     Result<std::unique_ptr<File>> add = files.Open(add_path, OpenMode::kRead);
     if (!add && add.status().kind() != FailureKind::kNotFound) {
-      return ConferenceFileFailure(add_path, add.status().systemError(), add.status().kind());
+      return ConferenceFileFailure(add_path, add.status());
     }
-    if (add &&
-        !ReadRecord(**add, int64_t{ConferenceInfo::kAddRecordLength} * n, conference.addRecord)) {
-      return ConferenceFileFailure(add_path, (*add)->errorNumber(), FailureKind::kIo);
+    if (add) {
+      if (Status read = ReadRecord(**add, int64_t{ConferenceInfo::kAddRecordLength} * n,
+                                   conference.addRecord);
+          !read.ok()) {
+        return ConferenceFileFailure(add_path, read);
+      }
     }
   }
   conference.messageBasePath =
@@ -144,10 +148,10 @@ std::optional<ConferenceFileLayout> ReadConferenceFileLayout(FileSystem& files,
                                                              const BbsConfig& config) {
   Result<std::unique_ptr<File>> main = files.Open(MainFilePath(config), OpenMode::kRead);
   if (!main) return std::nullopt;
-  const int64_t length = (*main)->Length();
-  if (length < 0) return std::nullopt;
+  const Result<int64_t> length = (*main)->Length();
+  if (!length) return std::nullopt;
   return ConferenceFileLayout{MainRecordLength(**main),
-                              std::max<int64_t>(0, length - ConferenceInfo::kMainHeaderLength)};
+                              std::max<int64_t>(0, *length - ConferenceInfo::kMainHeaderLength)};
 }
 
 int32_t CountConferences(FileSystem& files, const BbsConfig& config) {
@@ -160,10 +164,10 @@ Result<int32_t> TryCountConferences(FileSystem& files, const BbsConfig& config) 
   Result<std::unique_ptr<File>> main = files.Open(path, OpenMode::kRead);
   if (!main) {
     if (main.status().kind() == FailureKind::kNotFound) return int32_t{0};
-    return ConferenceFileFailure(path, main.status().systemError(), main.status().kind());
+    return ConferenceFileFailure(path, main.status());
   }
-  if ((*main)->Length() < 0) {
-    return ConferenceFileFailure(path, (*main)->errorNumber(), FailureKind::kIo);
+  if (Result<int64_t> length = (*main)->Length(); !length) {
+    return ConferenceFileFailure(path, length.status());
   }
   return CountRecords(**main);
 }
@@ -184,10 +188,10 @@ MessageNumberRange ReadMessageRange(FileSystem& files, const ConferenceInfo& con
 Result<MessageNumberRange> ReadMessageRange(File& base) {
   MessageNumberRange range;
   std::array<uint8_t, 8> head{};
-  int64_t got = base.ReadAt(0, head.data(), head.size());
-  if (got < 0) return Status::Error("", base.errorNumber(), FailureKind::kIo);
-  if (got >= 4) range.highMessageNumber = DecodeMbfInteger(head.data());
-  if (got >= 8) range.lowMessageNumber = DecodeMbfInteger(head.data() + 4);
+  const Result<int64_t> got = base.ReadAt(0, head.data(), head.size());
+  if (!got) return got.status();
+  if (*got >= 4) range.highMessageNumber = DecodeMbfInteger(head.data());
+  if (*got >= 8) range.lowMessageNumber = DecodeMbfInteger(head.data() + 4);
   return range;
 }
 

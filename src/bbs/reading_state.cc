@@ -76,7 +76,7 @@ struct InfoHeader {
 
 std::optional<InfoHeader> ReadInfoHeader(File& info) {
   std::array<uint8_t, kInfoHeaderLength> bytes;
-  if (info.ReadAt(0, bytes.data(), bytes.size()) != kInfoHeaderLength) return std::nullopt;
+  if (!ReadWhole(info, 0, bytes.data(), bytes.size())) return std::nullopt;
   InfoHeader header;
   header.conferenceCount = DecodeWord16(&bytes[kConferenceCountOffset]);
   header.areaSize = static_cast<uint32_t>(DecodeInt32(&bytes[kAreaSizeOffset]));
@@ -103,9 +103,9 @@ Result<std::optional<InfoFile>> OpenInfoFile(FileSystem& files, const BbsConfig&
                          file.status().systemError(), file.status().kind());
   }
   std::array<uint8_t, 1> probe;
-  if ((*file)->ReadAt(0, probe.data(), probe.size()) < 0) {
+  if (Result<int64_t> read = (*file)->ReadAt(0, probe.data(), probe.size()); !read) {
     return Status::Error("users information file " + config.usersInfoFile + " could not be read",
-                         (*file)->errorNumber(), FailureKind::kIo);
+                         read.status().systemError(), read.status().kind());
   }
   std::optional<InfoHeader> header = ReadInfoHeader(**file);
   if (!header) return std::optional<InfoFile>();
@@ -121,8 +121,8 @@ std::optional<int64_t> LocateAreaBytes(InfoFile& info, uint32_t infoRecord, int6
   if (infoRecord < 1 || areaOffset < 0) return std::nullopt;
   if (header.fixedSize + areaOffset + width > header.recordSize) return std::nullopt;
   const int64_t position = header.RecordStart(infoRecord) + header.fixedSize + areaOffset;
-  const int64_t length = info.file->Length();
-  if (length < 0 || position + width > length) return std::nullopt;
+  const Result<int64_t> length = info.file->Length();
+  if (!length || position + width > *length) return std::nullopt;
   return position;
 }
 
@@ -131,7 +131,7 @@ std::optional<int64_t> LocateAreaBytes(InfoFile& info, uint32_t infoRecord, int6
 bool ReadAreaBytes(InfoFile& info, uint32_t infoRecord, int64_t areaOffset, void* out,
                    size_t width) {
   auto position = LocateAreaBytes(info, infoRecord, areaOffset, static_cast<int64_t>(width));
-  return position && info.file->ReadAt(*position, out, width) == static_cast<int64_t>(width);
+  return position && ReadWhole(*info.file, *position, out, width);
 }
 
 uint8_t ReadAreaByte(const std::optional<InfoFile>& info, uint32_t infoRecord, int64_t areaOffset) {
@@ -161,10 +161,11 @@ Status CannotOpen(const Status& failure, const std::string& what, const std::str
       failure);
 }
 
-// A read of the users file that failed: `what` failed, with the file's errno.
-Status ReadFailure(std::string what, const File& file) {
-  return Status::Error(std::move(what) + " could not be read", file.errorNumber(),
-                       FailureKind::kIo);
+// A read of the users file that failed: `what` failed, with the file's
+// failure behind it.
+Status ReadFailure(std::string what, const Status& failure) {
+  return Status::Error(std::move(what) + " could not be read", failure.systemError(),
+                       failure.kind());
 }
 
 // The record of `user` no longer holds them, and the user index leads to no
@@ -179,10 +180,10 @@ Status NoLongerTheUser(const BbsConfig& config, const UserRef& user) {
 // failure when it cannot be read.
 Result<std::optional<UserRecord>> ReadUserAt(const BbsConfig& config, File& users, int32_t r) {
   UserRecord record;
-  const int64_t got =
+  const Result<int64_t> got =
       users.ReadAt(UserRecord::Position(r), record.bytes.data(), record.bytes.size());
-  if (got < 0) return ReadFailure("users file " + config.usersFile, users);
-  if (got != static_cast<int64_t>(record.bytes.size())) return std::optional<UserRecord>();
+  if (!got) return ReadFailure("users file " + config.usersFile, got.status());
+  if (*got != static_cast<int64_t>(record.bytes.size())) return std::optional<UserRecord>();
   return std::optional<UserRecord>(record);
 }
 
@@ -262,18 +263,19 @@ std::optional<Status> UpdateUnderRecordLock(Host& host, const WritePlace& place,
   }
   std::array<uint8_t, 4> before{};
   std::array<uint8_t, 4> after{};
-  bool written = file.ReadAt(place.position, before.data(), width) == static_cast<int64_t>(width);
-  if (written) {
+  Status written;
+  const Result<int64_t> got = file.ReadAt(place.position, before.data(), width);
+  if (!got) {
+    written = got.status();
+  } else if (*got != static_cast<int64_t>(width)) {
+    written = Status::Error(place.recordName + " ends before the value", 0, FailureKind::kIo);
+  } else {
     after = before;
     change(after.data());
     if (after != before) written = file.WriteAt(place.position, after.data(), width);
   }
-  const int error_number = file.errorNumber();
   file.UnlockRange(place.recordStart, place.recordLength);
-  if (!written) {
-    return NotWritten(place.recordName + " could not be written",
-                      Status::Error("", error_number, FailureKind::kIo));
-  }
+  if (!written.ok()) return NotWritten(place.recordName + " could not be written", written);
   return Status();
 }
 

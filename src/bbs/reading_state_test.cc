@@ -510,12 +510,12 @@ class ChangedBesideFileSystem : public FileSystemWrapper {
         : FileWrapper(std::move(file)),
           beforeWrite_(std::move(beforeWrite)),
           afterRead_(std::move(afterRead)) {}
-    bool WriteAt(int64_t offset, const void* data, size_t n) override {
+    Status WriteAt(int64_t offset, const void* data, size_t n) override {
       beforeWrite_();
       return FileWrapper::WriteAt(offset, data, n);
     }
-    int64_t ReadAt(int64_t offset, void* buffer, size_t n) override {
-      const int64_t got = FileWrapper::ReadAt(offset, buffer, n);
+    Result<int64_t> ReadAt(int64_t offset, void* buffer, size_t n) override {
+      Result<int64_t> got = FileWrapper::ReadAt(offset, buffer, n);
       if (afterRead_) afterRead_();
       return got;
     }

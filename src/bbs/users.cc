@@ -39,8 +39,7 @@ uint32_t UserRecord::usersInfoRecord() const {
 std::optional<UserRecord> ReadUserRecord(File& users, int32_t r) {
   if (r < 1) return std::nullopt;
   UserRecord record;
-  if (users.ReadAt(UserRecord::Position(r), record.bytes.data(), record.bytes.size()) !=
-      static_cast<int64_t>(record.bytes.size())) {
+  if (!ReadWhole(users, UserRecord::Position(r), record.bytes.data(), record.bytes.size())) {
     return std::nullopt;
   }
   return record;
@@ -67,13 +66,15 @@ int32_t FindUser(FileSystem& files, const BbsConfig& config, std::string_view na
   // The whole name field as an entry holding exactly `name` has it.
   std::string field(name);
   field.resize(UserIndexEntry::kIndexNameLength, ' ');
-  const int64_t length = index->Length();
+  const int64_t length = LengthOr(*index, 0);
   const auto entry_length = static_cast<int64_t>(UserIndexEntry::kEncodedLength);
   const int64_t entry_count = RoundToInt32(static_cast<double>(length) / entry_length);
   std::vector<char> window(static_cast<size_t>(kWindowEntries * entry_length));
 
   for (int64_t first = 0; first < entry_count; first += kWindowEntries) {
-    const int64_t got = index->ReadAt(first * entry_length, window.data(), window.size());
+    // A read that fails holds no entry.
+    const Result<int64_t> read = index->ReadAt(first * entry_length, window.data(), window.size());
+    const int64_t got = read ? *read : 0;
     for (int64_t i = 0; i < kWindowEntries && first + i < entry_count; ++i) {
       const auto start = static_cast<size_t>(i * entry_length);
       // An entry cut short by the end of the file holds no whole name field.

@@ -109,9 +109,9 @@ class BaseChecker {
       return Problem("the index cannot be opened (" + SystemErrorText(opened_index.status()) + ")");
     }
     std::unique_ptr<File> index = opened_index ? std::move(*opened_index) : nullptr;
-    index_length_ = index != nullptr ? index->Length() : 0;
+    index_length_ = index != nullptr ? LengthOr(*index, -1) : 0;
     if (index_length_ < 0) return Problem("the length of the index cannot be read");
-    base_length_ = base != nullptr ? base->Length() : 0;
+    base_length_ = base != nullptr ? LengthOr(*base, -1) : 0;
     if (base_length_ < 0) return Problem("the length of the message base cannot be read");
     if (base_length_ == 0) {
       // No base yet, or an empty one: a conference without messages.
@@ -132,7 +132,7 @@ class BaseChecker {
               " bytes, not a whole number of 128-byte blocks");
     }
     uint8_t block[MessageBaseHeader::kEncodedLength];
-    if (base->ReadAt(0, block, sizeof block) != static_cast<int64_t>(sizeof block)) {
+    if (!ReadWhole(*base, 0, block, sizeof block)) {
       return Problem("the message base header cannot be read");
     }
     const MessageBaseHeader header = *MessageBaseHeader::DecodeFrom(block, sizeof block);
@@ -238,8 +238,7 @@ class BaseChecker {
     for (int64_t first = 0; first < records; first += kIndexChunkRecords) {
       const int64_t in_chunk = std::min(kIndexChunkRecords, records - first);
       const int64_t bytes = in_chunk * kIndexRecordLength;
-      if (index.ReadAt(first * kIndexRecordLength, chunk.data(), static_cast<size_t>(bytes)) !=
-          bytes) {
+      if (!ReadWhole(index, first * kIndexRecordLength, chunk.data(), static_cast<size_t>(bytes))) {
         Problem("the index cannot be read");
         return false;
       }
@@ -291,7 +290,7 @@ class BaseChecker {
   // block count is usable.
   std::optional<int64_t> CheckHeader(int64_t number, int64_t position, bool killed) {
     uint8_t block[MessageHeader::kEncodedLength];
-    if (base_->ReadAt(position, block, sizeof block) != static_cast<int64_t>(sizeof block)) {
+    if (!ReadWhole(*base_, position, block, sizeof block)) {
       MessageProblem(number, "its header cannot be read");
       return std::nullopt;
     }
@@ -361,7 +360,7 @@ class BaseChecker {
   // Reads the `length` bytes of a message's text at `text_offset`.
   bool ReadText(int64_t text_offset, int64_t length) {
     text_.resize(static_cast<size_t>(length));
-    return base_->ReadAt(text_offset, text_.data(), text_.size()) == length;
+    return ReadWhole(*base_, text_offset, text_.data(), text_.size());
   }
 
   // True when the extended headers at the start of the text read last all end

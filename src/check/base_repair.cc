@@ -100,7 +100,7 @@ bool Repair::LockIsStale(int64_t* age) {
 
 void Repair::RepairLocked(File& base) {
   std::array<uint8_t, MessageBaseHeader::kEncodedLength> block{};
-  if (base.ReadAt(0, block.data(), block.size()) < 0) {
+  if (!base.ReadAt(0, block.data(), block.size())) {
     return LeftAlone("the message base header cannot be read");
   }
   const MessageBaseHeader header = *MessageBaseHeader::DecodeFrom(block.data(), block.size());
@@ -121,7 +121,7 @@ void Repair::RepairLocked(File& base) {
     }
   }
   if (locked) {
-    if (!base.WriteAt(kLockFieldOffset, kBlankLock.data(), kBlankLock.size())) {
+    if (!base.WriteAt(kLockFieldOffset, kBlankLock.data(), kBlankLock.size()).ok()) {
       return LeftAlone("the lock field holds \"LOCKED\" and cannot be written");
     }
     Changed(
@@ -137,7 +137,7 @@ void Repair::CutLeftovers(File& base, File* index, const BaseSurvey& survey) {
                                  : std::string("the base's header block");
   if (survey.baseLength > survey.messagesEnd) {
     const int64_t cut = survey.baseLength - survey.messagesEnd;
-    if (!base.Truncate(survey.messagesEnd)) {
+    if (!base.Truncate(survey.messagesEnd).ok()) {
       return LeftAlone(Bytes(cut) + " behind " + behind + " cannot be cut");
     }
     Changed("cut " + Bytes(cut) + " behind " + behind + ", left by an interrupted append");
@@ -147,7 +147,7 @@ void Repair::CutLeftovers(File& base, File* index, const BaseSurvey& survey) {
     const std::string what = survey.indexEnd == 0
                                  ? "the index's " + Bytes(cut) + " (the base counts no message)"
                                  : Bytes(cut) + " of the index behind the record of " + behind;
-    if (!index->Truncate(survey.indexEnd)) return LeftAlone(what + " cannot be cut");
+    if (!index->Truncate(survey.indexEnd).ok()) return LeftAlone(what + " cannot be cut");
     Changed("cut " + what + ", left by an interrupted append");
   }
 }

@@ -82,9 +82,11 @@ struct Pass {
   // a file shorter than that later was cut or packed under the export.
   int64_t baseLength = 0;
   int64_t indexLength = 0;
-  // The base or index when reading it failed in the message loop: the
-  // messages that could not be read are missing from the output.
+  // The base or index when reading it failed in the message loop, and the
+  // failure: the messages that could not be read are missing from the
+  // output.
   std::string unreadFile;
+  Status unreadFailure;
   // What showed that the base changed under the export (a message that is
   // not where its index record says, a file grown shorter); empty while the
   // base and its index agree. The pass ends at the first such finding.
@@ -105,10 +107,10 @@ void LogUnreadable(Run& run, int32_t conference, const std::string& path, const 
                     ").");
 }
 
-void LogUnreadable(Run& run, int32_t conference, const std::string& path, int error_number) {
-  LogUnreadable(
-      run, conference, path,
-      Status::Error("", error_number, error_number != 0 ? FailureKind::kIo : FailureKind::kOther));
+// Notes that reading `file` (the pass's base or index) failed with `failure`.
+void NoteUnread(Pass& pass, const std::string& file, const Status& failure) {
+  pass.unreadFile = file;
+  pass.unreadFailure = failure;
 }
 
 // What opening a conference's base and index came to.
@@ -149,13 +151,15 @@ ConferenceFiles OpenConferenceFiles(Run& run, int32_t conference, Pass& pass) {
     }
     *file = std::move(**opened);
     std::array<uint8_t, 1> probe;
-    if ((*file)->ReadAt(0, probe.data(), probe.size()) < 0 || (*file)->Length() < 0) {
-      LogUnreadable(run, conference, *path, (*file)->errorNumber());
+    Status usable = (*file)->ReadAt(0, probe.data(), probe.size()).status();
+    if (usable.ok()) usable = (*file)->Length().status();
+    if (!usable.ok()) {
+      LogUnreadable(run, conference, *path, usable);
       return ConferenceFiles::kUnreadable;
     }
   }
-  pass.baseLength = pass.base->Length();
-  pass.indexLength = pass.index->Length();
+  pass.baseLength = LengthOr(*pass.base, -1);
+  pass.indexLength = LengthOr(*pass.index, -1);
   return ConferenceFiles::kOpen;
 }
 
@@ -215,7 +219,8 @@ bool ChooseRange(ExportJob& job, Pass& pass) {
   // 1e30 does not make the loop run on to it).
   if (pass.kind <= kDateRange) {
     pass.first = std::max<int64_t>(pass.first, pass.low);
-    pass.last = std::min<int64_t>(pass.last, pass.low + pass.index->Length() / kRecordLength - 1);
+    pass.last =
+        std::min<int64_t>(pass.last, pass.low + LengthOr(*pass.index, 0) / kRecordLength - 1);
   }
   if (run.settings.readBackward) {
     std::swap(pass.first, pass.last);
@@ -238,7 +243,7 @@ void BuildBackwardMatchList(ExportJob& job, Pass& pass) {
     CheckAbort(job.run);
     pass.matches.Append(pass.low + hit - 1);
   }
-  if (scan.readFailed()) pass.unreadFile = pass.indexPath;
+  if (scan.readFailed()) NoteUnread(pass, pass.indexPath, scan.status());
   pass.list = &pass.matches;
   pass.first = pass.matches.entries();
   pass.last = 1;
@@ -280,7 +285,7 @@ void NoteChange(Pass& pass, std::string finding) {
 // the pass began (a file that cannot be measured counts as unchanged; its
 // reads fail on their own).
 bool Shrank(File& file, int64_t lengthAtStart) {
-  const int64_t length = file.Length();
+  const int64_t length = LengthOr(file, -1);
   return length >= 0 && length < lengthAtStart;
 }
 
@@ -313,13 +318,13 @@ Status ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
     if (!pass.changed.empty()) return Status();
   }
   std::array<uint8_t, IndexRecord::kEncodedLength> record_bytes;
-  const int64_t got_record = pass.indexWindow->ReadAt((record - 1) * kRecordLength,
-                                                      record_bytes.data(), record_bytes.size());
-  if (got_record < 0) {
-    pass.unreadFile = pass.indexPath;
+  const Result<int64_t> got_record = pass.indexWindow->ReadAt(
+      (record - 1) * kRecordLength, record_bytes.data(), record_bytes.size());
+  if (!got_record) {
+    NoteUnread(pass, pass.indexPath, got_record.status());
     return Status();
   }
-  if (got_record != kRecordLength) {
+  if (*got_record != kRecordLength) {
     // Records up to the index's length at the start are visited only.
     NoteChange(pass, "its index " + pass.indexPath + " grew shorter");
     return Status();
@@ -349,17 +354,19 @@ Status ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
   // taken from one read of the window, so that both come from the same bytes
   // of the base.
   std::array<uint8_t, MessageHeader::kEncodedLength> first_bytes;
-  int64_t got = pass.baseWindow->ReadAt(entry.headerOffset, first_bytes.data(), first_bytes.size());
+  Result<int64_t> read =
+      pass.baseWindow->ReadAt(entry.headerOffset, first_bytes.data(), first_bytes.size());
   const uint8_t* message_bytes = first_bytes.data();
-  if (got == kBlockLength) {
+  if (read && *read == kBlockLength) {
     const size_t blocks = std::max<size_t>(first_bytes[9], 1);
-    got =
+    read =
         pass.baseWindow->ReadAt(entry.headerOffset, blocks * size_t{kBlockLength}, &message_bytes);
   }
-  if (got < 0) {
-    pass.unreadFile = pass.basePath;
+  if (!read) {
+    NoteUnread(pass, pass.basePath, read.status());
     return Status();
   }
+  const int64_t got = *read;
   if (got < kBlockLength) {
     NoteChange(pass, message + " lies beyond the end of the base");
     return Status();
@@ -420,7 +427,7 @@ void DrawLoopProgress(ExportJob& job, const Pass& pass, int64_t i) {
 // an index record and lie within the base's numbers are visited.
 Status RunListLoop(ExportJob& job, Pass& pass) {
   const int64_t highest =
-      std::min<int64_t>(pass.high, pass.low + pass.index->Length() / kRecordLength - 1);
+      std::min<int64_t>(pass.high, pass.low + LengthOr(*pass.index, 0) / kRecordLength - 1);
   Status exported;
   VisitMessageList(*pass.list, pass.step < 0, pass.low, highest,
                    [&](int64_t entry, int64_t number) {
@@ -451,7 +458,7 @@ Status RunMessageLoop(ExportJob& job, Pass& pass) {
       DrawLoopProgress(job, pass, number);
       record = hit + 1;
     }
-    if (scan.readFailed()) pass.unreadFile = pass.indexPath;
+    if (scan.readFailed()) NoteUnread(pass, pass.indexPath, scan.status());
     return Status();
   }
   for (int64_t i = pass.first; pass.step > 0 ? i <= pass.last : i >= pass.last; i += pass.step) {
@@ -469,7 +476,8 @@ Status OutputFailure(ExportJob& job) {
   Run& run = job.run;
   return Status::Error(
       "Output file " + run.settings.outputFile + " could not be written (" +
-      DescribeFileError(run.host.files, run.settings.outputFileTyped, job.outputError()) + ").");
+      DescribeFileFailure(run.host.files, run.settings.outputFileTyped, job.output->status()) +
+      ").");
 }
 
 Status ExportConference(ExportJob& job, int32_t conference, int64_t position) {
@@ -496,7 +504,7 @@ Status ExportConference(ExportJob& job, int32_t conference, int64_t position) {
   if (OpenConferenceFiles(run, conference, pass) != ConferenceFiles::kOpen) return Status();
   Result<MessageNumberRange> numbers = ReadMessageRange(*pass.base);
   if (!numbers) {
-    LogUnreadable(run, conference, pass.basePath, pass.base->errorNumber());
+    LogUnreadable(run, conference, pass.basePath, numbers.status());
     return Status();
   }
   // A base without messages, or one whose numbers are damaged (no message
@@ -524,8 +532,6 @@ Status ExportConference(ExportJob& job, int32_t conference, int64_t position) {
   if (Shrank(*pass.index, pass.indexLength)) {
     NoteChange(pass, "its index " + pass.indexPath + " grew shorter");
   }
-  const int unreadError =
-      (pass.unreadFile == pass.basePath ? pass.base : pass.index)->errorNumber();
   pass.baseWindow.reset();
   pass.indexWindow.reset();
   pass.base.reset();
@@ -548,7 +554,7 @@ Status ExportConference(ExportJob& job, int32_t conference, int64_t position) {
   if (!pass.unreadFile.empty()) {
     // Messages that could not be read are not in the output: the pointer is
     // not moved over them.
-    LogUnreadable(run, conference, pass.unreadFile, unreadError);
+    LogUnreadable(run, conference, pass.unreadFile, pass.unreadFailure);
     return Status();
   }
   if (!run.settings.setPointers.empty()) {

@@ -33,9 +33,9 @@ struct ExportJob {
   int32_t conferenceCount = 0;
   int32_t userRecordNumber = 0;
   std::string userName;  // the name user record userRecordNumber is checked by (UserRef)
-  std::string pointerProblemLogged;  // the last reason a pointer was not set, logged once
+  std::string pointerProblemLogged;       // the last reason a pointer was not set, logged once
   std::optional<int32_t> pointerWritten;  // the pointer -SET wrote for the conference last visited
-  std::vector<bool> scanFlags;       // flag c is set when the user scans conference c
+  std::vector<bool> scanFlags;            // flag c is set when the user scans conference c
   NameFilters nameFilters;
   std::string textFilter;  // upper case; empty when -TS is not given
   HeaderStyle style = HeaderStyle::kShort;
@@ -43,11 +43,9 @@ struct ExportJob {
   std::vector<int32_t> conferences;  // the conferences to visit, in order
   // The numbers of the -C list beyond the board, logged as not defined.
   std::vector<NumberRange> conferencesBeyond;
-  int64_t conferenceTotal = 0;       // conferences in that list
+  int64_t conferenceTotal = 0;  // conferences in that list
   BufferedWriter* output = nullptr;
-  File* outputFile = nullptr;  // the file `output` writes
-  // The host's errno of the output file's last failed write.
-  int outputError() const { return outputFile != nullptr ? outputFile->errorNumber() : 0; }
+  File* outputFile = nullptr;       // the file `output` writes
   MessageWriter* writer = nullptr;  // the output's form, writing into `output`
   // Where each message counted but not yet known to be in the output file
   // ends (BufferedWriter::bytesWritten), oldest first; a failed write takes

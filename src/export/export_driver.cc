@@ -203,7 +203,7 @@ Status VisitConferences(ExportJob& job, std::unique_ptr<File> output_file) {
   Run& run = job.run;
   const RunSettings& settings = run.settings;
   // Where this run's bytes begin: the end of an output appended to.
-  const int64_t startLength = std::max<int64_t>(output_file->Length(), 0);
+  const int64_t startLength = std::max<int64_t>(LengthOr(*output_file, 0), 0);
   BufferedWriter output(*output_file);
   const std::unique_ptr<MessageWriter> writer = MakeMessageWriter(settings.outputForm, output);
   job.output = &output;

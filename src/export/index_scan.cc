@@ -34,9 +34,10 @@ bool IndexScan::Load(int64_t position) {
       position < windowStart_ + static_cast<int64_t>(searchedLength_)) {
     return true;
   }
-  int64_t got = index_.ReadAt(position, window_.data(), window_.size());
-  if (got < 0) readFailed_ = true;
-  if (got <= 0) return false;
+  const Result<int64_t> read = index_.ReadAt(position, window_.data(), window_.size());
+  if (!read) status_ = read.status();
+  if (!read || *read <= 0) return false;
+  const int64_t got = *read;
   windowStart_ = position;
   windowIsLast_ = static_cast<size_t>(got) < window_.size();
   searchedLength_ = static_cast<size_t>(got) / kRecordLength * kRecordLength;

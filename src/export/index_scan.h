@@ -11,6 +11,7 @@
 
 #include "export/message_filter.h"
 #include "platform/file_system.h"
+#include "platform/status.h"
 
 namespace quill {
 
@@ -34,7 +35,9 @@ class IndexScan {
   // taken as 1 when below it.
   int64_t FindFrom(int64_t record);
   // True once reading the index failed: the scan then ended early.
-  bool readFailed() const { return readFailed_; }
+  bool readFailed() const { return !status_.ok(); }
+  // Ok, or the failure of the read that ended the scan.
+  const Status& status() const { return status_; }
 
  private:
   // Makes the window start at byte `position` (0-based) unless it already
@@ -43,11 +46,11 @@ class IndexScan {
 
   File& index_;
   const NameFilters& filters_;
-  std::vector<char> window_;  // bytes of the index, whole records
-  int64_t windowStart_ = -1;  // byte position of window_[0]; -1 before the first read
+  std::vector<char> window_;   // bytes of the index, whole records
+  int64_t windowStart_ = -1;   // byte position of window_[0]; -1 before the first read
   size_t searchedLength_ = 0;  // bytes of whole records from windowStart_
   bool windowIsLast_ = false;  // the window reaches the end of the file
-  bool readFailed_ = false;
+  Status status_;
 };
 
 }  // namespace quill

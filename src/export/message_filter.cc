@@ -95,9 +95,10 @@ int64_t FindFirstDatedRecord(File& index, int32_t day) {
   std::array<uint8_t, kRecordsPerRead * IndexRecord::kEncodedLength> buffer;
   int64_t first_record = 1;
   for (;;) {
-    int64_t got = index.ReadAt((first_record - 1) * int64_t{IndexRecord::kEncodedLength},
-                               buffer.data(), buffer.size());
-    if (got <= 0) return 0;
+    const Result<int64_t> read = index.ReadAt(
+        (first_record - 1) * int64_t{IndexRecord::kEncodedLength}, buffer.data(), buffer.size());
+    if (!read || *read <= 0) return 0;
+    const int64_t got = *read;
     size_t records = static_cast<size_t>(got) / IndexRecord::kEncodedLength;
     for (size_t i = 0; i < records; ++i) {
       auto record = IndexRecord::DecodeFrom(buffer.data() + i * IndexRecord::kEncodedLength,

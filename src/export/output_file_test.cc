@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sample/host_files.h"
+#include "support/file_results.h"
 #include "support/test_host.h"
 
 namespace quill {
@@ -18,7 +19,7 @@ TEST(OutputFileTest, ReplacesOrAppends) {
   {
     auto file = OpenOutputFile(test.host.files, path, /*appendOutput=*/true);
     ASSERT_TRUE(file);
-    ASSERT_TRUE((*file)->Append("new\r\n", 5));
+    ASSERT_TRUE((*file)->Append("new\r\n", 5).ok());
   }
   EXPECT_EQ(ReadHostFile(path), "old\r\nnew\r\n");
   {

@@ -46,17 +46,21 @@ std::string Describe(std::string_view attachFile, int64_t size, const std::strin
   return ownName + tail;
 }
 
-// Copies `source` whole into `copy`: the bytes copied; -1 when a read of
-// the source failed, -2 when a write of the copy did.
-int64_t CopyInto(File& source, File& copy) {
+// Copies `source` whole into `copy`: the bytes copied, or the failure of a
+// read of the source (`sourceFailed` then set) or of a write of the copy.
+Result<int64_t> CopyInto(File& source, File& copy, bool* sourceFailed) {
   std::vector<char> chunk(kCopyChunk);
   int64_t offset = 0;
   while (true) {
-    const int64_t got = source.ReadAt(offset, chunk.data(), chunk.size());
-    if (got == 0) return offset;
-    if (got < 0) return -1;
-    if (!copy.WriteAt(offset, chunk.data(), static_cast<size_t>(got))) return -2;
-    offset += got;
+    const Result<int64_t> got = source.ReadAt(offset, chunk.data(), chunk.size());
+    *sourceFailed = !got;
+    if (!got) return got.status();
+    if (*got == 0) return offset;
+    if (Status written = copy.WriteAt(offset, chunk.data(), static_cast<size_t>(*got));
+        !written.ok()) {
+      return written;
+    }
+    offset += *got;
   }
 }
 
@@ -80,7 +84,7 @@ AttachmentPlan MakeAttachmentDescription(FileSystem& files, std::string_view att
                                          std::string_view attachmentDir) {
   AttachmentPlan plan;
   Result<std::unique_ptr<File>> file = files.Open(attachFile, OpenMode::kRead);
-  int64_t size = file ? (*file)->Length() : -1;
+  const int64_t size = file ? LengthOr(**file, -1) : -1;
   if (size <= 0) {
     plan.problem = AttachmentProblem::kUnreadable;
     plan.failedPath = attachFile;
@@ -105,7 +109,7 @@ AttachmentPlan StoreAttachment(FileSystem& files, std::string_view attachFile,
                                std::string_view attachmentDir) {
   AttachmentPlan plan;
   Result<std::unique_ptr<File>> opened_source = files.Open(attachFile, OpenMode::kRead);
-  if (!opened_source || (*opened_source)->Length() <= 0) {
+  if (!opened_source || LengthOr(**opened_source, -1) <= 0) {
     plan.problem = AttachmentProblem::kUnreadable;
     plan.failedPath = attachFile;
     if (!opened_source) plan.failure = opened_source.status();
@@ -128,12 +132,17 @@ AttachmentPlan StoreAttachment(FileSystem& files, std::string_view attachFile,
     std::unique_ptr<File> copy = std::move(*created);
     // The copy reaches the disk before the message that names it is
     // appended.
-    const int64_t copied = CopyInto(*source, *copy);
-    if (copied <= 0 || !copy->Sync()) {
+    bool sourceFailed = false;
+    Result<int64_t> copied = CopyInto(*source, *copy, &sourceFailed);
+    Status stored = copied.status();
+    if (copied && *copied == 0) {
+      stored = Status::Error(storedPath + ": nothing to copy", 0, FailureKind::kIo);
+    }
+    if (stored.ok()) stored = copy->Sync();
+    if (!stored.ok()) {
       plan.problem = AttachmentProblem::kNotStored;
-      plan.failedPath = copied == -1 ? std::string(attachFile) : storedPath;
-      plan.failure = Status::Error("", copied == -1 ? source->errorNumber() : copy->errorNumber(),
-                                   FailureKind::kIo);
+      plan.failedPath = sourceFailed ? std::string(attachFile) : storedPath;
+      plan.failure = std::move(stored);
       copy.reset();
       // A copy that cannot be deleted is left for the sysop; the failed copy
       // is what the import reports.
@@ -141,7 +150,7 @@ AttachmentPlan StoreAttachment(FileSystem& files, std::string_view attachFile,
       return plan;
     }
     plan.storedPath = storedPath;
-    plan.description = Describe(attachFile, copied, storedName);
+    plan.description = Describe(attachFile, *copied, storedName);
     return plan;
   }
   plan.problem = AttachmentProblem::kNoFreeName;

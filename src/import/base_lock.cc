@@ -30,11 +30,13 @@ LockOutcome AcquireBaseLock(Host& host, File& base, BaseHeaderBytes* header,
   while (true) {
     if (base.TryLockRange(kLockFieldOffset, kLockFieldLength)) {
       header->bytes.fill(0);
-      header->length = base.ReadAt(0, header->bytes.data(), header->bytes.size());
-      if (header->length < 0) {
+      const Result<int64_t> got = base.ReadAt(0, header->bytes.data(), header->bytes.size());
+      if (!got) {
+        header->failure = got.status();
         ReleaseBaseLock(base);
         return ended(LockOutcome::kFailed);
       }
+      header->length = *got;
       if (!FieldReadsLocked(*header)) return ended(LockOutcome::kAcquired);
       ReleaseBaseLock(base);
     }

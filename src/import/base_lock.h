@@ -21,6 +21,7 @@
 
 #include "msgbase/message_base_header.h"
 #include "platform/host.h"
+#include "platform/status.h"
 
 namespace quill {
 
@@ -41,6 +42,7 @@ enum class LockOutcome {
 struct BaseHeaderBytes {
   std::array<uint8_t, 128> bytes{};  // zero beyond `length`
   int64_t length = 0;
+  Status failure;  // after kFailed: the failure of the read
 };
 
 // Told when a wait for another writer's lock begins (true) and when it ends

@@ -41,7 +41,7 @@ bool ConferenceInFile(FileSystem& files, const BbsConfig& config, int32_t number
   Result<std::unique_ptr<File>> file =
       files.Open(config.conferenceNamesFile + ".@@@", OpenMode::kRead);
   if (!file) return false;
-  const int64_t length = (*file)->Length();
+  const int64_t length = LengthOr(**file, -1);
   return length - ConferenceInfo::kMainHeaderLength >=
          (int64_t{number} + 1) * MainRecordLength(**file);
 }
@@ -96,7 +96,7 @@ Result<std::vector<std::string>> ListInputFiles(Run& run) {
   }
   if (reader.failed()) {
     return Status::Error("CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")")
-        .WithDetail(DescribeFileError(files, listFile, list->errorNumber()));
+        .WithDetail(DescribeFileFailure(files, listFile, reader.status()));
   }
   if (!anyUsable) {
     return Status::Error("INVALID MESSAGE FILE(S) SELECTED (" + listFile + ")")
@@ -156,7 +156,7 @@ Result<std::string> BuildTaglineText(Run& run) {
   if (reader.failed() || text.empty()) {
     return Status::Error("CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")")
         .WithDetail(reader.failed()
-                        ? DescribeFileError(run.host.files, tagFile, file->errorNumber())
+                        ? DescribeFileFailure(run.host.files, tagFile, reader.status())
                         : HostPathText(run.host.files, tagFile) + ": the file holds no line");
   }
   LogReplacedCharacters(run, tagFile, reader.replaced());
@@ -188,7 +188,7 @@ bool IndexIsFull(FileSystem& files, const ConferenceInfo& conference) {
   if (ReadMessageRange(files, conference).lowMessageNumber == 0) return false;
   Result<std::unique_ptr<File>> index =
       files.Open(IndexPath(conference.messageBasePath), OpenMode::kRead);
-  return index && (*index)->Length() / int64_t{IndexRecord::kEncodedLength} >= kMaxIndexRecords;
+  return index && LengthOr(**index, 0) / int64_t{IndexRecord::kEncodedLength} >= kMaxIndexRecords;
 }
 
 }  // namespace

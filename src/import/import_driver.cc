@@ -255,10 +255,9 @@ FileOutcome Importer::PostPart(TextFile& file, int16_t partNumber, std::string& 
   // A wait for another writer's lock shows on the status line.
   const std::string waitNote =
       "waiting for the lock of conference " + std::to_string(conference.number);
-  Result<AppendResult> result =
-      AppendMessagePart(run_.host, basePath_, part, [&](bool waiting) {
-        ShowStatusNote(run_.host.console, run_.progress, waiting ? waitNote : "");
-      });
+  Result<AppendResult> result = AppendMessagePart(run_.host, basePath_, part, [&](bool waiting) {
+    ShowStatusNote(run_.host.console, run_.progress, waiting ? waitNote : "");
+  });
   if (!result || result->outcome != AppendOutcome::kAppended) {
     // The stored copy goes with the message that was not appended; one that
     // cannot be deleted is only a stray file.
@@ -301,10 +300,9 @@ std::string Importer::AppendFailure(const Result<AppendResult>& result,
   const std::string& base = plan_.conference.messageBasePath;
   if (!result) {
     const Status& failure = result.status();
-    const std::string why =
-        failure.systemError() != 0
-            ? " (" + DescribeFileError(files_, basePath_, failure.systemError()) + ")"
-            : "";
+    const std::string why = failure.systemError() != 0
+                                ? " (" + DescribeFileFailure(files_, basePath_, failure) + ")"
+                                : "";
     return "Message base " + base + " could not be written while importing " + path + why + "; " +
            failure.message() + ", import ended.";
   }

@@ -13,7 +13,6 @@
 #include "msgbase/index_record.h"
 #include "msgbase/message_header.h"
 #include "platform/decimal.h"
-#include "platform/posix_file.h"
 
 namespace quill {
 namespace {
@@ -30,11 +29,6 @@ constexpr int64_t kHeaderPage = 4096;
 Status Untouched(const Status& failure = Status()) {
   return Status::Error(kAppendUndone, failure.systemError(),
                        failure.ok() ? FailureKind::kOther : failure.kind());
-}
-
-// The failure of a read or write of `file` before the first write.
-Status Untouched(const File& file) {
-  return Status::Error(kAppendUndone, file.errorNumber(), FailureKind::kIo);
 }
 
 // The header block, extended headers and text of a part, as one run of bytes.
@@ -95,7 +89,7 @@ Result<AppendResult> LockedAppend::Run(std::string_view basePath, const std::str
   MessageBaseHeader header =
       *MessageBaseHeader::DecodeFrom(headerRead_.bytes.data(), headerRead_.bytes.size());
   const BaseSurvey survey = SurveyMessageBase(base_, index_.get(), header);
-  if (survey.readFailed) return Untouched(base_);
+  if (!survey.readFailure.ok()) return Untouched(survey.readFailure);
   if (!survey.sound) {
     result.outcome = AppendOutcome::kDamaged;
     result.damage = survey.damage;
@@ -103,7 +97,9 @@ Result<AppendResult> LockedAppend::Run(std::string_view basePath, const std::str
   }
   // What an interrupted append left behind the counted messages goes first,
   // for good: a failure below puts the files back to the lengths after it.
-  if (survey.HasLeftovers() && !CutLeftovers(base_, index_.get(), survey)) return Untouched(base_);
+  if (survey.HasLeftovers()) {
+    if (Status cut = CutLeftovers(base_, index_.get(), survey); !cut.ok()) return Untouched(cut);
+  }
   baseLength_ = std::min(survey.baseLength, survey.messagesEnd);
   indexLength_ = std::min(survey.indexLength, survey.indexEnd);
   if (index_ == nullptr) {
@@ -156,22 +152,16 @@ Result<AppendResult> LockedAppend::Run(std::string_view basePath, const std::str
   // block gets the whole block at once.
   std::array<uint8_t, MessageBaseHeader::kEncodedLength> lockedHeader = headerRead_.bytes;
   std::copy(kLockedText.begin(), kLockedText.end(), lockedHeader.begin() + kLockFieldOffset);
-  File* failed = nullptr;
-  if (!base_.WriteAt(0, lockedHeader.data(), lockedHeader.size()) ||
-      !base_.WriteAt(position, message.data(), message.size())) {
-    failed = &base_;
-  } else if (!index_->WriteAt(recordOffset_, recordBytes, sizeof recordBytes)) {
-    failed = index_.get();
-  } else if (!base_.WriteAt(0, headerBytes, sizeof headerBytes)) {
-    failed = &base_;
-  }
-  if (failed != nullptr) {
-    // A full disk, the host's file-size limit, a failing disk: the errno of
-    // the write that failed goes with the failure.
-    const int error_number = failed->errorNumber();
+  Status written = base_.WriteAt(0, lockedHeader.data(), lockedHeader.size());
+  if (written.ok()) written = base_.WriteAt(position, message.data(), message.size());
+  if (written.ok()) written = index_->WriteAt(recordOffset_, recordBytes, sizeof recordBytes);
+  if (written.ok()) written = base_.WriteAt(0, headerBytes, sizeof headerBytes);
+  if (!written.ok()) {
+    // A full disk, the host's file-size limit, a failing disk: the errno and
+    // kind of the write that failed go with the failure.
     const bool undone = Undo();
-    return Status::Error(undone ? kAppendUndone : kAppendNotUndone, error_number,
-                         error_number != 0 ? FailureKindOfErrno(error_number) : FailureKind::kIo);
+    return Status::Error(undone ? kAppendUndone : kAppendNotUndone, written.systemError(),
+                         written.kind());
   }
   StartWriteBackBehind(position, messageLength);
   result.outcome = AppendOutcome::kAppended;
@@ -192,10 +182,12 @@ void LockedAppend::StartWriteBackBehind(int64_t position, int64_t messageLength)
 bool LockedAppend::Undo() {
   bool restored = true;
   if (headerRead_.length > 0) {
-    restored &= base_.WriteAt(0, headerRead_.bytes.data(), static_cast<size_t>(headerRead_.length));
+    restored &=
+        base_.WriteAt(0, headerRead_.bytes.data(), static_cast<size_t>(headerRead_.length)).ok();
   }
-  restored &= indexCreated_ ? host_.files.Delete(indexPath_).ok() : index_->Truncate(indexLength_);
-  restored &= base_.Truncate(baseLength_);
+  restored &=
+      (indexCreated_ ? host_.files.Delete(indexPath_) : index_->Truncate(indexLength_)).ok();
+  restored &= base_.Truncate(baseLength_).ok();
   return restored;
 }
 
@@ -235,7 +227,9 @@ Status FlushMessageBase(Host& host, std::string_view basePath) {
     if (!file) {
       return Status::Error(path, file.status().systemError(), file.status().kind());
     }
-    if (!(*file)->Sync()) return Status::Error(path, (*file)->errorNumber(), FailureKind::kIo);
+    if (Status synced = (*file)->Sync(); !synced.ok()) {
+      return Status::Error(path, synced.systemError(), synced.kind());
+    }
   }
   return Status();
 }
@@ -264,10 +258,11 @@ Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, Me
     case LockOutcome::kInterrupted:
       return AppendResult{AppendOutcome::kInterrupted, 0, {}};
     case LockOutcome::kFailed:
-      return Untouched(*base);
+      return Untouched(headerRead.failure);
   }
   Result<AppendResult> result = LockedAppend(host, *base, headerRead, part).Run(basePath, text);
-  if (created && (!result || result->outcome != AppendOutcome::kAppended) && base->Length() == 0) {
+  if (created && (!result || result->outcome != AppendOutcome::kAppended) &&
+      LengthOr(*base, -1) == 0) {
     (void)host.files.Delete(basePath);
   }
   ReleaseBaseLock(*base);

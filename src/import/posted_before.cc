@@ -30,7 +30,7 @@ struct OpenBase {
     if (number < low || number > high) return std::nullopt;
     uint8_t bytes[IndexRecord::kEncodedLength];
     const int64_t offset = (int64_t{number} - low) * kRecordLength;
-    if (index->ReadAt(offset, bytes, sizeof bytes) != kRecordLength) return std::nullopt;
+    if (!ReadWhole(*index, offset, bytes, sizeof bytes)) return std::nullopt;
     return IndexRecord::DecodeFrom(bytes, sizeof bytes);
   }
 };
@@ -44,7 +44,7 @@ std::optional<OpenBase> OpenMessageBase(FileSystem& files, const std::string& ba
   opened.base = std::move(*base);
   opened.index = std::move(*index);
   uint8_t bytes[MessageBaseHeader::kEncodedLength];
-  if (opened.base->ReadAt(0, bytes, sizeof bytes) != static_cast<int64_t>(sizeof bytes)) {
+  if (!ReadWhole(*opened.base, 0, bytes, sizeof bytes)) {
     return std::nullopt;
   }
   const MessageBaseHeader header = *MessageBaseHeader::DecodeFrom(bytes, sizeof bytes);
@@ -100,8 +100,7 @@ bool PostedBeforeSearch::Holds(int32_t number, int16_t partNumber, const std::st
   std::optional<IndexRecord> record = opened->Record(number);
   if (!record || record->headerOffset <= 0 || !NamesMatch(*record, values_)) return false;
   uint8_t headerBytes[MessageHeader::kEncodedLength];
-  if (opened->base->ReadAt(record->headerOffset, headerBytes, sizeof headerBytes) !=
-      static_cast<int64_t>(sizeof headerBytes)) {
+  if (!ReadWhole(*opened->base, record->headerOffset, headerBytes, sizeof headerBytes)) {
     return false;
   }
   const MessageHeader header = *MessageHeader::DecodeFrom(headerBytes, sizeof headerBytes);
@@ -121,8 +120,8 @@ bool PostedBeforeSearch::Holds(int32_t number, int16_t partNumber, const std::st
   std::optional<MessageBlocks> blocks = ComputeMessageBlocks(extended.size(), text->size());
   if (!blocks || blocks->blockCount != header.blockCount) return false;
   std::string body((header.blockCount - 1) * kBlockLength, '\0');
-  if (opened->base->ReadAt(record->headerOffset + static_cast<int64_t>(kBlockLength), body.data(),
-                           body.size()) != static_cast<int64_t>(body.size())) {
+  if (!ReadWhole(*opened->base, record->headerOffset + static_cast<int64_t>(kBlockLength),
+                 body.data(), body.size())) {
     return false;
   }
   if (!ExtendedHeadersMatch(body, extended, attachPrefix_)) return false;

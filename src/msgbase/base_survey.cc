@@ -35,6 +35,13 @@ std::string Records(int64_t count) {
   return Decimal(count) + (count == 1 ? " record" : " records");
 }
 
+// The failure of a read that did not give all it was asked for: its own,
+// or, for a read cut short by the end of the file (a file that grew
+// shorter), a failed read all the same.
+Status ReadFailureOf(const Result<int64_t>& read) {
+  return read ? Status::Error("a read ended early", 0, FailureKind::kIo) : read.status();
+}
+
 class Surveyor {
  public:
   Surveyor(File& base, File* index) : base_(base), index_(index) {}
@@ -47,16 +54,16 @@ class Surveyor {
     survey_.damage = damage;
     return survey_;
   }
-  BaseSurvey ReadFailed(const std::string& what) {
-    survey_.readFailed = true;
+  BaseSurvey ReadFailed(const std::string& what, const Status& failure) {
+    survey_.readFailure = failure;
     return Damaged(what);
   }
   // Reads index record `k` (counted from 0); nullopt when it cannot be read
-  // whole, with `failed` set when the read itself failed.
-  std::optional<IndexRecord> ReadRecord(int64_t k, bool& failed);
-  BaseSurvey UnreadableRecord(bool failed) {
-    return failed ? ReadFailed("its index cannot be read")
-                  : Damaged("its index ends inside a record");
+  // whole, with `failure` set when the read itself failed.
+  std::optional<IndexRecord> ReadRecord(int64_t k, Status& failure);
+  BaseSurvey UnreadableRecord(const Status& failure) {
+    return !failure.ok() ? ReadFailed("its index cannot be read", failure)
+                         : Damaged("its index ends inside a record");
   }
   // Checks what lies behind the counted messages and index records.
   BaseSurvey Behind();
@@ -64,7 +71,7 @@ class Surveyor {
   // past the end of the last one (an overlap, or an earlier message placed
   // behind it): cutting the bytes there would cut that message. Read only
   // when there are bytes to cut.
-  std::optional<std::string> CountedMessageBehindTheEnd(bool& failed);
+  std::optional<std::string> CountedMessageBehindTheEnd(Status& failure);
 
   File& base_;
   File* index_;
@@ -72,19 +79,25 @@ class Surveyor {
   int32_t lowest_ = 0;
 };
 
-std::optional<IndexRecord> Surveyor::ReadRecord(int64_t k, bool& failed) {
+std::optional<IndexRecord> Surveyor::ReadRecord(int64_t k, Status& failure) {
   uint8_t bytes[IndexRecord::kEncodedLength];
-  const int64_t read = index_ != nullptr ? index_->ReadAt(k * kRecord, bytes, sizeof bytes) : 0;
-  failed = read < 0;
-  if (read != kRecord) return std::nullopt;
+  const Result<int64_t> read =
+      index_ != nullptr ? index_->ReadAt(k * kRecord, bytes, sizeof bytes) : Result<int64_t>(0);
+  failure = read.status();
+  if (!read || *read != kRecord) return std::nullopt;
   return IndexRecord::DecodeFrom(bytes, sizeof bytes);
 }
 
 BaseSurvey Surveyor::Run(const MessageBaseHeader& header) {
-  survey_.baseLength = base_.Length();
-  survey_.indexLength = index_ != nullptr ? index_->Length() : 0;
-  if (survey_.baseLength < 0) return ReadFailed("the length of the message base cannot be read");
-  if (survey_.indexLength < 0) return ReadFailed("the length of the index cannot be read");
+  const Result<int64_t> baseLength = base_.Length();
+  if (!baseLength) {
+    return ReadFailed("the length of the message base cannot be read", baseLength.status());
+  }
+  const Result<int64_t> indexLength = index_ != nullptr ? index_->Length() : Result<int64_t>(0);
+  if (!indexLength)
+    return ReadFailed("the length of the index cannot be read", indexLength.status());
+  survey_.baseLength = *baseLength;
+  survey_.indexLength = *indexLength;
   const std::optional<int32_t> high = CountingNumber(header.highMessageNumber);
   const std::optional<int32_t> low = CountingNumber(header.lowMessageNumber);
   const std::optional<int32_t> count = CountingNumber(header.activeMessageCount);
@@ -143,9 +156,9 @@ BaseSurvey Surveyor::Run(const MessageBaseHeader& header) {
   }
   survey_.indexEnd = expected * kRecord;
   if (expected > 0) {
-    bool failed = false;
-    const std::optional<IndexRecord> last = ReadRecord(expected - 1, failed);
-    if (!last) return UnreadableRecord(failed);
+    Status failure;
+    const std::optional<IndexRecord> last = ReadRecord(expected - 1, failure);
+    if (!last) return UnreadableRecord(failure);
     const int64_t position = std::abs(int64_t{last->headerOffset});
     const std::string named = "the index record of message " + Decimal(*high);
     if (position == 0) return Damaged(named + " names no message");
@@ -158,8 +171,9 @@ BaseSurvey Surveyor::Run(const MessageBaseHeader& header) {
                      ", beyond the end of the base (" + Decimal(survey_.baseLength) + " bytes)");
     }
     uint8_t block[MessageHeader::kEncodedLength];
-    if (base_.ReadAt(position, block, sizeof block) != kBlock) {
-      return ReadFailed("the header of message " + Decimal(*high) + " cannot be read");
+    if (Result<int64_t> got = base_.ReadAt(position, block, sizeof block); !got || *got != kBlock) {
+      return ReadFailed("the header of message " + Decimal(*high) + " cannot be read",
+                        ReadFailureOf(got));
     }
     const MessageHeader message = *MessageHeader::DecodeFrom(block, sizeof block);
     if (message.blockCount == 0) {
@@ -174,7 +188,7 @@ BaseSurvey Surveyor::Run(const MessageBaseHeader& header) {
   return Behind();
 }
 
-std::optional<std::string> Surveyor::CountedMessageBehindTheEnd(bool& failed) {
+std::optional<std::string> Surveyor::CountedMessageBehindTheEnd(Status& failure) {
   // A message is at most kMostLeftoverBytes long: only one whose header lies
   // less than that before the end can reach past it.
   const int64_t reachFrom = survey_.messagesEnd - kMostLeftoverBytes;
@@ -183,9 +197,10 @@ std::optional<std::string> Surveyor::CountedMessageBehindTheEnd(bool& failed) {
   std::vector<uint8_t> records(static_cast<size_t>(kRecordsPerRead * kRecord));
   for (int64_t first = 0; first < others; first += kRecordsPerRead) {
     const int64_t count = std::min(kRecordsPerRead, others - first);
-    if (index_->ReadAt(first * kRecord, records.data(), static_cast<size_t>(count * kRecord)) !=
-        count * kRecord) {
-      failed = true;
+    const Result<int64_t> got =
+        index_->ReadAt(first * kRecord, records.data(), static_cast<size_t>(count * kRecord));
+    if (!got || *got != count * kRecord) {
+      failure = ReadFailureOf(got);
       return "its index cannot be read";
     }
     for (int64_t k = 0; k < count; ++k) {
@@ -196,8 +211,9 @@ std::optional<std::string> Surveyor::CountedMessageBehindTheEnd(bool& failed) {
         continue;
       }
       uint8_t block[MessageHeader::kEncodedLength];
-      if (base_.ReadAt(position, block, sizeof block) != kBlock) {
-        failed = true;
+      const Result<int64_t> read = base_.ReadAt(position, block, sizeof block);
+      if (!read || *read != kBlock) {
+        failure = ReadFailureOf(read);
         return "a message header cannot be read";
       }
       const int64_t blocks =
@@ -218,15 +234,15 @@ BaseSurvey Surveyor::Behind() {
     return Damaged(Decimal(extraBytes) + " bytes behind its last message belong to no message");
   }
   if (extraBytes > 0 && survey_.indexEnd > kRecord) {
-    bool failed = false;
-    if (std::optional<std::string> damage = CountedMessageBehindTheEnd(failed)) {
-      return failed ? ReadFailed(*damage) : Damaged(*damage);
+    Status failure;
+    if (std::optional<std::string> damage = CountedMessageBehindTheEnd(failure)) {
+      return !failure.ok() ? ReadFailed(*damage, failure) : Damaged(*damage);
     }
   }
   if (survey_.indexLength - survey_.indexEnd == kRecord) {
-    bool failed = false;
-    const std::optional<IndexRecord> extra = ReadRecord(survey_.indexEnd / kRecord, failed);
-    if (!extra) return UnreadableRecord(failed);
+    Status failure;
+    const std::optional<IndexRecord> extra = ReadRecord(survey_.indexEnd / kRecord, failure);
+    if (!extra) return UnreadableRecord(failure);
     if (extra->headerOffset != survey_.messagesEnd) {
       return Damaged("its index holds a record behind its last message that names offset " +
                      Decimal(extra->headerOffset) + ", not the end of its messages");
@@ -242,11 +258,13 @@ BaseSurvey SurveyMessageBase(File& base, File* index, const MessageBaseHeader& h
   return Surveyor(base, index).Run(header);
 }
 
-bool CutLeftovers(File& base, File* index, const BaseSurvey& survey) {
-  bool cut = true;
-  if (survey.baseLength > survey.messagesEnd) cut &= base.Truncate(survey.messagesEnd);
+Status CutLeftovers(File& base, File* index, const BaseSurvey& survey) {
+  Status cut;
+  if (survey.baseLength > survey.messagesEnd) cut = base.Truncate(survey.messagesEnd);
   if (index != nullptr && survey.indexLength > survey.indexEnd) {
-    cut &= index->Truncate(survey.indexEnd);
+    Status indexCut = index->Truncate(survey.indexEnd);
+    // The first failure is the one reported.
+    if (cut.ok()) cut = std::move(indexCut);
   }
   return cut;
 }

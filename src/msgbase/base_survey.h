@@ -32,6 +32,7 @@
 
 #include "msgbase/message_base_header.h"
 #include "platform/file_system.h"
+#include "platform/status.h"
 
 namespace quill {
 
@@ -40,8 +41,9 @@ struct BaseSurvey {
   // Why the base and its index cannot take a message, when not sound: one
   // phrase, such as "the index holds 4 records, but messages 1 to 5 need 5".
   std::string damage;
-  // Not sound because a read failed, not because of what the files hold.
-  bool readFailed = false;
+  // Not sound because a read failed, not because of what the files hold:
+  // the failure of that read. Ok otherwise.
+  Status readFailure;
   int32_t highestNumber = 0;
   // Where the counted messages end: the position of the next message.
   int64_t messagesEnd = 0;
@@ -61,8 +63,9 @@ struct BaseSurvey {
 BaseSurvey SurveyMessageBase(File& base, File* index, const MessageBaseHeader& header);
 
 // Cuts the leftovers the survey found: the base back to messagesEnd and the
-// index back to indexEnd. False when a cut fails.
-bool CutLeftovers(File& base, File* index, const BaseSurvey& survey);
+// index back to indexEnd. Both are cut; the failure of the first cut that
+// failed.
+Status CutLeftovers(File& base, File* index, const BaseSurvey& survey);
 
 }  // namespace quill
 

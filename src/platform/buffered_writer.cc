@@ -11,7 +11,7 @@ BufferedWriter::BufferedWriter(File& file) : file_(file), buffer_(new char[kChun
 BufferedWriter::~BufferedWriter() { Flush(); }
 
 void BufferedWriter::Write(std::string_view bytes) {
-  if (failed_) return;
+  if (failed()) return;
   while (!bytes.empty()) {
     size_t room = kChunkSize - used_;
     size_t take = bytes.size() < room ? bytes.size() : room;
@@ -25,7 +25,7 @@ void BufferedWriter::Write(std::string_view bytes) {
 bool BufferedWriter::PutLine(const char* line, size_t length) {
   // A line that fits the chunk goes in with its CR LF at once: a message is
   // mostly short lines, and its header box all.
-  if (failed_ || length + 2 > kChunkSize - used_) return false;
+  if (failed() || length + 2 > kChunkSize - used_) return false;
   char* to = buffer_.get() + used_;
   std::memcpy(to, line, length);
   to[length] = '\r';
@@ -46,8 +46,7 @@ void BufferedWriter::WriteLines(std::string_view text, char separator) {
   const char* const end = line + text.size();
   while (true) {
     const char* found =
-        line == end ? nullptr
-                    : static_cast<const char*>(std::memchr(line, separator, end - line));
+        line == end ? nullptr : static_cast<const char*>(std::memchr(line, separator, end - line));
     const char* lineEnd = found != nullptr ? found : end;
     const auto length = static_cast<size_t>(lineEnd - line);
     if (!PutLine(line, length)) WriteLine(std::string_view(line, length));
@@ -60,7 +59,7 @@ void BufferedWriter::WriteMapped(std::string_view text, const ByteMap& map) {
   constexpr size_t kEntry = ByteMap::kEntryLength;
   const auto* in = reinterpret_cast<const uint8_t*>(text.data());
   const uint8_t* const end = in + text.size();
-  while (in < end && !failed_) {
+  while (in < end && !failed()) {
     // Each byte takes at most one entry's room; an entry is copied whole and
     // the room taken is its replacement's length.
     const size_t fits = std::min<size_t>((kChunkSize - used_) / kEntry, end - in);
@@ -95,16 +94,13 @@ void BufferedWriter::WriteMapped(std::string_view text, const ByteMap& map) {
 }
 
 bool BufferedWriter::Flush() {
-  if (failed_) return false;
+  if (failed()) return false;
   if (used_ > 0) {
-    if (file_.Append(buffer_.get(), used_)) {
-      written_ += static_cast<int64_t>(used_);
-    } else {
-      failed_ = true;
-    }
+    status_ = file_.Append(buffer_.get(), used_);
+    if (status_.ok()) written_ += static_cast<int64_t>(used_);
   }
   used_ = 0;
-  return !failed_;
+  return status_.ok();
 }
 
 }  // namespace quill

@@ -17,6 +17,7 @@
 
 #include "platform/byte_map.h"
 #include "platform/file_system.h"
+#include "platform/status.h"
 
 namespace quill {
 
@@ -42,7 +43,9 @@ class BufferedWriter {
   void WriteMapped(std::string_view text, const ByteMap& map);
   // Writes the buffered bytes to the file. False once any write has failed.
   bool Flush();
-  bool failed() const { return failed_; }
+  bool failed() const { return !status_.ok(); }
+  // Ok, or the failure of the write that failed.
+  const Status& status() const { return status_; }
   // Bytes given to the writer so far, and those of them the file has taken.
   int64_t bytesGiven() const { return written_ + static_cast<int64_t>(used_); }
   int64_t bytesWritten() const { return written_; }
@@ -56,7 +59,7 @@ class BufferedWriter {
   std::unique_ptr<char[]> buffer_;  // kChunkSize bytes, the first used_ of them written to
   size_t used_ = 0;
   int64_t written_ = 0;
-  bool failed_ = false;
+  Status status_;
 };
 
 }  // namespace quill

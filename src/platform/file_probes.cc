@@ -25,7 +25,7 @@ bool FileExistsNotEmpty(FileSystem& files, std::string_view path) {
   Result<std::unique_ptr<File>> file = files.Open(path, OpenMode::kRead);
   if (!file) return false;
   char first_byte;
-  return (*file)->ReadAt(0, &first_byte, 1) == 1;
+  return ReadWhole(**file, 0, &first_byte, 1);
 }
 
 Status ReadProblem(FileSystem& files, std::string_view path) {
@@ -33,10 +33,7 @@ Status ReadProblem(FileSystem& files, std::string_view path) {
   Result<std::unique_ptr<File>> file = files.Open(path, OpenMode::kRead);
   if (!file) return file.status().kind() == FailureKind::kNotFound ? Status() : file.status();
   char first_byte;
-  if ((*file)->ReadAt(0, &first_byte, 1) >= 0) return Status();
-  const int error_number = (*file)->errorNumber();
-  return Status::Error(std::string(path) + ": cannot be read", error_number,
-                       error_number != 0 ? FailureKindOfErrno(error_number) : FailureKind::kIo);
+  return (*file)->ReadAt(0, &first_byte, 1).status();
 }
 
 Status CheckCreatable(FileSystem& files, std::string_view path) {

@@ -33,37 +33,53 @@ enum class OpenMode {
                      // link, which is never followed)
 };
 
+// An open file. Every call that can fail returns the Status of its failure:
+// its message says what failed on which file, its path() is the file's host
+// path, and it carries the host's errno and its kind (a full disk, a signal
+// that cut a wait short...).
 class File {
  public:
   virtual ~File() = default;
 
-  // Reads up to `n` bytes at byte `offset`. Returns the number of bytes read
-  // (0 at or beyond the end of the file), or -1 on an error.
-  virtual int64_t ReadAt(int64_t offset, void* buffer, size_t n) = 0;
-  // Writes all `n` bytes at byte `offset`. False on an error or a short write.
-  virtual bool WriteAt(int64_t offset, const void* data, size_t n) = 0;
+  // Reads up to `n` bytes at byte `offset`: the number of bytes read, fewer
+  // than `n` only where the file ends (0 at or beyond its end).
+  virtual Result<int64_t> ReadAt(int64_t offset, void* buffer, size_t n) = 0;
+  // Writes all `n` bytes at byte `offset`; a short write is a failure.
+  virtual Status WriteAt(int64_t offset, const void* data, size_t n) = 0;
   // Writes all `n` bytes at the current end of the file.
-  virtual bool Append(const void* data, size_t n) = 0;
-  // Current length in bytes, or -1 on an error.
-  virtual int64_t Length() = 0;
+  virtual Status Append(const void* data, size_t n) = 0;
+  // Current length in bytes.
+  virtual Result<int64_t> Length() = 0;
   // Cuts or extends the file to `length` bytes.
-  virtual bool Truncate(int64_t length) = 0;
+  virtual Status Truncate(int64_t length) = 0;
   // Forces written data to the disk.
-  virtual bool Sync() = 0;
+  virtual Status Sync() = 0;
   // Starts writing the `length` bytes at `offset` to the disk without
   // waiting for them, so that a Sync later has less left to wait for. Only
   // a hint: nothing where the host has no such call.
   virtual void StartWriteBack(int64_t /*offset*/, int64_t /*length*/) {}
   // Takes an operating-system record lock for writing on the byte range,
-  // without waiting. True when the lock is now held by this process.
+  // without waiting. True when the lock is now held by this process; false
+  // when another holds it or the host refuses it, which the caller waits
+  // out or reports as a lock it could not have.
   virtual bool TryLockRange(int64_t offset, int64_t length) = 0;
   // Releases a record lock taken with TryLockRange.
   virtual void UnlockRange(int64_t offset, int64_t length) = 0;
-  // The host's errno of the last call on this file that failed (ENOSPC,
-  // EFBIG, EIO, EINTR...), for the message that tells why; 0 when none
-  // failed or the host gave no reason.
-  virtual int errorNumber() const { return 0; }
 };
+
+// The length of `file`, or `otherwise` when it cannot be measured: for the
+// callers that take a file they cannot measure as an empty one.
+inline int64_t LengthOr(File& file, int64_t otherwise) {
+  Result<int64_t> length = file.Length();
+  return length ? *length : otherwise;
+}
+
+// True when all `n` bytes at `offset` were read: the file holds them and no
+// read failed.
+inline bool ReadWhole(File& file, int64_t offset, void* buffer, size_t n) {
+  Result<int64_t> got = file.ReadAt(offset, buffer, n);
+  return got && *got == static_cast<int64_t>(n);
+}
 
 // Local modification date and time of a file.
 struct FileTime {

@@ -43,16 +43,16 @@ class FileWrapper : public File {
  public:
   explicit FileWrapper(std::unique_ptr<File> target) : target_(std::move(target)) {}
 
-  int64_t ReadAt(int64_t offset, void* buffer, size_t n) override {
+  Result<int64_t> ReadAt(int64_t offset, void* buffer, size_t n) override {
     return target_->ReadAt(offset, buffer, n);
   }
-  bool WriteAt(int64_t offset, const void* data, size_t n) override {
+  Status WriteAt(int64_t offset, const void* data, size_t n) override {
     return target_->WriteAt(offset, data, n);
   }
-  bool Append(const void* data, size_t n) override { return target_->Append(data, n); }
-  int64_t Length() override { return target_->Length(); }
-  bool Truncate(int64_t length) override { return target_->Truncate(length); }
-  bool Sync() override { return target_->Sync(); }
+  Status Append(const void* data, size_t n) override { return target_->Append(data, n); }
+  Result<int64_t> Length() override { return target_->Length(); }
+  Status Truncate(int64_t length) override { return target_->Truncate(length); }
+  Status Sync() override { return target_->Sync(); }
   void StartWriteBack(int64_t offset, int64_t length) override {
     target_->StartWriteBack(offset, length);
   }
@@ -62,7 +62,6 @@ class FileWrapper : public File {
   void UnlockRange(int64_t offset, int64_t length) override {
     target_->UnlockRange(offset, length);
   }
-  int errorNumber() const override { return target_->errorNumber(); }
 
  protected:
   File& target() const { return *target_; }

@@ -66,8 +66,8 @@ void LineReader::Detect(size_t from) {
   // the file decides.
   detecting_ = false;
   const int64_t fileOffset = offset_ - static_cast<int64_t>(end_ - at);
-  const int64_t fileLength = file_.Length();
-  if (fileLength < 0 || !IsUtf8BeyondAscii(file_, fileOffset, fileLength)) return;
+  const Result<int64_t> fileLength = file_.Length();
+  if (!fileLength || !IsUtf8BeyondAscii(file_, fileOffset, *fileLength)) return;
   decoding_ = true;
   raw_.reset(new char[kReadChunk]);
   std::string decoded;
@@ -79,7 +79,7 @@ void LineReader::Detect(size_t from) {
 }
 
 bool LineReader::Fill() {
-  if (eof_ || failed_) return false;
+  if (eof_ || failed()) return false;
   if (start_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + start_, end_ - start_);
     end_ -= start_;
@@ -89,11 +89,12 @@ bool LineReader::Fill() {
   if (room <= kDecodeReserve) return false;
   if (!decoding_) {
     const size_t wanted = std::min(room, kReadChunk);
-    const int64_t got = file_.ReadAt(offset_, buffer_.get() + end_, wanted);
-    if (got < 0) {
-      failed_ = true;
+    const Result<int64_t> read = file_.ReadAt(offset_, buffer_.get() + end_, wanted);
+    if (!read) {
+      status_ = read.status();
       return false;
     }
+    const int64_t got = *read;
     const size_t before = end_;
     const bool atStart = offset_ == 0;
     offset_ += got;
@@ -107,11 +108,12 @@ bool LineReader::Fill() {
     return got > 0;
   }
   const size_t wanted = std::min(room - kDecodeReserve, kReadChunk);
-  const int64_t got = file_.ReadAt(offset_, raw_.get(), wanted);
-  if (got < 0) {
-    failed_ = true;
+  const Result<int64_t> read = file_.ReadAt(offset_, raw_.get(), wanted);
+  if (!read) {
+    status_ = read.status();
     return false;
   }
+  const int64_t got = *read;
   offset_ += got;
   std::string decoded;
   decoder_.Decode(std::string_view(raw_.get(), static_cast<size_t>(got)), &decoded);
@@ -126,7 +128,7 @@ bool LineReader::Fill() {
 
 bool LineReader::HoldsNoByte() {
   if (offset_ == 0) Fill();
-  return failed_ || (start_ == end_ && eof_);
+  return failed() || (start_ == end_ && eof_);
 }
 
 bool LineReader::AtEnd() {
@@ -138,11 +140,11 @@ bool LineReader::AtEnd() {
   }
   while (start_ == end_) {
     // A line ended at the separator is followed by one more, empty at the end.
-    if (!Fill()) return failed_ || !lineAfterSeparator_;
+    if (!Fill()) return failed() || !lineAfterSeparator_;
   }
   // A lone end-of-file mark closing the file holds no line.
   if (end_ - start_ == 1 && buffer_[start_] == kEndOfFileMark && !Fill()) {
-    return failed_ || !lineAfterSeparator_;
+    return failed() || !lineAfterSeparator_;
   }
   return false;
 }
@@ -186,7 +188,7 @@ bool LineReader::AppendPiece(std::string* piece, size_t maxLength) {
     }
     if (!Fill()) break;
   }
-  if (failed_) return false;
+  if (failed()) return false;
   // The file ends: the rest is its last line.
   size_t length = end_ - start_;
   if (length > 0 && buffer_[end_ - 1] == kEndOfFileMark) --length;

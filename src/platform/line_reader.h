@@ -30,6 +30,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/status.h"
 #include "platform/utf8_decoder.h"
 
 namespace quill {
@@ -65,7 +66,9 @@ class LineReader {
   // Before the first line is read: true when the file holds no byte of text
   // (none at all, or only a byte order mark), or cannot be read.
   bool HoldsNoByte();
-  bool failed() const { return failed_; }
+  bool failed() const { return !status_.ok(); }
+  // Ok, or the failure of the read that failed.
+  const Status& status() const { return status_; }
   // Characters of a UTF-8 text that code page 437 lacks, stored as "?".
   size_t replaced() const { return decoder_.replaced(); }
 
@@ -92,9 +95,9 @@ class LineReader {
   size_t end_ = 0;
   int64_t offset_ = 0;
   bool eof_ = false;
-  bool failed_ = false;
+  Status status_;
   bool lineContinues_ = false;
-  bool skipLineFeed_ = false;        // the last line ended at a CR: an LF next is its break
+  bool skipLineFeed_ = false;  // the last line ended at a CR: an LF next is its break
   // The separator, when it ends lines beside CR and LF.
   std::optional<char> separator_;
   bool lineAfterSeparator_ = false;  // the last line ended at the separator: a line follows

@@ -1,13 +1,13 @@
 #include "platform/overlay_file_system.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <utility>
-
-#include <sys/stat.h>
 
 #include "platform/ascii_case.h"
 
@@ -20,8 +20,15 @@ constexpr int64_t kPageBytes = 4096;
 bool Creates(OpenMode mode) { return mode != OpenMode::kRead && mode != OpenMode::kReadWrite; }
 
 // The failure the host gives for a file that is not there.
-Status Missing(const std::string& key, const char* what) {
-  return Status::Error(key + what, ENOENT, FailureKind::kNotFound);
+Status Missing(const std::string& host_path, const char* what) {
+  return Status::Error(host_path + what, ENOENT, FailureKind::kNotFound).WithPath(host_path);
+}
+
+// The host path `path` names, for the failures the overlay makes itself:
+// the one the host's own failures carry.
+std::string ReportedPath(FileSystem& host, std::string_view path) {
+  Result<std::string> host_path = host.HostPath(path);
+  return host_path ? *host_path : std::string(path);
 }
 
 // True when something on the host has the name `path` gives: a file, a
@@ -47,16 +54,17 @@ struct OverlayFileSystem::Node {
   std::map<int64_t, std::vector<char>> pages;
   std::optional<FileTime> modified;  // set by every change
 
-  int64_t Read(int64_t offset, void* buffer, size_t n);
-  bool Write(int64_t offset, const void* data, size_t n);
+  Result<int64_t> Read(int64_t offset, void* buffer, size_t n);
+  Status Write(int64_t offset, const void* data, size_t n);
   void Truncate(int64_t newLength);
-  // Page `index`, made from the host's bytes (or zeros) on its first write.
-  std::vector<char>* WritablePage(int64_t index);
+  // Page `index`, made from the host's bytes (or zeros) on its first write;
+  // the failure of the host's file when its bytes cannot be read.
+  Result<std::vector<char>*> WritablePage(int64_t index);
 };
 
-int64_t OverlayFileSystem::Node::Read(int64_t offset, void* buffer, size_t n) {
-  if (offset < 0) return -1;
-  if (offset >= length) return 0;
+Result<int64_t> OverlayFileSystem::Node::Read(int64_t offset, void* buffer, size_t n) {
+  if (offset < 0) return Status::Error("a read before the start of a file", EINVAL);
+  if (offset >= length) return int64_t{0};
   const int64_t end = std::min<int64_t>(length, offset + static_cast<int64_t>(n));
   auto* out = static_cast<char*>(buffer);
   int64_t at = offset;
@@ -71,10 +79,10 @@ int64_t OverlayFileSystem::Node::Read(int64_t offset, void* buffer, size_t n) {
       size_t fromHost = 0;
       if (at < hostShown) {
         fromHost = static_cast<size_t>(std::min(pageEnd, hostShown) - at);
-        const int64_t got = host->ReadAt(at, out, fromHost);
-        if (got < 0) return -1;
+        const Result<int64_t> got = host->ReadAt(at, out, fromHost);
+        if (!got) return got.status();
         // A host file cut short since holds zeros there, as a hole would.
-        std::memset(out + got, 0, fromHost - static_cast<size_t>(got));
+        std::memset(out + *got, 0, fromHost - static_cast<size_t>(*got));
       }
       std::memset(out + fromHost, 0, count - fromHost);
     }
@@ -84,36 +92,36 @@ int64_t OverlayFileSystem::Node::Read(int64_t offset, void* buffer, size_t n) {
   return end - offset;
 }
 
-std::vector<char>* OverlayFileSystem::Node::WritablePage(int64_t index) {
+Result<std::vector<char>*> OverlayFileSystem::Node::WritablePage(int64_t index) {
   auto [page, made] = pages.try_emplace(index);
   if (!made) return &page->second;
   page->second.assign(static_cast<size_t>(kPageBytes), '\0');
   const int64_t start = index * kPageBytes;
   if (start < hostShown) {
     const auto count = static_cast<size_t>(std::min(hostShown - start, kPageBytes));
-    if (host->ReadAt(start, page->second.data(), count) < 0) {
+    if (Result<int64_t> got = host->ReadAt(start, page->second.data(), count); !got) {
       pages.erase(page);
-      return nullptr;
+      return got.status();
     }
   }
   return &page->second;
 }
 
-bool OverlayFileSystem::Node::Write(int64_t offset, const void* data, size_t n) {
-  if (offset < 0) return false;
+Status OverlayFileSystem::Node::Write(int64_t offset, const void* data, size_t n) {
+  if (offset < 0) return Status::Error("a write before the start of a file", EINVAL);
   const auto* in = static_cast<const char*>(data);
   const int64_t end = offset + static_cast<int64_t>(n);
   for (int64_t at = offset; at < end;) {
     const int64_t index = at / kPageBytes;
     const int64_t pageEnd = std::min(end, (index + 1) * kPageBytes);
-    std::vector<char>* page = WritablePage(index);
-    if (page == nullptr) return false;
-    std::memcpy(page->data() + (at - index * kPageBytes), in, static_cast<size_t>(pageEnd - at));
+    Result<std::vector<char>*> page = WritablePage(index);
+    if (!page) return page.status();
+    std::memcpy((*page)->data() + (at - index * kPageBytes), in, static_cast<size_t>(pageEnd - at));
     in += pageEnd - at;
     at = pageEnd;
   }
   length = std::max(length, end);
-  return true;
+  return Status();
 }
 
 void OverlayFileSystem::Node::Truncate(int64_t newLength) {
@@ -143,45 +151,54 @@ using HostNodes = std::map<std::string, std::shared_ptr<Node>>;
 // A handle on a file of the overlay, with the access its open mode gives.
 class NodeFile : public File {
  public:
-  NodeFile(std::shared_ptr<Node> node, OpenMode mode, Clock& clock)
+  NodeFile(std::shared_ptr<Node> node, OpenMode mode, Clock& clock, std::string host_path)
       : node_(std::move(node)),
         readable_(mode == OpenMode::kRead || mode == OpenMode::kReadWrite ||
                   mode == OpenMode::kReadWriteCreate),
         writable_(mode != OpenMode::kRead),
         appending_(mode == OpenMode::kAppend),
-        clock_(clock) {}
+        clock_(clock),
+        hostPath_(std::move(host_path)) {}
 
-  int64_t ReadAt(int64_t offset, void* buffer, size_t n) override {
-    return readable_ ? node_->Read(offset, buffer, n) : -1;
+  Result<int64_t> ReadAt(int64_t offset, void* buffer, size_t n) override {
+    if (!readable_) return NotOpenFor("read");
+    return node_->Read(offset, buffer, n);
   }
-  bool WriteAt(int64_t offset, const void* data, size_t n) override {
-    if (!writable_) return false;
+  Status WriteAt(int64_t offset, const void* data, size_t n) override {
+    if (!writable_) return NotOpenFor("written");
     // A file opened for appending is written at its end, as O_APPEND does.
     return Changed(node_->Write(appending_ ? node_->length : offset, data, n));
   }
-  bool Append(const void* data, size_t n) override {
-    return writable_ && Changed(node_->Write(node_->length, data, n));
+  Status Append(const void* data, size_t n) override {
+    if (!writable_) return NotOpenFor("written");
+    return Changed(node_->Write(node_->length, data, n));
   }
-  int64_t Length() override { return node_->length; }
-  bool Truncate(int64_t length) override {
-    if (!writable_ || length < 0) return false;
+  Result<int64_t> Length() override { return node_->length; }
+  Status Truncate(int64_t length) override {
+    if (!writable_) return NotOpenFor("cut");
+    if (length < 0) return Status::Error(hostPath_ + ": cannot be cut", EINVAL).WithPath(hostPath_);
     node_->Truncate(length);
-    return Changed(true);
+    return Changed(Status());
   }
-  bool Sync() override { return true; }
+  Status Sync() override { return Status(); }
   // A write lock needs a handle open for writing; within one process it is
   // always granted, and it never reaches the host.
   bool TryLockRange(int64_t, int64_t) override { return writable_; }
   void UnlockRange(int64_t, int64_t) override {}
 
  private:
-  bool Changed(bool done) {
-    if (done) {
+  Status Changed(Status done) {
+    if (done.ok()) {
       const DateTime now = clock_.Now();
       node_->modified =
           FileTime{now.year, now.month, now.day, now.hour, now.minute, clock_.EpochSeconds()};
     }
     return done;
+  }
+  // What the host gives for a call the open mode does not allow.
+  Status NotOpenFor(const char* done) const {
+    return Status::Error(hostPath_ + ": cannot be " + done, EBADF, FailureKind::kAccess)
+        .WithPath(hostPath_);
   }
 
   std::shared_ptr<Node> node_;
@@ -189,6 +206,7 @@ class NodeFile : public File {
   bool writable_;
   bool appending_;
   Clock& clock_;
+  std::string hostPath_;  // for its failures
 };
 
 // A handle opened for reading on the host's file before the overlay changed
@@ -198,18 +216,18 @@ class HostReadFile : public File {
   HostReadFile(std::unique_ptr<File> host, std::shared_ptr<HostNodes> changed, std::string key)
       : host_(std::move(host)), changed_(std::move(changed)), key_(std::move(key)) {}
 
-  int64_t ReadAt(int64_t offset, void* buffer, size_t n) override {
+  Result<int64_t> ReadAt(int64_t offset, void* buffer, size_t n) override {
     Node* node = Changed();
     return node != nullptr ? node->Read(offset, buffer, n) : host_->ReadAt(offset, buffer, n);
   }
-  bool WriteAt(int64_t, const void*, size_t) override { return false; }
-  bool Append(const void*, size_t) override { return false; }
-  int64_t Length() override {
+  Status WriteAt(int64_t, const void*, size_t) override { return NotOpenFor("written"); }
+  Status Append(const void*, size_t) override { return NotOpenFor("written"); }
+  Result<int64_t> Length() override {
     Node* node = Changed();
-    return node != nullptr ? node->length : host_->Length();
+    return node != nullptr ? Result<int64_t>(node->length) : host_->Length();
   }
-  bool Truncate(int64_t) override { return false; }
-  bool Sync() override { return true; }
+  Status Truncate(int64_t) override { return NotOpenFor("cut"); }
+  Status Sync() override { return Status(); }
   bool TryLockRange(int64_t, int64_t) override { return false; }
   void UnlockRange(int64_t, int64_t) override {}
 
@@ -217,6 +235,9 @@ class HostReadFile : public File {
   Node* Changed() const {
     auto it = changed_->find(key_);
     return it == changed_->end() ? nullptr : it->second.get();
+  }
+  Status NotOpenFor(const char* done) const {
+    return Status::Error(key_ + ": cannot be " + done, EBADF, FailureKind::kAccess).WithPath(key_);
   }
 
   std::unique_ptr<File> host_;
@@ -255,14 +276,14 @@ std::shared_ptr<OverlayFileSystem::Node> OverlayFileSystem::NodeOfHostFile(std::
   auto node = std::make_shared<Node>();
   Result<std::unique_ptr<File>> host = target().Open(path, OpenMode::kRead);
   if (host) {
-    const int64_t length = (*host)->Length();
-    if (length < 0) {
-      *failure = Status::Error(key + ": cannot be examined", 0, FailureKind::kIo);
+    const Result<int64_t> length = (*host)->Length();
+    if (!length) {
+      *failure = length.status();
       return nullptr;
     }
     node->host = std::move(*host);
-    node->hostShown = length;
-    node->length = length;
+    node->hostShown = *length;
+    node->length = *length;
     (*fromHost_)[key] = node;
     return node;
   }
@@ -286,17 +307,22 @@ Result<std::unique_ptr<File>> OverlayFileSystem::Open(std::string_view path, Ope
     // where the overlay holds nothing of that name, on the host.
     Entry* entry = Find(*key);
     const bool taken = entry != nullptr ? entry->node != nullptr : HostNameTaken(target(), path);
-    if (taken) return Status::Error(*key + ": the name is taken", EEXIST, FailureKind::kExists);
+    if (taken) {
+      const std::string reported = ReportedPath(target(), path);
+      return Status::Error(reported + ": the name is taken", EEXIST, FailureKind::kExists)
+          .WithPath(reported);
+    }
     if (entry == nullptr) {
       if (Status writable = target().CheckWritable(path); !writable.ok()) return writable;
       entry = &entries_[*key];
     }
     entry->node = std::make_shared<Node>();
-    return std::unique_ptr<File>(std::make_unique<NodeFile>(entry->node, mode, clock_));
+    return std::unique_ptr<File>(
+        std::make_unique<NodeFile>(entry->node, mode, clock_, ReportedPath(target(), path)));
   }
   if (Entry* entry = Find(*key)) {
     if (entry->node == nullptr) {
-      if (!Creates(mode)) return Missing(*key, ": cannot be opened");
+      if (!Creates(mode)) return Missing(ReportedPath(target(), path), ": cannot be opened");
       entry->node = std::make_shared<Node>();
     }
     node = entry->node;
@@ -311,8 +337,8 @@ Result<std::unique_ptr<File>> OverlayFileSystem::Open(std::string_view path, Ope
     if (node == nullptr) return failure;
     entries_[*key] = Entry{node};
   }
-  auto file = std::make_unique<NodeFile>(node, mode, clock_);
-  if (mode == OpenMode::kWriteTruncate && node->length > 0) file->Truncate(0);
+  auto file = std::make_unique<NodeFile>(node, mode, clock_, ReportedPath(target(), path));
+  if (mode == OpenMode::kWriteTruncate && node->length > 0) (void)file->Truncate(0);
   return std::unique_ptr<File>(std::move(file));
 }
 
@@ -320,7 +346,7 @@ Status OverlayFileSystem::Delete(std::string_view path) {
   Result<std::string> key = KeyOf(path);
   if (!key) return key.status();
   if (Entry* entry = Find(*key)) {
-    if (entry->node == nullptr) return Missing(*key, ": cannot be deleted");
+    if (entry->node == nullptr) return Missing(ReportedPath(target(), path), ": cannot be deleted");
     entry->node = nullptr;
     return Status();
   }
@@ -335,7 +361,8 @@ Result<FileTime> OverlayFileSystem::ModificationTime(std::string_view path) {
   Result<std::string> key = KeyOf(path);
   if (!key) return key.status();
   if (Entry* entry = Find(*key)) {
-    if (entry->node == nullptr) return Missing(*key, ": cannot be examined");
+    if (entry->node == nullptr)
+      return Missing(ReportedPath(target(), path), ": cannot be examined");
     if (entry->node->modified) return *entry->node->modified;
   }
   return target().ModificationTime(path);

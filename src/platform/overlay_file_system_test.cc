@@ -9,6 +9,7 @@
 
 #include "platform/posix_file_system.h"
 #include "sample/host_files.h"
+#include "support/file_results.h"
 #include "support/host_doubles.h"
 
 namespace quill {
@@ -40,8 +41,9 @@ class OverlayFileSystemTest : public ::testing::Test {
   std::string Read(std::string_view path) {
     std::unique_ptr<File> file = Open(path, OpenMode::kRead);
     if (file == nullptr) return "<missing>";
-    std::string bytes(static_cast<size_t>(file->Length()), '\0');
-    EXPECT_EQ(file->ReadAt(0, bytes.data(), bytes.size()), file->Length());
+    std::string bytes(static_cast<size_t>(testing::Count(file->Length())), '\0');
+    EXPECT_EQ(testing::Count(file->ReadAt(0, bytes.data(), bytes.size())),
+              testing::Count(file->Length()));
     return bytes;
   }
 
@@ -68,12 +70,12 @@ TEST_F(OverlayFileSystemTest, WritesAreReadBackAndNeverReachTheHost) {
     std::unique_ptr<File> base = Open("C:\\PCB\\BASE", OpenMode::kReadWrite);
     ASSERT_NE(base, nullptr);
     // Across a page boundary, and beyond the end.
-    EXPECT_TRUE(base->WriteAt(4094, "ABCD", 4));
-    EXPECT_TRUE(base->Append("END", 3));
-    EXPECT_TRUE(base->WriteAt(10010, "Z", 1));
-    EXPECT_EQ(base->Length(), 10011);
+    EXPECT_TRUE(base->WriteAt(4094, "ABCD", 4).ok());
+    EXPECT_TRUE(base->Append("END", 3).ok());
+    EXPECT_TRUE(base->WriteAt(10010, "Z", 1).ok());
+    EXPECT_EQ(testing::Count(base->Length()), 10011);
     EXPECT_TRUE(base->TryLockRange(16, 6));
-    EXPECT_TRUE(base->Sync());
+    EXPECT_TRUE(base->Sync().ok());
   }
   std::string expected = base_;
   expected.replace(4094, 4, "ABCD");
@@ -85,7 +87,7 @@ TEST_F(OverlayFileSystemTest, WritesAreReadBackAndNeverReachTheHost) {
   {
     std::unique_ptr<File> created = Open("C:\\PCB\\NEW.IDX", OpenMode::kReadWriteCreate);
     ASSERT_NE(created, nullptr);
-    EXPECT_TRUE(created->WriteAt(64, "record", 6));
+    EXPECT_TRUE(created->WriteAt(64, "record", 6).ok());
   }
   EXPECT_EQ(Read("C:\\PCB\\NEW.IDX"), std::string(64, '\0') + "record");
   // A file the overlay made is found whatever the case of its letters.
@@ -93,14 +95,14 @@ TEST_F(OverlayFileSystemTest, WritesAreReadBackAndNeverReachTheHost) {
   {
     std::unique_ptr<File> log = Open("C:\\PCB\\NOTE", OpenMode::kAppend);
     ASSERT_NE(log, nullptr);
-    EXPECT_TRUE(log->WriteAt(0, "!", 1));       // opened for appending: at the end
-    EXPECT_EQ(log->ReadAt(0, nullptr, 0), -1);  // and not for reading
+    EXPECT_TRUE(log->WriteAt(0, "!", 1).ok());                  // opened for appending: at the end
+    EXPECT_EQ(testing::Count(log->ReadAt(0, nullptr, 0)), -1);  // and not for reading
   }
   EXPECT_EQ(Read("C:\\PCB\\NOTE"), "note!");
   {
     std::unique_ptr<File> output = Open("C:\\PCB\\NOTE", OpenMode::kWriteTruncate);
     ASSERT_NE(output, nullptr);
-    EXPECT_TRUE(output->Append("new", 3));
+    EXPECT_TRUE(output->Append("new", 3).ok());
   }
   EXPECT_EQ(Read("C:\\PCB\\NOTE"), "new");
 
@@ -112,10 +114,10 @@ TEST_F(OverlayFileSystemTest, CutFilesHideTheHostBytesBeyondTheCut) {
   {
     std::unique_ptr<File> base = Open("C:\\PCB\\BASE", OpenMode::kReadWrite);
     ASSERT_NE(base, nullptr);
-    EXPECT_TRUE(base->WriteAt(5000, "W", 1));
-    EXPECT_TRUE(base->Truncate(4100));
-    EXPECT_TRUE(base->Truncate(8200));
-    EXPECT_TRUE(base->WriteAt(8199, "Y", 1));
+    EXPECT_TRUE(base->WriteAt(5000, "W", 1).ok());
+    EXPECT_TRUE(base->Truncate(4100).ok());
+    EXPECT_TRUE(base->Truncate(8200).ok());
+    EXPECT_TRUE(base->WriteAt(8199, "Y", 1).ok());
   }
   EXPECT_EQ(Read("C:\\PCB\\BASE"), base_.substr(0, 4100) + std::string(4099, '\0') + "Y");
   EXPECT_EQ(ReadHostFile(tree_.Join("c/Pcb/Base")), base_);
@@ -132,7 +134,7 @@ TEST_F(OverlayFileSystemTest, DeletedFilesAreMissingForLaterOpensOnly) {
   EXPECT_EQ(overlay_.ModificationTime("C:\\PCB\\NOTE").status().kind(), FailureKind::kNotFound);
   EXPECT_EQ(overlay_.Delete("C:\\PCB\\NOTE").kind(), FailureKind::kNotFound);
   char bytes[4];
-  EXPECT_EQ(earlier->ReadAt(0, bytes, 4), 4);
+  EXPECT_EQ(testing::Count(earlier->ReadAt(0, bytes, 4)), 4);
   EXPECT_EQ(std::string(bytes, 4), "note");
   // Made again, it starts empty.
   ASSERT_NE(Open("C:\\PCB\\NOTE", OpenMode::kReadWriteCreate), nullptr);
@@ -144,14 +146,14 @@ TEST_F(OverlayFileSystemTest, DeletedFilesAreMissingForLaterOpensOnly) {
 TEST_F(OverlayFileSystemTest, AReaderOpenedBeforeAChangeReadsTheChange) {
   std::unique_ptr<File> reader = Open("C:\\PCB\\NOTE", OpenMode::kRead);
   ASSERT_NE(reader, nullptr);
-  EXPECT_FALSE(reader->WriteAt(0, "x", 1));
+  EXPECT_FALSE(reader->WriteAt(0, "x", 1).ok());
   {
     std::unique_ptr<File> writer = Open("C:\\PCB\\NOTE", OpenMode::kReadWrite);
     ASSERT_NE(writer, nullptr);
-    EXPECT_TRUE(writer->WriteAt(0, "vote", 4));
+    EXPECT_TRUE(writer->WriteAt(0, "vote", 4).ok());
   }
   char bytes[4];
-  EXPECT_EQ(reader->ReadAt(0, bytes, 4), 4);
+  EXPECT_EQ(testing::Count(reader->ReadAt(0, bytes, 4)), 4);
   EXPECT_EQ(std::string(bytes, 4), "vote");
 }
 
@@ -180,7 +182,7 @@ TEST_F(OverlayFileSystemTest, ChangedFilesTakeTheClocksTime) {
     std::unique_ptr<File> note = Open("C:\\PCB\\NOTE", OpenMode::kReadWrite);
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(overlay_.ModificationTime("C:\\PCB\\NOTE")->epochSeconds, host_time->epochSeconds);
-    EXPECT_TRUE(note->Append("!", 1));
+    EXPECT_TRUE(note->Append("!", 1).ok());
   }
   const Result<FileTime> changed = overlay_.ModificationTime("C:\\PCB\\NOTE");
   ASSERT_TRUE(changed);
@@ -202,7 +204,7 @@ TEST_F(OverlayFileSystemTest, ExclusiveCreateTakesOnlyAFreeName) {
   }
   std::unique_ptr<File> made = Open("C:\\PCB\\NEW.000", OpenMode::kCreateNew);
   ASSERT_NE(made, nullptr);
-  EXPECT_TRUE(made->Append("abc", 3));
+  EXPECT_TRUE(made->Append("abc", 3).ok());
   EXPECT_EQ(overlay_.Open("C:\\PCB\\NEW.000", OpenMode::kCreateNew).status().kind(),
             FailureKind::kExists);
   EXPECT_EQ(Read("C:\\PCB\\NEW.000"), "abc");

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -69,17 +70,18 @@ bool StillWriting() {
   return false;
 }
 
-// A failed host call: `message`, the errno `error_number` and its kind.
-Status HostFailure(std::string message, int error_number) {
-  return Status::Error(std::move(message), error_number, FailureKindOfErrno(error_number));
+// A failed host call on `host_path`: "<host path>: <what>", the errno
+// `error_number` and its kind.
+Status HostFailure(const std::string& host_path, std::string_view what, int error_number) {
+  return Status::Error(host_path + ": " + std::string(what), error_number,
+                       FailureKindOfErrno(error_number))
+      .WithPath(host_path);
 }
 
 }  // namespace
 
-template <typename T>
-T PosixFile::Failed(T result) {
-  error_ = EndingErrno(errno);
-  return result;
+Status PosixFile::Failure(const char* done, int error_number) const {
+  return HostFailure(hostPath_, std::string("cannot be ") + done, EndingErrno(error_number));
 }
 
 FailureKind FailureKindOfErrno(int error_number) {
@@ -111,11 +113,11 @@ Result<FileTime> HostModificationTime(const std::string& host_path) {
   struct stat info;
   if (::stat(host_path.c_str(), &info) != 0) {
     const int error_number = errno;
-    return HostFailure(host_path + ": cannot be examined", error_number);
+    return HostFailure(host_path, "cannot be examined", error_number);
   }
   struct tm local;
   if (localtime_r(&info.st_mtime, &local) == nullptr) {
-    return Status::Error(host_path + ": modification time out of range");
+    return Status::Error(host_path + ": modification time out of range").WithPath(host_path);
   }
   return FileTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                   local.tm_hour,        local.tm_min,     static_cast<int64_t>(info.st_mtime)};
@@ -124,7 +126,7 @@ Result<FileTime> HostModificationTime(const std::string& host_path) {
 Status DeleteHostFile(const std::string& host_path) {
   if (::unlink(host_path.c_str()) == 0) return Status();
   const int error_number = errno;
-  return HostFailure(host_path + ": cannot be deleted", error_number);
+  return HostFailure(host_path, "cannot be deleted", error_number);
 }
 
 std::string HostCurrentDirectory() {
@@ -169,14 +171,14 @@ Result<std::unique_ptr<PosixFile>> PosixFile::Open(const std::string& host_path,
   }
   if (fd < 0) {
     const int error_number = errno;
-    return HostFailure(host_path + ": cannot be opened", error_number);
+    return HostFailure(host_path, "cannot be opened", error_number);
   }
   // A directory opens only for reading (with write access the open itself
   // fails), and is no file of ours: refused as the other modes refuse it.
   struct stat info;
   if (mode == OpenMode::kRead && (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
     ::close(fd);
-    return HostFailure(host_path + ": is a directory", EISDIR);
+    return HostFailure(host_path, "is a directory", EISDIR);
   }
   // A file is cut to length 0 only when it holds bytes: ext4 writes a file
   // that was cut to length 0 back to the disk as it is closed (its guard for
@@ -187,15 +189,15 @@ Result<std::unique_ptr<PosixFile>> PosixFile::Open(const std::string& host_path,
        (S_ISREG(info.st_mode) && info.st_size > 0 && ::ftruncate(fd, 0) != 0))) {
     const int error_number = errno;
     ::close(fd);
-    return HostFailure(host_path + ": cannot be cut to length 0", error_number);
+    return HostFailure(host_path, "cannot be cut to length 0", error_number);
   }
-  return std::unique_ptr<PosixFile>(new PosixFile(fd, mode == OpenMode::kAppend));
+  return std::unique_ptr<PosixFile>(new PosixFile(fd, mode == OpenMode::kAppend, host_path));
 }
 
 PosixFile::~PosixFile() { ::close(fd_); }
 
-int64_t PosixFile::ReadAt(int64_t offset, void* buffer, size_t n) {
-  if (offset < 0) return -1;
+Result<int64_t> PosixFile::ReadAt(int64_t offset, void* buffer, size_t n) {
+  if (offset < 0) return Failure("read", EINVAL);
   StopWaitingWhileEnding(fd_);
   size_t done = 0;
   auto* bytes = static_cast<char*>(buffer);
@@ -203,7 +205,7 @@ int64_t PosixFile::ReadAt(int64_t offset, void* buffer, size_t n) {
     ssize_t got = ::pread(fd_, bytes + done, n - done, static_cast<off_t>(offset + done));
     if (got < 0) {
       if (RetryAfter(errno)) continue;
-      return Failed(-1);
+      return Failure("read", errno);
     }
     if (got == 0) break;
     done += static_cast<size_t>(got);
@@ -211,8 +213,8 @@ int64_t PosixFile::ReadAt(int64_t offset, void* buffer, size_t n) {
   return static_cast<int64_t>(done);
 }
 
-bool PosixFile::WriteAt(int64_t offset, const void* data, size_t n) {
-  if (offset < 0) return false;
+Status PosixFile::WriteAt(int64_t offset, const void* data, size_t n) {
+  if (offset < 0) return Failure("written", EINVAL);
   StopWaitingWhileEnding(fd_);
   size_t done = 0;
   const auto* bytes = static_cast<const char*>(data);
@@ -220,16 +222,16 @@ bool PosixFile::WriteAt(int64_t offset, const void* data, size_t n) {
     ssize_t put = ::pwrite(fd_, bytes + done, n - done, static_cast<off_t>(offset + done));
     if (put < 0) {
       if (RetryAfter(errno)) continue;
-      return Failed(false);
+      return Failure("written", errno);
     }
-    if (put == 0) return Failed(false);
+    if (put == 0) return Failure("written", EIO);
     done += static_cast<size_t>(put);
-    if (done < n && !StillWriting()) return Failed(false);
+    if (done < n && !StillWriting()) return Failure("written", errno);
   }
-  return true;
+  return Status();
 }
 
-bool PosixFile::Append(const void* data, size_t n) {
+Status PosixFile::Append(const void* data, size_t n) {
   StopWaitingWhileEnding(fd_);
   size_t done = 0;
   const auto* bytes = static_cast<const char*>(data);
@@ -239,7 +241,7 @@ bool PosixFile::Append(const void* data, size_t n) {
   bool appending = appending_;
   off_t end = appending ? 0 : ::lseek(fd_, 0, SEEK_END);
   if (end < 0) {
-    if (errno != ESPIPE) return Failed(false);
+    if (errno != ESPIPE) return Failure("written", errno);
     appending = true;
   }
   while (done < n) {
@@ -247,27 +249,31 @@ bool PosixFile::Append(const void* data, size_t n) {
                             : ::pwrite(fd_, bytes + done, n - done, end + static_cast<off_t>(done));
     if (put < 0) {
       if (RetryAfter(errno)) continue;
-      return Failed(false);
+      return Failure("written", errno);
     }
-    if (put == 0) return Failed(false);
+    if (put == 0) return Failure("written", EIO);
     done += static_cast<size_t>(put);
-    if (done < n && !StillWriting()) return Failed(false);
+    if (done < n && !StillWriting()) return Failure("written", errno);
   }
-  return true;
+  return Status();
 }
 
-int64_t PosixFile::Length() {
+Result<int64_t> PosixFile::Length() {
   struct stat info;
-  if (::fstat(fd_, &info) != 0) return Failed(-1);
+  if (::fstat(fd_, &info) != 0) return Failure("measured", errno);
   return static_cast<int64_t>(info.st_size);
 }
 
-bool PosixFile::Truncate(int64_t length) {
-  if (length < 0) return false;
-  return ::ftruncate(fd_, static_cast<off_t>(length)) == 0 || Failed(false);
+Status PosixFile::Truncate(int64_t length) {
+  if (length < 0) return Failure("cut", EINVAL);
+  if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) return Failure("cut", errno);
+  return Status();
 }
 
-bool PosixFile::Sync() { return ::fsync(fd_) == 0 || Failed(false); }
+Status PosixFile::Sync() {
+  if (::fsync(fd_) != 0) return Failure("forced to the disk", errno);
+  return Status();
+}
 
 void PosixFile::StartWriteBack(int64_t offset, int64_t length) {
 #ifdef SYNC_FILE_RANGE_WRITE

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/file_system.h"
 #include "platform/status.h"
@@ -17,26 +18,26 @@ class PosixFile : public File {
   static Result<std::unique_ptr<PosixFile>> Open(const std::string& host_path, OpenMode mode);
   ~PosixFile() override;
 
-  int64_t ReadAt(int64_t offset, void* buffer, size_t n) override;
-  bool WriteAt(int64_t offset, const void* data, size_t n) override;
-  bool Append(const void* data, size_t n) override;
-  int64_t Length() override;
-  bool Truncate(int64_t length) override;
-  bool Sync() override;
+  Result<int64_t> ReadAt(int64_t offset, void* buffer, size_t n) override;
+  Status WriteAt(int64_t offset, const void* data, size_t n) override;
+  Status Append(const void* data, size_t n) override;
+  Result<int64_t> Length() override;
+  Status Truncate(int64_t length) override;
+  Status Sync() override;
   void StartWriteBack(int64_t offset, int64_t length) override;
   bool TryLockRange(int64_t offset, int64_t length) override;
   void UnlockRange(int64_t offset, int64_t length) override;
-  int errorNumber() const override { return error_; }
 
  private:
-  PosixFile(int fd, bool appending) : fd_(fd), appending_(appending) {}
-  // Keeps errno as the file's last error; `result` passes through.
-  template <typename T>
-  T Failed(T result);
+  PosixFile(int fd, bool appending, std::string host_path)
+      : fd_(fd), appending_(appending), hostPath_(std::move(host_path)) {}
+  // The failure of a call on the file that failed with `error_number`:
+  // "<host path>: cannot be <done>".
+  Status Failure(const char* done, int error_number) const;
 
   int fd_;
   bool appending_;  // opened with O_APPEND: every write goes to the end
-  int error_ = 0;
+  std::string hostPath_;
 };
 
 // The FailureKind for an errno value (kOther for 0, no system error). The

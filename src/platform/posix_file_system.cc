@@ -26,7 +26,8 @@ Result<std::string> PosixFileSystem::HostPath(std::string_view path) {
     unmapped_drives_ += resolved.unmapped_drive;
   }
   return Status::Error(FailureKind::kUnmappedDrive,
-                       std::string(path) + ": drive not mapped to a host directory");
+                       std::string(path) + ": drive not mapped to a host directory")
+      .WithPath(std::string(path));
 }
 
 Result<std::unique_ptr<File>> PosixFileSystem::Open(std::string_view path, OpenMode mode) {

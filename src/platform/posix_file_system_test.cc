@@ -9,6 +9,7 @@
 
 #include "sample/host_files.h"
 #include "support/current_directory.h"
+#include "support/file_results.h"
 #include "support/host_doubles.h"
 
 namespace quill {
@@ -33,12 +34,12 @@ TEST_F(PosixFileSystemTest, OpensExistingFilesWhateverTheirCaseAndCreatesNewOnes
   Result<std::unique_ptr<File>> users = files_.Open("c:\\pcb\\USERS", OpenMode::kRead);
   ASSERT_TRUE(users);
   char buffer[5];
-  EXPECT_EQ((*users)->ReadAt(0, buffer, sizeof buffer), 5);
+  EXPECT_EQ(testing::Count((*users)->ReadAt(0, buffer, sizeof buffer)), 5);
   EXPECT_EQ(std::string(buffer, 5), "users");
 
   Result<std::unique_ptr<File>> created = files_.Open("C:/PCB/New.TXT", OpenMode::kWriteTruncate);
   ASSERT_TRUE(created);
-  EXPECT_TRUE((*created)->Append("x", 1));
+  EXPECT_TRUE((*created)->Append("x", 1).ok());
   EXPECT_EQ(ReadHostFile(tree_.Join("c/Pcb/New.TXT")), "x");
 
   EXPECT_EQ(*files_.HostPath("C:\\PCB\\NEW.txt"), tree_.Join("c/Pcb/New.TXT"));
@@ -80,13 +81,13 @@ TEST_F(PosixFileSystemTest, HostNamesBypassTheDriveMapAndAreCreatedAsTyped) {
   // Found whatever its case for reading.
   Result<std::unique_ptr<File>> file = files.Open(read_me, OpenMode::kRead);
   ASSERT_TRUE(file);
-  EXPECT_EQ((*file)->Length(), 4);
+  EXPECT_EQ(testing::Count((*file)->Length()), 4);
   EXPECT_EQ(*files.HostPath(read_me), tree_.Join("outside/Read Me.txt"));
   // Created under the name as typed, beside a name that differs in case.
   const std::string out = files.HostNamePath(tree_.Join("outside/out.txt"));
   file = files.Open(out, OpenMode::kWriteTruncate);
   ASSERT_TRUE(file);
-  EXPECT_TRUE((*file)->Append("new", 3));
+  EXPECT_TRUE((*file)->Append("new", 3).ok());
   EXPECT_EQ(ReadHostFile(tree_.Join("outside/OUT.TXT")), "older");
   EXPECT_EQ(ReadHostFile(tree_.Join("outside/out.txt")), "new");
   EXPECT_EQ(*files.HostPath(out), tree_.Join("outside/out.txt"));

@@ -14,6 +14,7 @@
 
 #include "platform/posix_signals.h"
 #include "sample/host_files.h"
+#include "support/file_results.h"
 
 namespace quill {
 namespace {
@@ -35,8 +36,8 @@ TEST(PosixFileTest, AppendsToAPipeInSequence) {
   std::unique_ptr<PosixFile> file = std::move(*opened);
   std::string first(100000, 'a');
   std::string second(70000, 'b');
-  EXPECT_TRUE(file->Append(first.data(), first.size()));
-  EXPECT_TRUE(file->Append(second.data(), second.size()));
+  EXPECT_TRUE(file->Append(first.data(), first.size()).ok());
+  EXPECT_TRUE(file->Append(second.data(), second.size()).ok());
   file.reset();
   reader.join();
   EXPECT_EQ(received, first + second);
@@ -73,18 +74,22 @@ TEST(PosixFileTest, CreateNewTakesOnlyAFreeName) {
   Result<std::unique_ptr<PosixFile>> file =
       PosixFile::Open(dir.Join("FREE.000"), OpenMode::kCreateNew);
   ASSERT_TRUE(file);
-  EXPECT_TRUE((*file)->WriteAt(0, "NEW", 3));
+  EXPECT_TRUE((*file)->WriteAt(0, "NEW", 3).ok());
   file->reset();
   EXPECT_EQ(ReadHostFile(dir.Join("FREE.000")), "NEW");
 }
 
-// A failed write keeps the host's reason: a full disk is ENOSPC.
+// A failed write keeps the host's reason: a full disk is ENOSPC, and the
+// failure names the file.
 TEST(PosixFileTest, AFailedWriteKeepsTheSystemError) {
   Result<std::unique_ptr<PosixFile>> full = PosixFile::Open("/dev/full", OpenMode::kReadWrite);
   ASSERT_TRUE(full);
-  EXPECT_EQ((*full)->errorNumber(), 0);
-  EXPECT_FALSE((*full)->Append("x", 1));
-  EXPECT_EQ((*full)->errorNumber(), ENOSPC);
+  const Status written = (*full)->Append("x", 1);
+  EXPECT_FALSE(written.ok());
+  EXPECT_EQ(written.systemError(), ENOSPC);
+  EXPECT_EQ(written.kind(), FailureKind::kNoSpace);
+  EXPECT_EQ(written.path(), "/dev/full");
+  EXPECT_EQ(written.message(), "/dev/full: cannot be written");
   EXPECT_EQ(FailureKindOfErrno(EFBIG), FailureKind::kNoSpace);
 }
 
@@ -111,9 +116,10 @@ TEST(PosixFileTest, NothingWaitsOnAFifoOnceTheRunIsToEnd) {
     EXPECT_EQ(again.status().kind(), FailureKind::kInterrupted);
     // More than the pipe holds: the reader never reads.
     const std::string bytes(1 << 20, 'x');
-    EXPECT_FALSE((*writer)->Append(bytes.data(), bytes.size()));
-    EXPECT_EQ((*writer)->errorNumber(), EINTR);
-    EXPECT_TRUE((*regular)->Append(bytes.data(), bytes.size()));
+    const Status written = (*writer)->Append(bytes.data(), bytes.size());
+    EXPECT_EQ(written.systemError(), EINTR);
+    EXPECT_EQ(written.kind(), FailureKind::kInterrupted);
+    EXPECT_TRUE((*regular)->Append(bytes.data(), bytes.size()).ok());
   }
   ::close(reader);
 }
@@ -129,11 +135,11 @@ TEST(PosixFileTest, AppendFollowsTheEndMovedByAnotherWriter) {
     Result<std::unique_ptr<PosixFile>> other = PosixFile::Open(path, OpenMode::kReadWrite);
     ASSERT_TRUE(ours);
     ASSERT_TRUE(other);
-    EXPECT_TRUE((*ours)->Append("ab", 2));
-    EXPECT_TRUE((*other)->WriteAt(2, "XYZ", 3));
-    EXPECT_TRUE((*ours)->Append("c", 1));
+    EXPECT_TRUE((*ours)->Append("ab", 2).ok());
+    EXPECT_TRUE((*other)->WriteAt(2, "XYZ", 3).ok());
+    EXPECT_TRUE((*ours)->Append("c", 1).ok());
     char content[8] = {};
-    EXPECT_EQ((*other)->ReadAt(0, content, sizeof content), 6);
+    EXPECT_EQ(testing::Count((*other)->ReadAt(0, content, sizeof content)), 6);
     EXPECT_EQ(std::string(content, 6), "abXYZc") << static_cast<int>(mode);
   }
 }
@@ -148,12 +154,12 @@ TEST(PosixFileTest, WriteTruncateCutsOnlyWhatHoldsBytes) {
     if (!before.empty()) {
       Result<std::unique_ptr<PosixFile>> old = PosixFile::Open(path, OpenMode::kReadWriteCreate);
       ASSERT_TRUE(old);
-      ASSERT_TRUE((*old)->WriteAt(0, before.data(), before.size()));
+      ASSERT_TRUE((*old)->WriteAt(0, before.data(), before.size()).ok());
     }
     Result<std::unique_ptr<PosixFile>> file = PosixFile::Open(path, OpenMode::kWriteTruncate);
     ASSERT_TRUE(file) << before.size();
-    EXPECT_EQ((*file)->Length(), 0) << before.size();
-    EXPECT_TRUE((*file)->Append("new", 3));
+    EXPECT_EQ(testing::Count((*file)->Length()), 0) << before.size();
+    EXPECT_TRUE((*file)->Append("new", 3).ok());
     file->reset();
     struct stat info;
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
@@ -162,7 +168,7 @@ TEST(PosixFileTest, WriteTruncateCutsOnlyWhatHoldsBytes) {
   Result<std::unique_ptr<PosixFile>> device =
       PosixFile::Open("/dev/null", OpenMode::kWriteTruncate);
   ASSERT_TRUE(device);
-  EXPECT_TRUE((*device)->Append("gone", 4));
+  EXPECT_TRUE((*device)->Append("gone", 4).ok());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/read_window.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace quill {
@@ -8,25 +9,25 @@ namespace quill {
 ReadWindow::ReadWindow(File& file, size_t capacity)
     : file_(file), capacity_(std::max(capacity, kFirstReadBytes)) {}
 
-int64_t ReadWindow::ReadAt(int64_t offset, void* buffer, size_t n) {
+Result<int64_t> ReadWindow::ReadAt(int64_t offset, void* buffer, size_t n) {
   const uint8_t* bytes = nullptr;
-  const int64_t got = ReadAt(offset, n, &bytes);
-  if (got > 0) std::memcpy(buffer, bytes, static_cast<size_t>(got));
+  Result<int64_t> got = ReadAt(offset, n, &bytes);
+  if (got && *got > 0) std::memcpy(buffer, bytes, static_cast<size_t>(*got));
   return got;
 }
 
-int64_t ReadWindow::ReadAt(int64_t offset, size_t n, const uint8_t** bytes) {
-  if (offset < 0) return -1;
-  if (n == 0) return 0;
+Result<int64_t> ReadWindow::ReadAt(int64_t offset, size_t n, const uint8_t** bytes) {
+  if (offset < 0) return Status::Error("a read before the start of a file", EINVAL);
+  if (n == 0) return int64_t{0};
   if (offset < windowStart_ || offset + static_cast<int64_t>(n) > WindowEnd()) {
-    if (!Refill(offset, n)) return -1;
+    if (Status refilled = Refill(offset, n); !refilled.ok()) return refilled;
   }
-  if (offset >= WindowEnd()) return 0;
+  if (offset >= WindowEnd()) return int64_t{0};
   *bytes = window_.data() + (offset - windowStart_);
   return static_cast<int64_t>(std::min(n, static_cast<size_t>(WindowEnd() - offset)));
 }
 
-bool ReadWindow::Refill(int64_t offset, size_t n) {
+Status ReadWindow::Refill(int64_t offset, size_t n) {
   const int64_t request_end = offset + static_cast<int64_t>(n);
   if (offset >= windowStart_ && offset <= WindowEnd()) {
     // Forward on from the window: read further ahead.
@@ -48,18 +49,19 @@ bool ReadWindow::Refill(int64_t offset, size_t n) {
   return Load(offset, std::max(n, reach_), 0);
 }
 
-bool ReadWindow::Load(int64_t start, size_t length, size_t keep) {
+Status ReadWindow::Load(int64_t start, size_t length, size_t keep) {
   if (window_.size() < length + keep) window_.resize(length + keep);
   if (keep > 0) std::memmove(window_.data() + length, window_.data(), keep);
-  const int64_t got = file_.ReadAt(start, window_.data(), length);
-  if (got < 0) {
+  const Result<int64_t> got = file_.ReadAt(start, window_.data(), length);
+  if (!got) {
     windowLength_ = 0;
-    return false;
+    return got.status();
   }
   windowStart_ = start;
   // The kept bytes follow on only when the file gave the whole stretch.
-  windowLength_ = static_cast<size_t>(got) + (static_cast<size_t>(got) == length ? keep : 0);
-  return true;
+  const auto read = static_cast<size_t>(*got);
+  windowLength_ = read + (read == length ? keep : 0);
+  return Status();
 }
 
 }  // namespace quill

@@ -29,19 +29,19 @@ class ReadWindow {
   ReadWindow(File& file, size_t capacity);
 
   // As File::ReadAt: up to `n` bytes at byte `offset`, the number of bytes
-  // read (0 at or beyond the end of the file), or -1 on an error.
-  int64_t ReadAt(int64_t offset, void* buffer, size_t n);
+  // read (0 at or beyond the end of the file), or the file's failure.
+  Result<int64_t> ReadAt(int64_t offset, void* buffer, size_t n);
   // The same read without a copy: points `bytes` at the window's own copy
   // of them, which holds until the next read through the window.
-  int64_t ReadAt(int64_t offset, size_t n, const uint8_t** bytes);
+  Result<int64_t> ReadAt(int64_t offset, size_t n, const uint8_t** bytes);
 
  private:
   // Loads the window so that it holds the `n` bytes at `offset` as far as
-  // the file has them. False on an error.
-  bool Refill(int64_t offset, size_t n);
+  // the file has them.
+  Status Refill(int64_t offset, size_t n);
   // Reads `length` bytes at `start` into the window, followed by the first
-  // `keep` bytes the window held. False on an error.
-  bool Load(int64_t start, size_t length, size_t keep);
+  // `keep` bytes the window held.
+  Status Load(int64_t start, size_t length, size_t keep);
   int64_t WindowEnd() const { return windowStart_ + static_cast<int64_t>(windowLength_); }
 
   File& file_;

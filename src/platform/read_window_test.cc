@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
+
+#include "support/file_results.h"
 
 namespace quill {
 namespace {
@@ -18,19 +21,22 @@ class CountingFile : public File {
   std::vector<std::pair<int64_t, size_t>> reads;  // offset and length asked for
   bool fail = false;
 
-  int64_t ReadAt(int64_t offset, void* buffer, size_t n) override {
+  // The failure of a read told to fail.
+  static Status Failure() { return Status::Error("BASE.MSG: cannot be read", EIO); }
+
+  Result<int64_t> ReadAt(int64_t offset, void* buffer, size_t n) override {
     reads.emplace_back(offset, n);
-    if (fail || offset < 0) return -1;
-    if (offset >= static_cast<int64_t>(bytes.size())) return 0;
+    if (fail || offset < 0) return Failure();
+    if (offset >= static_cast<int64_t>(bytes.size())) return int64_t{0};
     size_t got = std::min(n, bytes.size() - static_cast<size_t>(offset));
     bytes.copy(static_cast<char*>(buffer), got, static_cast<size_t>(offset));
     return static_cast<int64_t>(got);
   }
-  bool WriteAt(int64_t, const void*, size_t) override { return false; }
-  bool Append(const void*, size_t) override { return false; }
-  int64_t Length() override { return static_cast<int64_t>(bytes.size()); }
-  bool Truncate(int64_t) override { return false; }
-  bool Sync() override { return true; }
+  Status WriteAt(int64_t, const void*, size_t) override { return Failure(); }
+  Status Append(const void*, size_t) override { return Failure(); }
+  Result<int64_t> Length() override { return static_cast<int64_t>(bytes.size()); }
+  Status Truncate(int64_t) override { return Failure(); }
+  Status Sync() override { return Status(); }
   bool TryLockRange(int64_t, int64_t) override { return false; }
   void UnlockRange(int64_t, int64_t) override {}
 
@@ -50,7 +56,7 @@ std::string Pattern(size_t n) {
 
 std::string Read(ReadWindow& window, int64_t offset, size_t n) {
   std::string out(n, '\0');
-  int64_t got = window.ReadAt(offset, out.data(), n);
+  int64_t got = testing::Count(window.ReadAt(offset, out.data(), n));
   out.resize(got < 0 ? 0 : static_cast<size_t>(got));
   return out;
 }
@@ -122,16 +128,19 @@ TEST(ReadWindowTest, ErrorsAndLargeRequests) {
   CountingFile file(Pattern(200 * 1024));
   ReadWindow window(file, kCapacity);
   char byte;
-  EXPECT_EQ(window.ReadAt(-1, &byte, 1), -1);
+  EXPECT_EQ(testing::Count(window.ReadAt(-1, &byte, 1)), -1);
   file.fail = true;
-  EXPECT_EQ(window.ReadAt(0, &byte, 1), -1);
+  // The file's own failure comes through.
+  const Result<int64_t> failed = window.ReadAt(0, &byte, 1);
+  EXPECT_EQ(failed.status().message(), CountingFile::Failure().message());
+  EXPECT_EQ(failed.status().systemError(), EIO);
   file.fail = false;
   EXPECT_EQ(Read(window, 0, 10), file.bytes.substr(0, 10));
   // A request larger than the capacity is read whole.
   EXPECT_EQ(Read(window, 10, 100 * 1024), file.bytes.substr(10, 100 * 1024));
   // A failure after bytes were read leaves nothing stale behind.
   file.fail = true;
-  EXPECT_EQ(window.ReadAt(150 * 1024, &byte, 1), -1);
+  EXPECT_EQ(testing::Count(window.ReadAt(150 * 1024, &byte, 1)), -1);
   file.fail = false;
   EXPECT_EQ(Read(window, 20, 5), file.bytes.substr(20, 5));
 }
@@ -143,16 +152,18 @@ TEST(ReadWindowTest, ReadsWithoutACopy) {
   ReadWindow window(file, kCapacity);
   const uint8_t* bytes = nullptr;
   for (int64_t offset : {int64_t{0}, int64_t{5000}, int64_t{200 * 1024}, int64_t{100}}) {
-    ASSERT_EQ(window.ReadAt(offset, 3000, &bytes), 3000);
+    ASSERT_EQ(testing::Count(window.ReadAt(offset, 3000, &bytes)), 3000);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 3000),
               file.bytes.substr(static_cast<size_t>(offset), 3000));
   }
-  EXPECT_EQ(window.ReadAt(300 * 1024 - 10, 3000, &bytes), 10);  // cut short by the end
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 10), file.bytes.substr(300 * 1024 - 10));
-  EXPECT_EQ(window.ReadAt(300 * 1024, 10, &bytes), 0);
-  EXPECT_EQ(window.ReadAt(-1, 10, &bytes), -1);
+  EXPECT_EQ(testing::Count(window.ReadAt(300 * 1024 - 10, 3000, &bytes)),
+            10);  // cut short by the end
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 10),
+            file.bytes.substr(300 * 1024 - 10));
+  EXPECT_EQ(testing::Count(window.ReadAt(300 * 1024, 10, &bytes)), 0);
+  EXPECT_EQ(testing::Count(window.ReadAt(-1, 10, &bytes)), -1);
   file.fail = true;
-  EXPECT_EQ(window.ReadAt(0, 10, &bytes), -1);
+  EXPECT_EQ(testing::Count(window.ReadAt(0, 10, &bytes)), -1);
 }
 
 }  // namespace

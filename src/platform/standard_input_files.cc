@@ -23,7 +23,15 @@ constexpr int64_t kKeptBytes = 2 * kLookaheadBytes;
 
 Status NotWritable() {
   return Status::Error(std::string(kStandardInputName) + ": cannot be written", EBADF,
-                       FailureKind::kAccess);
+                       FailureKind::kAccess)
+      .WithPath(std::string(kStandardInputName));
+}
+
+// A read of standard input that failed with `error_number`.
+Status Unreadable(int error_number) {
+  return Status::Error(std::string(kStandardInputName) + ": cannot be read", error_number,
+                       error_number == EINTR ? FailureKind::kInterrupted : FailureKind::kIo)
+      .WithPath(std::string(kStandardInputName));
 }
 
 }  // namespace
@@ -33,15 +41,15 @@ class StandardInputFiles::Stream {
  public:
   Stream(int fd, Signals& signals) : fd_(fd), signals_(signals) {}
 
-  int64_t ReadAt(int64_t offset, void* buffer, size_t n) {
-    if (offset < 0) return -1;
+  Result<int64_t> ReadAt(int64_t offset, void* buffer, size_t n) {
+    if (offset < 0) return Unreadable(EINVAL);
     const int64_t wanted = offset + static_cast<int64_t>(n);
     farthest_ = std::max(farthest_, wanted);
     while (end_ < wanted && !ended_) {
-      if (!ReadMore(offset)) return -1;
+      if (!ReadMore(offset)) return Unreadable(error_);
     }
     const int64_t until = std::min(wanted, end_);
-    if (until <= offset) return 0;  // at or beyond the end
+    if (until <= offset) return int64_t{0};  // at or beyond the end
     auto* out = static_cast<char*>(buffer);
     for (int64_t at = offset; at < until;) {
       if (at < static_cast<int64_t>(head_.size())) {
@@ -51,7 +59,7 @@ class StandardInputFiles::Stream {
         at += count;
         continue;
       }
-      if (at < chunksStart_) return -1;  // read once and dropped
+      if (at < chunksStart_) return Unreadable(ESPIPE);  // read once and dropped
       int64_t chunkStart = chunksStart_;
       for (const std::string& chunk : chunks_) {
         const int64_t chunkEnd = chunkStart + static_cast<int64_t>(chunk.size());
@@ -64,31 +72,32 @@ class StandardInputFiles::Stream {
         chunkStart = chunkEnd;
         if (at >= until) break;
       }
-      if (at < until) return -1;  // not kept (cannot happen: the chunks reach the end)
+      // Not kept (cannot happen: the chunks reach the end).
+      if (at < until) return Unreadable(ESPIPE);
     }
     return until - offset;
   }
 
-  int64_t Length() {
+  Result<int64_t> Length() {
     const int64_t goal = farthest_ + kLookaheadBytes;
     while (end_ < goal && !ended_) {
-      if (!ReadMore(farthest_)) return -1;
+      if (!ReadMore(farthest_)) return Unreadable(error_);
     }
     return end_;
   }
 
  private:
   // Reads the next piece of the stream; bytes before `needed` may be dropped
-  // beyond what is kept. False on a read error.
+  // beyond what is kept. False on a read error, its errno kept.
   bool ReadMore(int64_t needed) {
-    if (failed_) return false;
+    if (error_ != 0) return false;
     std::string chunk(kChunkBytes, '\0');
     ssize_t got;
     while ((got = ::read(fd_, chunk.data(), chunk.size())) < 0 && errno == EINTR) {
       if (signals_.InterruptRequested()) break;
     }
     if (got < 0) {
-      failed_ = true;
+      error_ = errno;
       return false;
     }
     if (got == 0) {
@@ -119,7 +128,7 @@ class StandardInputFiles::Stream {
   int64_t end_ = 0;       // bytes read from the stream
   int64_t farthest_ = 0;  // the end of the farthest read asked for
   bool ended_ = false;
-  bool failed_ = false;
+  int error_ = 0;  // the errno of the read that failed; 0 while none has
 };
 
 namespace {
@@ -130,14 +139,14 @@ class StreamFile : public File {
   explicit StreamFile(std::shared_ptr<StandardInputFiles::Stream> stream)
       : stream_(std::move(stream)) {}
 
-  int64_t ReadAt(int64_t offset, void* buffer, size_t n) override {
+  Result<int64_t> ReadAt(int64_t offset, void* buffer, size_t n) override {
     return stream_->ReadAt(offset, buffer, n);
   }
-  bool WriteAt(int64_t, const void*, size_t) override { return false; }
-  bool Append(const void*, size_t) override { return false; }
-  int64_t Length() override { return stream_->Length(); }
-  bool Truncate(int64_t) override { return false; }
-  bool Sync() override { return false; }
+  Status WriteAt(int64_t, const void*, size_t) override { return NotWritable(); }
+  Status Append(const void*, size_t) override { return NotWritable(); }
+  Result<int64_t> Length() override { return stream_->Length(); }
+  Status Truncate(int64_t) override { return NotWritable(); }
+  Status Sync() override { return NotWritable(); }
   bool TryLockRange(int64_t, int64_t) override { return false; }
   void UnlockRange(int64_t, int64_t) override {}
 
@@ -170,7 +179,8 @@ Result<FileTime> StandardInputFiles::ModificationTime(std::string_view path) {
   if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) moment = info.st_mtime;
   struct tm local;
   if (localtime_r(&moment, &local) == nullptr) {
-    return Status::Error(std::string(kStandardInputName) + ": modification time out of range");
+    return Status::Error(std::string(kStandardInputName) + ": modification time out of range")
+        .WithPath(std::string(kStandardInputName));
   }
   return FileTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                   local.tm_hour,        local.tm_min,     static_cast<int64_t>(moment)};

@@ -14,6 +14,7 @@
 #include "platform/file_probes.h"
 #include "sample/host_files.h"
 #include "support/direct_file_system.h"
+#include "support/file_results.h"
 #include "support/host_doubles.h"
 
 namespace quill {
@@ -85,13 +86,13 @@ TEST_F(StandardInputFilesTest, ReadsTheStreamAsAFileThatCanBeOpenedAgain) {
   std::unique_ptr<File> input = OpenInput();
   ASSERT_NE(input, nullptr);
   char bytes[64];
-  EXPECT_EQ(input->ReadAt(0, bytes, sizeof bytes), 13);
+  EXPECT_EQ(testing::Count(input->ReadAt(0, bytes, sizeof bytes)), 13);
   EXPECT_EQ(std::string(bytes, 13), "first\nsecond\n");
-  EXPECT_EQ(input->Length(), 13);
-  EXPECT_EQ(input->ReadAt(13, bytes, sizeof bytes), 0);
+  EXPECT_EQ(testing::Count(input->Length()), 13);
+  EXPECT_EQ(testing::Count(input->ReadAt(13, bytes, sizeof bytes)), 0);
 
   EXPECT_EQ(*files_.HostPath(kStandardInputPath), "standard input");
-  EXPECT_FALSE(input->WriteAt(0, "x", 1));
+  EXPECT_FALSE(input->WriteAt(0, "x", 1).ok());
   EXPECT_EQ(files_.Open(kStandardInputPath, OpenMode::kReadWrite).status().kind(),
             FailureKind::kAccess);
   EXPECT_FALSE(files_.Delete(kStandardInputPath).ok());
@@ -107,7 +108,7 @@ TEST_F(StandardInputFilesTest, AnEmptyStreamHoldsNoByte) {
   EXPECT_FALSE(FileExistsNotEmpty(files_, kStandardInputPath));
   std::unique_ptr<File> input = OpenInput();
   ASSERT_NE(input, nullptr);
-  EXPECT_EQ(input->Length(), 0);
+  EXPECT_EQ(testing::Count(input->Length()), 0);
 }
 
 TEST_F(StandardInputFilesTest, ALongStreamIsReadOnceInBoundedMemory) {
@@ -118,27 +119,28 @@ TEST_F(StandardInputFilesTest, ALongStreamIsReadOnceInBoundedMemory) {
   // The length known so far: what was asked for and a megabyte beyond, not
   // the whole stream.
   char first;
-  EXPECT_EQ(input->ReadAt(0, &first, 1), 1);
-  const int64_t known = input->Length();
+  EXPECT_EQ(testing::Count(input->ReadAt(0, &first, 1)), 1);
+  const int64_t known = testing::Count(input->Length());
   EXPECT_GE(known, 1024 * 1024);
   EXPECT_LT(known, kLength);
 
   std::string chunk(64 * 1024 + 3, '\0');
   int64_t offset = 0;
   bool same = true;
-  for (int64_t got; (got = input->ReadAt(offset, chunk.data(), chunk.size())) > 0; offset += got) {
+  for (int64_t got; (got = testing::Count(input->ReadAt(offset, chunk.data(), chunk.size()))) > 0;
+       offset += got) {
     for (int64_t i = 0; i < got && same; ++i)
       same = chunk[static_cast<size_t>(i)] == PatternByte(offset + i);
   }
   EXPECT_TRUE(same);
   EXPECT_EQ(offset, kLength);
-  EXPECT_EQ(input->Length(), kLength);
+  EXPECT_EQ(testing::Count(input->Length()), kLength);
   // The start stays; the middle, read long ago, is gone.
   char start[16];
-  EXPECT_EQ(input->ReadAt(0, start, sizeof start), 16);
+  EXPECT_EQ(testing::Count(input->ReadAt(0, start, sizeof start)), 16);
   EXPECT_EQ(start[15], PatternByte(15));
-  EXPECT_EQ(input->ReadAt(kLength / 2, start, sizeof start), -1);
-  EXPECT_EQ(input->ReadAt(kLength - 16, start, sizeof start), 16);
+  EXPECT_EQ(testing::Count(input->ReadAt(kLength / 2, start, sizeof start)), -1);
+  EXPECT_EQ(testing::Count(input->ReadAt(kLength - 16, start, sizeof start)), 16);
 }
 
 TEST_F(StandardInputFilesTest, AFileOnStandardInputGivesItsDate) {
@@ -176,7 +178,7 @@ TEST_F(StandardInputFilesTest, ASignalEndsARead) {
   ASSERT_NE(input, nullptr);
   std::thread reader([&] {
     char byte;
-    got = input->ReadAt(0, &byte, 1);
+    got = testing::Count(input->ReadAt(0, &byte, 1));
     done = true;
   });
   // Nothing is ever written: only the signal ends the wait.

@@ -83,8 +83,9 @@ bool IsUtf8BeyondAscii(File& file, int64_t from, int64_t to) {
   int64_t offset = from;
   while (offset < to && decoder.valid()) {
     const size_t wanted = static_cast<size_t>(std::min<int64_t>(to - offset, chunkSize));
-    const int64_t got = file.ReadAt(offset, chunk.get(), wanted);
-    if (got < 0) return false;
+    const Result<int64_t> read = file.ReadAt(offset, chunk.get(), wanted);
+    if (!read) return false;
+    const int64_t got = *read;
     if (got == 0) break;
     decoded.clear();
     decoder.Decode(std::string_view(chunk.get(), static_cast<size_t>(got)), &decoded);

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/direct_file_system.h"
 #include "sample/host_files.h"
+#include "support/direct_file_system.h"
+#include "support/file_results.h"
 
 namespace quill {
 namespace {
@@ -73,7 +74,8 @@ TEST(Utf8DecoderTest, WhichFilesAreUtf8) {
   for (const auto& c : cases) {
     WriteHostFile(dir.Join("t.txt"), c.content);
     std::unique_ptr<File> file = OpenedOrNull(files.Open(dir.Join("t.txt"), OpenMode::kRead));
-    EXPECT_EQ(IsUtf8BeyondAscii(*file, 0, file->Length()), c.utf8) << c.content.substr(0, 20);
+    EXPECT_EQ(IsUtf8BeyondAscii(*file, 0, testing::Count(file->Length())), c.utf8)
+        << c.content.substr(0, 20);
   }
 }
 

@@ -34,11 +34,7 @@ std::string BlockHeader(Run& run) {
 Status AppendToLog(FileSystem& files, std::string_view text) {
   Result<std::unique_ptr<File>> log = files.Open(kErrorLogName, OpenMode::kAppend);
   if (!log) return log.status();
-  if (!(*log)->Append(text.data(), text.size())) {
-    return Status::Error(std::string(kErrorLogName) + ": cannot be written", (*log)->errorNumber(),
-                         FailureKind::kIo);
-  }
-  return Status();
+  return (*log)->Append(text.data(), text.size());
 }
 
 // The line on standard error for a log that could not be written: what the

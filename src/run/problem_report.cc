@@ -1,7 +1,5 @@
 #include "run/problem_report.h"
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "platform/cp437.h"
@@ -67,12 +65,6 @@ char UnmappedDriveOf(FileSystem& files, std::string_view path) {
 std::string DescribeIrregularFile(FileSystem& files, std::string_view path) {
   std::optional<std::string> kind = IrregularFileKind(files, path);
   return kind ? HostPathText(files, path) + " is " + *kind + ", not a regular file" : "";
-}
-
-std::string DescribeFileError(FileSystem& files, std::string_view path, int error_number) {
-  return HostPathText(files, path) + ": " +
-         (error_number != 0 ? std::string(std::strerror(error_number))
-                            : std::string("the system gave no reason"));
 }
 
 std::string DescribeUnreadableFile(FileSystem& files, std::string_view path) {

@@ -30,10 +30,6 @@ char UnmappedDriveOf(FileSystem& files, std::string_view path);
 // for a path that names nothing.
 std::string DescribeIrregularFile(FileSystem& files, std::string_view path);
 
-// Why a read or write of the open file at `path` failed: the host path and
-// the system's error text for `error_number` (File::errorNumber).
-std::string DescribeFileError(FileSystem& files, std::string_view path, int error_number);
-
 // Opens `path` for reading to tell why it cannot be used as an input: the
 // failure as above, or "<host path>: the file is empty".
 std::string DescribeUnreadableFile(FileSystem& files, std::string_view path);

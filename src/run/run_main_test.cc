@@ -12,6 +12,7 @@
 #include "run/show_help.h"
 #include "sample/host_files.h"
 #include "support/current_directory.h"
+#include "support/file_results.h"
 #include "support/test_host.h"
 
 namespace quill {
@@ -162,8 +163,9 @@ TEST_F(RunMainTest, HelpAndVersionBeforeAnythingElse) {
     // The help is longer than the screen: its end stays in view.
     const std::string last = "See quillpcb(1).";
     EXPECT_EQ(host_.screen.RowText(24).substr(0, last.size() + 1), last + " ");
-    EXPECT_NE(Screen().find("  --json         one JSON object per line on standard output, no screens"),
-              std::string::npos);
+    EXPECT_NE(
+        Screen().find("  --json         one JSON object per line on standard output, no screens"),
+        std::string::npos);
   }
   host_.screen.Clear();
   EXPECT_EQ(Main("--version"), kExitCompleted);
@@ -283,7 +285,7 @@ TEST_F(RunMainTest, RefusalIsNotRepeatedOnTheScreensTerminal) {
 void WriteThenLog(quill::Run& run) {
   Result<std::unique_ptr<File>> file = run.host.files.Open("WRITTEN.TXT", OpenMode::kWriteTruncate);
   ASSERT_TRUE(file);
-  EXPECT_TRUE((*file)->Append("x", 1));
+  EXPECT_TRUE((*file)->Append("x", 1).ok());
   LogError(run, "Conference number 5 is not defined yet.");
 }
 

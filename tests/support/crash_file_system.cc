@@ -8,14 +8,17 @@ class CrashFile : public FileWrapper {
   CrashFile(CrashFileSystem& file_system, std::unique_ptr<File> target)
       : FileWrapper(std::move(target)), file_system_(file_system) {}
 
-  bool WriteAt(int64_t offset, const void* data, size_t n) override {
-    return !file_system_.Survives() || FileWrapper::WriteAt(offset, data, n);
+  Status WriteAt(int64_t offset, const void* data, size_t n) override {
+    if (!file_system_.Survives()) return Status();
+    return FileWrapper::WriteAt(offset, data, n);
   }
-  bool Append(const void* data, size_t n) override {
-    return !file_system_.Survives() || FileWrapper::Append(data, n);
+  Status Append(const void* data, size_t n) override {
+    if (!file_system_.Survives()) return Status();
+    return FileWrapper::Append(data, n);
   }
-  bool Truncate(int64_t length) override {
-    return !file_system_.Survives() || FileWrapper::Truncate(length);
+  Status Truncate(int64_t length) override {
+    if (!file_system_.Survives()) return Status();
+    return FileWrapper::Truncate(length);
   }
 
  private:

@@ -4,6 +4,7 @@
 
 #include "sample/host_files.h"
 #include "support/direct_file_system.h"
+#include "support/file_results.h"
 
 namespace quill {
 namespace {
@@ -20,10 +21,10 @@ TEST(CrashFileSystemTest, ChangesAfterTheSurvivingOnesAreDroppedAsIfDone) {
     std::unique_ptr<File> file = OpenedOrNull(files.Open(path, OpenMode::kReadWrite));
     ASSERT_NE(file, nullptr);
     // Five changes, each reported as done.
-    EXPECT_TRUE(file->WriteAt(0, "ab", 2));
-    EXPECT_TRUE(file->Append("cd", 2));
-    EXPECT_TRUE(file->Truncate(8));
-    EXPECT_TRUE(file->WriteAt(2, "ef", 2));
+    EXPECT_TRUE(file->WriteAt(0, "ab", 2).ok());
+    EXPECT_TRUE(file->Append("cd", 2).ok());
+    EXPECT_TRUE(file->Truncate(8).ok());
+    EXPECT_TRUE(file->WriteAt(2, "ef", 2).ok());
     EXPECT_TRUE(files.Delete(other).ok());
     EXPECT_EQ(files.changes(), 5);
     const std::string states[] = {"0123456789", "ab23456789", "ab23456789cd",

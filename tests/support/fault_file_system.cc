@@ -6,72 +6,82 @@
 namespace quill {
 namespace {
 
+// The errno the host gives for a failure of `kind`.
+int ErrnoOf(FailureKind kind) {
+  switch (kind) {
+    case FailureKind::kNoSpace:
+      return ENOSPC;
+    case FailureKind::kAccess:
+      return EACCES;
+    case FailureKind::kNotFound:
+      return ENOENT;
+    default:
+      return EIO;
+  }
+}
+
+// The failure of an operation the test made fail, on `path`: an open or a
+// delete gives the kind alone; a call on an open file also the errno the
+// host gives for that kind.
+Status Injected(FailureKind kind, std::string_view what, const std::string& path,
+                int error_number = 0) {
+  return Status::Error(path + ": " + std::string(what) + " failed (injected)", error_number, kind)
+      .WithPath(path);
+}
+
 class FaultInjectionFile : public FileWrapper {
  public:
-  FaultInjectionFile(FaultInjectionFileSystem& file_system, std::unique_ptr<File> target)
-      : FileWrapper(std::move(target)), file_system_(file_system) {}
+  FaultInjectionFile(FaultInjectionFileSystem& file_system, std::unique_ptr<File> target,
+                     std::string host_path)
+      : FileWrapper(std::move(target)),
+        file_system_(file_system),
+        hostPath_(std::move(host_path)) {}
 
-  int64_t ReadAt(int64_t offset, void* buffer, size_t n) override {
-    if (Fails(FileOperation::kRead)) return -1;
+  Result<int64_t> ReadAt(int64_t offset, void* buffer, size_t n) override {
+    if (Status fault = Fault(FileOperation::kRead, "read"); !fault.ok()) return fault;
     return FileWrapper::ReadAt(offset, buffer, n);
   }
-  bool WriteAt(int64_t offset, const void* data, size_t n) override {
-    if (Fails(FileOperation::kWrite)) return false;
+  Status WriteAt(int64_t offset, const void* data, size_t n) override {
+    if (Status fault = Fault(FileOperation::kWrite, "write"); !fault.ok()) return fault;
     return FileWrapper::WriteAt(offset, data, n);
   }
-  bool Append(const void* data, size_t n) override {
-    if (Fails(FileOperation::kWrite)) return false;
+  Status Append(const void* data, size_t n) override {
+    if (Status fault = Fault(FileOperation::kWrite, "write"); !fault.ok()) return fault;
     return FileWrapper::Append(data, n);
   }
-  int64_t Length() override {
-    if (Fails(FileOperation::kLength)) return -1;
+  Result<int64_t> Length() override {
+    if (Status fault = Fault(FileOperation::kLength, "length"); !fault.ok()) return fault;
     return FileWrapper::Length();
   }
-  bool Truncate(int64_t length) override {
-    if (Fails(FileOperation::kTruncate)) return false;
+  Status Truncate(int64_t length) override {
+    if (Status fault = Fault(FileOperation::kTruncate, "truncate"); !fault.ok()) return fault;
     return FileWrapper::Truncate(length);
   }
-  bool Sync() override {
-    if (Fails(FileOperation::kSync)) return false;
+  Status Sync() override {
+    if (Status fault = Fault(FileOperation::kSync, "sync"); !fault.ok()) return fault;
     return FileWrapper::Sync();
   }
   bool TryLockRange(int64_t offset, int64_t length) override {
-    if (Fails(FileOperation::kLock)) return false;
+    if (!Fault(FileOperation::kLock, "lock").ok()) return false;
     return FileWrapper::TryLockRange(offset, length);
-  }
-  // An injected failure gives the errno the host gives for its kind.
-  int errorNumber() const override {
-    return injected_error_ != 0 ? injected_error_ : FileWrapper::errorNumber();
   }
 
  private:
-  bool Fails(FileOperation kind) {
-    const FailureKind error = file_system_.CountAndCheck(kind);
-    if (error == FailureKind::kNone) return false;
-    injected_error_ = ErrnoOf(error);
-    return true;
-  }
-  static int ErrnoOf(FailureKind error) {
-    switch (error) {
-      case FailureKind::kNoSpace:
-        return ENOSPC;
-      case FailureKind::kAccess:
-        return EACCES;
-      case FailureKind::kNotFound:
-        return ENOENT;
-      default:
-        return EIO;
-    }
+  // Counts the operation; its injected failure when it is to fail.
+  Status Fault(FileOperation operation, std::string_view what) {
+    const FailureKind kind = file_system_.CountAndCheck(operation);
+    if (kind == FailureKind::kNone) return Status();
+    return Injected(kind, what, hostPath_, ErrnoOf(kind));
   }
 
   FaultInjectionFileSystem& file_system_;
-  int injected_error_ = 0;
+  std::string hostPath_;
 };
 
-// The failure of an operation the test made fail.
-Status Injected(FailureKind error, std::string_view what, std::string_view path) {
-  return Status::Error(std::string(path) + ": " + std::string(what) + " failed (injected)", 0,
-                       error);
+// The host path of `path`, for the failures injected on it.
+std::string HostPathOf(FileSystem& files, std::string_view path) {
+  Result<std::string> host_path = files.HostPath(path);
+  return host_path ? *host_path : std::string(path);
 }
 
 }  // namespace
@@ -102,15 +112,16 @@ FailureKind FaultInjectionFileSystem::CountAndCheck(FileOperation operation) {
 
 Result<std::unique_ptr<File>> FaultInjectionFileSystem::Open(std::string_view path, OpenMode mode) {
   const FailureKind fault = CountAndCheck(FileOperation::kOpen);
-  if (fault != FailureKind::kNone) return Injected(fault, "open", path);
+  if (fault != FailureKind::kNone) return Injected(fault, "open", HostPathOf(target(), path));
   Result<std::unique_ptr<File>> file = target().Open(path, mode);
   if (!file) return file.status();
-  return std::unique_ptr<File>(std::make_unique<FaultInjectionFile>(*this, std::move(*file)));
+  return std::unique_ptr<File>(
+      std::make_unique<FaultInjectionFile>(*this, std::move(*file), HostPathOf(target(), path)));
 }
 
 Status FaultInjectionFileSystem::Delete(std::string_view path) {
   const FailureKind fault = CountAndCheck(FileOperation::kDelete);
-  if (fault != FailureKind::kNone) return Injected(fault, "delete", path);
+  if (fault != FailureKind::kNone) return Injected(fault, "delete", HostPathOf(target(), path));
   return target().Delete(path);
 }
 

@@ -4,6 +4,7 @@
 
 #include "sample/host_files.h"
 #include "support/direct_file_system.h"
+#include "support/file_results.h"
 
 namespace quill {
 namespace {
@@ -14,8 +15,8 @@ class FaultInjectionFileSystemTest : public ::testing::Test {
   bool WriteThreeParts(FileSystem& files) {
     std::unique_ptr<File> file = OpenedOrNull(files.Open(path_, OpenMode::kWriteTruncate));
     if (file == nullptr) return false;
-    return file->WriteAt(0, "ab", 2) && file->Append("cd", 2) && file->WriteAt(4, "ef", 2) &&
-           file->Length() == 6;
+    return file->WriteAt(0, "ab", 2).ok() && file->Append("cd", 2).ok() &&
+           file->WriteAt(4, "ef", 2).ok() && testing::Count(file->Length()) == 6;
   }
 
   TempDir dir_;
@@ -29,9 +30,9 @@ TEST_F(FaultInjectionFileSystemTest, CountsOperationsOfFilesAndFileSystem) {
   std::unique_ptr<File> file = OpenedOrNull(faults_.Open(path_, OpenMode::kReadWrite));
   ASSERT_NE(file, nullptr);
   char byte;
-  EXPECT_EQ(file->ReadAt(5, &byte, 1), 1);
-  EXPECT_TRUE(file->Truncate(4));
-  EXPECT_TRUE(file->Sync());
+  EXPECT_EQ(testing::Count(file->ReadAt(5, &byte, 1)), 1);
+  EXPECT_TRUE(file->Truncate(4).ok());
+  EXPECT_TRUE(file->Sync().ok());
   EXPECT_TRUE(file->TryLockRange(0, 1));
   file->UnlockRange(0, 1);
   file.reset();
@@ -67,15 +68,15 @@ TEST_F(FaultInjectionFileSystemTest, FailNthFailsOnceFailFromFailsOnward) {
   ASSERT_NE(file, nullptr);
   char buffer[3];
   faults_.FailNth(FileOperation::kRead, 2, FailureKind::kIo);
-  EXPECT_EQ(file->ReadAt(0, buffer, 3), 3);
-  EXPECT_EQ(file->ReadAt(0, buffer, 3), -1);
-  EXPECT_EQ(file->ReadAt(0, buffer, 3), 3);
+  EXPECT_EQ(testing::Count(file->ReadAt(0, buffer, 3)), 3);
+  EXPECT_EQ(testing::Count(file->ReadAt(0, buffer, 3)), -1);
+  EXPECT_EQ(testing::Count(file->ReadAt(0, buffer, 3)), 3);
 
   faults_.FailFrom(FileOperation::kLength, 1, FailureKind::kIo);
-  EXPECT_EQ(file->Length(), -1);
-  EXPECT_EQ(file->Length(), -1);
+  EXPECT_EQ(testing::Count(file->Length()), -1);
+  EXPECT_EQ(testing::Count(file->Length()), -1);
   faults_.ClearFaults();
-  EXPECT_EQ(file->Length(), 3);
+  EXPECT_EQ(testing::Count(file->Length()), 3);
 }
 
 TEST_F(FaultInjectionFileSystemTest, FailedOpenAndDeleteLeaveTheDiskAlone) {

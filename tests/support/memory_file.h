@@ -23,21 +23,22 @@ class MemoryFile : public File {
 
   explicit MemoryFile(std::string bytes = {});
 
-  int64_t ReadAt(int64_t offset, void* buffer, size_t n) override;
-  bool WriteAt(int64_t offset, const void* data, size_t n) override;
-  bool Append(const void* data, size_t n) override;
-  int64_t Length() override { return static_cast<int64_t>(length_); }
-  bool Truncate(int64_t length) override;
-  bool Sync() override { return true; }
+  Result<int64_t> ReadAt(int64_t offset, void* buffer, size_t n) override;
+  Status WriteAt(int64_t offset, const void* data, size_t n) override;
+  Status Append(const void* data, size_t n) override;
+  Result<int64_t> Length() override { return static_cast<int64_t>(length_); }
+  Status Truncate(int64_t length) override;
+  Status Sync() override { return Status(); }
   bool TryLockRange(int64_t, int64_t) override { return true; }
   void UnlockRange(int64_t, int64_t) override {}
 
   // A write that would make the file longer than `capacity` fails and
-  // writes nothing: a full disk.
+  // writes nothing: a full disk (ENOSPC).
   void set_capacity(size_t capacity) { capacity_ = capacity; }
   // Only the first `kept` bytes are kept; the length still counts them all.
   void set_kept(size_t kept) { kept_ = kept; }
-  // The `nth` append (1-based) and every later one fail and write nothing.
+  // The `nth` append (1-based) and every later one fail and write nothing
+  // (EIO).
   void FailAppendsFrom(int nth) { fail_from_append_ = nth; }
 
   // The bytes kept (all of them unless set_kept).
