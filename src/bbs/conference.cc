@@ -33,10 +33,10 @@ Status ReadRecord(File& file, int64_t offset, std::array<uint8_t, N>& record, in
   return got.status();
 }
 
-// The failure of a conference file that exists and could not be used: its
-// message is the file's path.
+// The failure of the conference file `path` that exists and could not be
+// used: the failure of the call on it, concerning `path`.
 Status ConferenceFileFailure(const std::string& path, const Status& failure) {
-  return Status::Error(path, failure.systemError(), failure.kind());
+  return Status(failure).WithMessage("conference file " + path + " cannot be read").WithPath(path);
 }
 
 std::string PathField(const uint8_t* field, const BbsConfig& config) {

@@ -97,8 +97,9 @@ std::optional<ConferenceFileLayout> ReadConferenceFileLayout(FileSystem& files,
 inline constexpr int32_t kMaxConferenceCount = 65536;
 // The same, but a conference file that exists and cannot be opened or read
 // (no descriptor left, access refused, a failing disk) is a failure, never a
-// conference that reads as not defined: its message is the file's path, its
-// errno the host's. A missing file still reads as zero.
+// conference that reads as not defined: "conference file <path> cannot be
+// read", its path() the file's, its errno the host's. A missing file still
+// reads as zero.
 Result<ConferenceInfo> TryReadConference(FileSystem& files, const BbsConfig& config, int32_t n);
 
 // The number of records of the main conference file: (length - 2) divided
@@ -123,8 +124,8 @@ class ConferenceReader {
 };
 
 // The same, but a main conference file that exists and cannot be opened or
-// measured is a failure (its message the file's path, its errno the
-// host's), never a count of 0; a missing file counts 0.
+// measured is a failure (as TryReadConference's), never a count of 0; a
+// missing file counts 0.
 Result<int32_t> TryCountConferences(FileSystem& files, const BbsConfig& config);
 
 // The first 13 characters of the name and the first 47 of its continuation,
@@ -141,8 +142,8 @@ struct MessageNumberRange {
 // reads as 0.
 MessageNumberRange ReadMessageRange(FileSystem& files, const ConferenceInfo& conference);
 
-// The same from the head of the open message base `base`; a failure (its
-// message empty, its errno the host's) when the head cannot be read.
+// The same from the head of the open message base `base`; the failure of
+// the read when the head cannot be read.
 Result<MessageNumberRange> ReadMessageRange(File& base);
 
 }  // namespace quill

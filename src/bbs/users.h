@@ -78,21 +78,14 @@ inline constexpr int32_t kEveryUser = -1;
 // missing. "RED" thus never finds "RED FOX". A name longer than the
 // 25-character name field never matches. The index file is found whatever the
 // case of its letter on disk: when the name as chosen cannot be opened, the
-// letter's other case is tried.
+// letter's other case is tried. An index file that cannot be opened or read
+// names no user either (FindUserRef tells why).
 int32_t FindUser(FileSystem& files, const BbsConfig& config, std::string_view name);
 
-// Whether record r (1 or more) of the users file can be read.
-enum class UserRecordState {
-  kReadable,
-  kFileUnreadable,  // the users file cannot be opened
-  kMissing,         // the users file ends before record r
-};
-UserRecordState CheckUserRecord(FileSystem& files, const BbsConfig& config, int32_t r);
-// Why FindUser could not look `name` up although its index file is there:
-// the failure of opening or reading that file (no descriptor left, access
-// refused), its message the file's path. Ok when the file can be read or is
-// missing, and for "ALL" and "SYSOP", which need no file.
-Status UserIndexProblem(FileSystem& files, const BbsConfig& config, std::string_view name);
+// True when record r (1 or more) of the users file can be read whole, false
+// when the file ends before it; the failure of the users file when it cannot
+// be opened or read.
+Result<bool> HasUserRecord(FileSystem& files, const BbsConfig& config, int32_t r);
 
 // The name of users-file record 1, upper case, cut before a 0x00 byte and
 // without trailing blanks. "" when the users file is missing or shorter than
@@ -115,8 +108,11 @@ struct UserRef {
 };
 
 // The user `name` as FindUser finds them, with the name to check their
-// record by: "SYSOP" is record 1 under the name that record holds.
-UserRef FindUserRef(FileSystem& files, const BbsConfig& config, std::string_view name);
+// record by: "SYSOP" is record 1 under the name that record holds. A failure
+// ("user index <path> cannot be read", concerning that file) when the user
+// index file is there and cannot be opened or read: never a user that is not
+// there.
+Result<UserRef> FindUserRef(FileSystem& files, const BbsConfig& config, std::string_view name);
 
 // True when `record` holds `name`: its 25-byte name field, cut before a 0x00
 // byte and without trailing blanks, equals the name (letters a to z in

@@ -25,28 +25,19 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// True when `path` lies on a drive without mapping.
-bool OnUnmappedDrive(FileSystem& files, const std::string& path) {
-  const Result<std::string> host_path = files.HostPath(path);
-  return !host_path && host_path.status().kind() == FailureKind::kUnmappedDrive &&
-         path.size() >= 2 && path[1] == ':';
+// True when `failure` met a path on a drive without mapping.
+bool OnUnmappedDrive(const Status& failure) {
+  return failure.kind() == FailureKind::kUnmappedDrive && DriveLetterOf(failure.path()) != 0;
 }
 
-// Why the file at `path` cannot be used: its host path and the system's
-// error (or that it is empty), or the drive without mapping and the variable
-// to set.
-std::string WhyUnusable(FileSystem& files, const std::string& path) {
-  if (OnUnmappedDrive(files, path)) {
-    const char drive = UpperAsciiLetter(path[0]);
-    const std::string letter = std::string(1, drive) + ":";
-    return "it is on drive " + letter + ", which is not mapped to a host directory; set " +
-           DriveVariableName(drive) + " to the directory that holds the files of drive " + letter;
+// Why a file could not be used, from the `failure` of CheckHoldsBytes: its
+// host path and the system's error (or that it is empty), or the drive
+// without mapping and the variable to set.
+std::string WhyUnusable(FileSystem& files, const Status& failure) {
+  if (OnUnmappedDrive(failure)) {
+    return "it is on " + UnmappedDriveDetail(DriveLetterOf(failure.path()));
   }
-  Result<std::unique_ptr<File>> file = files.Open(path, OpenMode::kRead);
-  const Result<std::string> host_path = files.HostPath(path);
-  const std::string shown = host_path ? *host_path : path;
-  if (file) return shown + ": the file is empty";
-  return shown + ": " + SystemErrorText(file.status());
+  return DescribeFileFailure(files, failure);
 }
 
 // The configuration as quillpcb's start-up leaves it; nullopt, with the
@@ -64,12 +55,11 @@ std::optional<BbsConfig> FindBbs(FileSystem& files, Environment& environment,
         files.CurrentDirectory() + "; set PCBDAT to its path or give -X path");
     return std::nullopt;
   }
-  if (!FileExistsNotEmpty(files, config.configPath)) {
+  if (const Status held = CheckHoldsBytes(files, config.configPath); !held.ok()) {
     std::string fix = settings.pcboardDatPath.empty() ? "; set PCBDAT to the path of PCBOARD.DAT"
                                                       : "; give -X the path of PCBOARD.DAT";
-    if (OnUnmappedDrive(files, config.configPath)) fix.clear();
-    print("cannot locate " + config.configPath + ": " + WhyUnusable(files, config.configPath) +
-          fix);
+    if (OnUnmappedDrive(held)) fix.clear();
+    print("cannot locate " + config.configPath + ": " + WhyUnusable(files, held) + fix);
     return std::nullopt;
   }
   if (const int lines = ReadConfig(files, config); lines < kLastNeededConfigLine) {
@@ -79,11 +69,11 @@ std::optional<BbsConfig> FindBbs(FileSystem& files, Environment& environment,
   }
   NormalizeConfigPaths(config);
   const std::string conferenceFile = config.conferenceNamesFile + ".@@@";
-  if (!FileExistsNotEmpty(files, conferenceFile)) {
+  if (const Status held = CheckHoldsBytes(files, conferenceFile); !held.ok()) {
     const std::string hint = RelativeConfigPathHint(
         environment, files, config, config.conferenceNamesFile, kConferenceNamesLine);
     print("cannot locate " + conferenceFile + " (line 31 of " + config.configPath +
-          "): " + WhyUnusable(files, conferenceFile) + (hint.empty() ? "" : "; " + hint));
+          "): " + WhyUnusable(files, held) + (hint.empty() ? "" : "; " + hint));
     return std::nullopt;
   }
   const std::optional<ConferenceFileLayout> layout = ReadConferenceFileLayout(files, config);

@@ -103,8 +103,7 @@ int32_t ClampToInt32(int64_t value) {
 // the host path and the system's error.
 void LogUnreadable(Run& run, int32_t conference, const std::string& path, const Status& failure) {
   LogError(run, "Conference number " + std::to_string(conference) + ": " + path +
-                    " could not be read (" + DescribeFileFailure(run.host.files, path, failure) +
-                    ").");
+                    " could not be read (" + DescribeFileFailure(run.host.files, failure) + ").");
 }
 
 // Notes that reading `file` (the pass's base or index) failed with `failure`.
@@ -474,10 +473,8 @@ Status RunMessageLoop(ExportJob& job, Pass& pass) {
 
 Status OutputFailure(ExportJob& job) {
   Run& run = job.run;
-  return Status::Error(
-      "Output file " + run.settings.outputFile + " could not be written (" +
-      DescribeFileFailure(run.host.files, run.settings.outputFileTyped, job.output->status()) +
-      ").");
+  return Status::Error("Output file " + run.settings.outputFile + " could not be written (" +
+                       DescribeFileFailure(run.host.files, job.output->status()) + ").");
 }
 
 Status ExportConference(ExportJob& job, int32_t conference, int64_t position) {
@@ -486,10 +483,9 @@ Status ExportConference(ExportJob& job, int32_t conference, int64_t position) {
   if (SkippedByScanFlags(job, conference)) return Status();
   Result<ConferenceInfo> read = TryReadConference(files, run.config, conference);
   if (!read) {
-    const std::string& file = read.status().message();
+    const std::string& file = read.status().path();
     LogError(run, "Conference number " + std::to_string(conference) + ": conference file " + file +
-                      " could not be read (" + DescribeFileFailure(files, file, read.status()) +
-                      ").");
+                      " could not be read (" + DescribeFileFailure(files, read.status()) + ").");
     return Status();
   }
   const ConferenceInfo& info = *read;

@@ -124,22 +124,15 @@ Status PrepareExport(ExportJob& job) {
   const RunSettings& settings = run.settings;
   FileSystem& files = run.host.files;
   Result<int32_t> conferenceCount = TryCountConferences(files, run.config);
-  if (!conferenceCount) {
-    const std::string& file = conferenceCount.status().message();
-    return Status::Error("CANNOT READ " + file)
-        .WithDetail(DescribeFileFailure(files, file, conferenceCount.status()));
-  }
+  if (!conferenceCount) return CannotReadRefusal(files, conferenceCount.status());
   job.conferenceCount = *conferenceCount;
-  const UserRef user = FindUserRef(files, run.config, settings.userName);
+  // A user index that could not be read names no user as invalid.
+  const Result<UserRef> found = FindUserRef(files, run.config, settings.userName);
+  if (!found) return CannotReadRefusal(files, found.status());
+  const UserRef& user = *found;
   job.userRecordNumber = user.record;
   job.userName = user.name;
   if (job.userRecordNumber <= 0) {
-    // A user index that could not be read names no user as invalid.
-    if (const Status problem = UserIndexProblem(files, run.config, settings.userName);
-        !problem.ok()) {
-      return Status::Error("CANNOT READ " + problem.message())
-          .WithDetail(DescribeFileFailure(files, problem.message(), problem));
-    }
     return Status::Error("'" + settings.userName + "' IS INVALID USER NAME")
         .WithDetail(DescribeUnknownUser(run, settings.userName, "-U"));
   }
@@ -149,7 +142,8 @@ Status PrepareExport(ExportJob& job) {
       TryReadScanFlags(files, run.config, user, job.conferenceCount);
   if (!scanFlags) {
     // Without the user's selection no conference could be told apart.
-    return Status::Error("CANNOT READ THE CONFERENCES '" + settings.userName + "' SELECTED")
+    return Status(scanFlags.status())
+        .WithMessage("CANNOT READ THE CONFERENCES '" + settings.userName + "' SELECTED")
         .WithDetail(scanFlags.status().message() + ": " + SystemErrorText(scanFlags.status()));
   }
   job.scanFlags = std::move(*scanFlags);
@@ -190,9 +184,9 @@ Result<std::unique_ptr<File>> OpenOutput(Run& run) {
       OpenOutputFile(run.host.files, settings.outputFileTyped, settings.appendOutput);
   if (output_file) return output_file;
   CheckAbort(run);
-  return Status::Error("CANNOT CREATE FILE " + settings.outputFile)
-      .WithDetail(
-          DescribeFileFailure(run.host.files, settings.outputFileTyped, output_file.status()));
+  return Status(output_file.status())
+      .WithMessage("CANNOT CREATE FILE " + settings.outputFile)
+      .WithDetail(DescribeFileFailure(run.host.files, output_file.status()));
 }
 
 // The conference loop, writing to `output_file`. Returns when every

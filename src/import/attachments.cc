@@ -46,14 +46,24 @@ std::string Describe(std::string_view attachFile, int64_t size, const std::strin
   return ownName + tail;
 }
 
+// The size of the attached file `file` opened at `path`, or why it cannot be
+// attached: the failure of measuring it, or kEmpty.
+Result<int64_t> AttachedSize(File& file, std::string_view path) {
+  const Result<int64_t> size = file.Length();
+  if (size && *size <= 0) {
+    return Status::Error(FailureKind::kEmpty, std::string(path) + ": the file is empty")
+        .WithPath(std::string(path));
+  }
+  return size;
+}
+
 // Copies `source` whole into `copy`: the bytes copied, or the failure of a
-// read of the source (`sourceFailed` then set) or of a write of the copy.
-Result<int64_t> CopyInto(File& source, File& copy, bool* sourceFailed) {
+// read of the source or of a write of the copy.
+Result<int64_t> CopyInto(File& source, File& copy) {
   std::vector<char> chunk(kCopyChunk);
   int64_t offset = 0;
   while (true) {
     const Result<int64_t> got = source.ReadAt(offset, chunk.data(), chunk.size());
-    *sourceFailed = !got;
     if (!got) return got.status();
     if (*got == 0) return offset;
     if (Status written = copy.WriteAt(offset, chunk.data(), static_cast<size_t>(*got));
@@ -84,11 +94,10 @@ AttachmentPlan MakeAttachmentDescription(FileSystem& files, std::string_view att
                                          std::string_view attachmentDir) {
   AttachmentPlan plan;
   Result<std::unique_ptr<File>> file = files.Open(attachFile, OpenMode::kRead);
-  const int64_t size = file ? LengthOr(**file, -1) : -1;
-  if (size <= 0) {
+  const Result<int64_t> size = file ? AttachedSize(**file, attachFile) : file.status();
+  if (!size) {
     plan.problem = AttachmentProblem::kUnreadable;
-    plan.failedPath = attachFile;
-    if (!file) plan.failure = file.status();
+    plan.failure = size.status();
     return plan;
   }
   std::string prefix = DirectoryPrefix(attachmentDir);
@@ -98,7 +107,7 @@ AttachmentPlan MakeAttachmentDescription(FileSystem& files, std::string_view att
     Result<std::unique_ptr<File>> taken = files.Open(prefix + storedName, OpenMode::kRead);
     if (taken || taken.status().kind() != FailureKind::kNotFound) continue;
     plan.storedPath = prefix + storedName;
-    plan.description = Describe(attachFile, size, storedName);
+    plan.description = Describe(attachFile, *size, storedName);
     return plan;
   }
   plan.problem = AttachmentProblem::kNoFreeName;
@@ -109,10 +118,11 @@ AttachmentPlan StoreAttachment(FileSystem& files, std::string_view attachFile,
                                std::string_view attachmentDir) {
   AttachmentPlan plan;
   Result<std::unique_ptr<File>> opened_source = files.Open(attachFile, OpenMode::kRead);
-  if (!opened_source || LengthOr(**opened_source, -1) <= 0) {
+  const Result<int64_t> size =
+      opened_source ? AttachedSize(**opened_source, attachFile) : opened_source.status();
+  if (!size) {
     plan.problem = AttachmentProblem::kUnreadable;
-    plan.failedPath = attachFile;
-    if (!opened_source) plan.failure = opened_source.status();
+    plan.failure = size.status();
     return plan;
   }
   std::unique_ptr<File> source = std::move(*opened_source);
@@ -125,23 +135,22 @@ AttachmentPlan StoreAttachment(FileSystem& files, std::string_view attachFile,
     if (!created && created.status().kind() == FailureKind::kExists) continue;
     if (!created) {
       plan.problem = AttachmentProblem::kNotStored;
-      plan.failedPath = storedPath;
       plan.failure = created.status();
       return plan;
     }
     std::unique_ptr<File> copy = std::move(*created);
     // The copy reaches the disk before the message that names it is
     // appended.
-    bool sourceFailed = false;
-    Result<int64_t> copied = CopyInto(*source, *copy, &sourceFailed);
+    Result<int64_t> copied = CopyInto(*source, *copy);
     Status stored = copied.status();
     if (copied && *copied == 0) {
-      stored = Status::Error(storedPath + ": nothing to copy", 0, FailureKind::kIo);
+      // The attached file was emptied since it was measured.
+      stored =
+          Status::Error(storedPath + ": nothing to copy", 0, FailureKind::kIo).WithPath(storedPath);
     }
     if (stored.ok()) stored = copy->Sync();
     if (!stored.ok()) {
       plan.problem = AttachmentProblem::kNotStored;
-      plan.failedPath = sourceFailed ? std::string(attachFile) : storedPath;
       plan.failure = std::move(stored);
       copy.reset();
       // A copy that cannot be deleted is left for the sysop; the failed copy

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/status.h"
 
 namespace quill {
 
@@ -29,9 +30,9 @@ struct AttachmentPlan {
   AttachmentProblem problem = AttachmentProblem::kNone;
   std::string storedPath;   // where the copy goes
   std::string description;  // own name, " (", size, ") ", stored name
-  // kUnreadable and kNotStored: the file whose call failed, and the failure
-  // (with the host's errno), for the log.
-  std::string failedPath;
+  // kUnreadable and kNotStored: the failure of the call on the file that
+  // failed (its path() that file), for the log; kEmpty for an attached file
+  // that holds no byte.
   Status failure;
 };
 

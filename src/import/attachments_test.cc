@@ -162,7 +162,7 @@ TEST_F(AttachmentsTest, FailedStoreLeavesNoFile) {
     faulty.FailNth(operation, 1, FailureKind::kIo);
     AttachmentPlan failed = StoreAttachment(faulty, file, AttachDir());
     EXPECT_EQ(failed.problem, AttachmentProblem::kNotStored);
-    EXPECT_EQ(failed.failedPath, AttachDir() + "A.000");
+    EXPECT_EQ(failed.failure.path(), AttachDir() + "A.000");
     EXPECT_EQ(faulty.Count(operation), 1);
     EXPECT_FALSE(HostFileExists(AttachDir() + "A.000"));
   }

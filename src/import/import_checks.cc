@@ -36,23 +36,36 @@ constexpr int kTypeWithoutToHeaders = 5;
 
 // True when the record of conference `number` lies wholly within the main
 // conference file: the file's record count, (length - 2) divided by the
-// record length taken as an exact quotient, is at least number + 1.
-bool ConferenceInFile(FileSystem& files, const BbsConfig& config, int32_t number) {
+// record length taken as an exact quotient, is at least number + 1. False
+// when the file is missing; the failure of a file that is there and cannot
+// be opened or measured.
+Result<bool> ConferenceInFile(FileSystem& files, const BbsConfig& config, int32_t number) {
   Result<std::unique_ptr<File>> file =
       files.Open(config.conferenceNamesFile + ".@@@", OpenMode::kRead);
-  if (!file) return false;
-  const int64_t length = LengthOr(**file, -1);
-  return length - ConferenceInfo::kMainHeaderLength >=
+  if (!file) {
+    if (file.status().kind() == FailureKind::kNotFound) return false;
+    return file.status();
+  }
+  const Result<int64_t> length = (*file)->Length();
+  if (!length) return length.status();
+  return *length - ConferenceInfo::kMainHeaderLength >=
          (int64_t{number} + 1) * MainRecordLength(**file);
 }
 
+// The file `path` opened for reading, when it holds at least one byte; the
+// failure of CheckHoldsBytes or of the open otherwise.
+Result<std::unique_ptr<File>> OpenHoldingBytes(FileSystem& files, const std::string& path) {
+  if (Status held = CheckHoldsBytes(files, path); !held.ok()) return held;
+  return files.Open(path, OpenMode::kRead);
+}
+
 // Why the list `listFile` names no file to post: the first of the files it
-// names, and why it cannot be read.
+// names, and why it cannot be read (`first`, that file's failure).
 std::string NoTextInList(FileSystem& files, const std::string& listFile,
-                         const std::vector<std::string>& inputFiles) {
+                         const std::vector<std::string>& inputFiles, const Status& first) {
   const std::string list = HostPathText(files, listFile);
   if (inputFiles.empty()) return list + " names no file";
-  const std::string why = DescribeUnreadableFile(files, inputFiles.front());
+  const std::string why = DescribeFileFailure(files, first);
   if (inputFiles.size() == 1) return "the one file that " + list + " names holds no text: " + why;
   return "none of the " + std::to_string(inputFiles.size()) + " files that " + list +
          " names holds text; the first: " + why;
@@ -67,40 +80,43 @@ Result<std::vector<std::string>> ListInputFiles(Run& run) {
   const std::string& inputSpec = run.settings.inputSpec;
   if (!inputSpec.starts_with('@')) return std::vector<std::string>{inputSpec};
   std::string listFile = inputSpec.substr(1);
-  std::unique_ptr<File> list;
-  if (FileExistsNotEmpty(files, listFile)) {
-    if (Result<std::unique_ptr<File>> opened = files.Open(listFile, OpenMode::kRead)) {
-      list = std::move(*opened);
-    }
-  }
-  if (list == nullptr) {
-    return Status::Error("CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")")
-        .WithDetail(DescribeUnreadableFile(files, listFile));
+  const std::string unusable = "CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")";
+  Result<std::unique_ptr<File>> list = OpenHoldingBytes(files, listFile);
+  if (!list) {
+    return Status(list.status())
+        .WithMessage(unusable)
+        .WithDetail(DescribeFileFailure(files, list.status()));
   }
   std::vector<std::string> inputFiles;
   bool anyUsable = false;
-  LineReader reader(*list);
+  Status firstUnusable;
+  LineReader reader(**list);
   std::string line;
   while (reader.ReadLine(&line)) {
     // A DOS file name has no trailing blanks.
     line.erase(line.find_last_not_of(" \t") + 1);
     if (line.empty()) continue;
-    if (const Status problem = ReadProblem(files, line); !problem.ok()) {
+    const Status held = CheckHoldsBytes(files, line);
+    if (!held.ok() && held.kind() != FailureKind::kNotFound && held.kind() != FailureKind::kEmpty) {
       // A file that is there but cannot be read (no descriptor left, access
       // refused) is no file missing from the list.
-      return Status::Error("CANNOT READ MESSAGE FILE " + line)
-          .WithDetail(DescribeFileFailure(files, line, problem));
+      return Status(held)
+          .WithMessage("CANNOT READ MESSAGE FILE " + line)
+          .WithDetail(DescribeFileFailure(files, held));
     }
-    anyUsable = anyUsable || FileExistsNotEmpty(files, line);
+    if (inputFiles.empty()) firstUnusable = held;
+    anyUsable = anyUsable || held.ok();
     inputFiles.push_back(line);
   }
   if (reader.failed()) {
-    return Status::Error("CANNOT LOCATE MESSAGE LIST FILE OR FILE EMPTY (" + listFile + ")")
-        .WithDetail(DescribeFileFailure(files, listFile, reader.status()));
+    return Status(reader.status())
+        .WithMessage(unusable)
+        .WithDetail(DescribeFileFailure(files, reader.status()));
   }
   if (!anyUsable) {
     return Status::Error("INVALID MESSAGE FILE(S) SELECTED (" + listFile + ")")
-        .WithDetail(NoTextInList(files, listFile, inputFiles));
+        .WithPath(listFile)
+        .WithDetail(NoTextInList(files, listFile, inputFiles, firstUnusable));
   }
   return inputFiles;
 }
@@ -135,17 +151,14 @@ Result<std::string> BuildTaglineText(Run& run) {
     return std::string("----") + separator + text + separator;
   }
   std::string tagFile = tagline.substr(1);
-  std::unique_ptr<File> file;
-  if (FileExistsNotEmpty(run.host.files, tagFile)) {
-    if (Result<std::unique_ptr<File>> opened = run.host.files.Open(tagFile, OpenMode::kRead)) {
-      file = std::move(*opened);
-    }
+  const std::string unusable = "CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")";
+  Result<std::unique_ptr<File>> file = OpenHoldingBytes(run.host.files, tagFile);
+  if (!file) {
+    return Status(file.status())
+        .WithMessage(unusable)
+        .WithDetail(DescribeFileFailure(run.host.files, file.status()));
   }
-  if (file == nullptr) {
-    return Status::Error("CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")")
-        .WithDetail(DescribeUnreadableFile(run.host.files, tagFile));
-  }
-  LineReader reader(*file,
+  LineReader reader(**file,
                     {.separatorBreaksLines = true, .utf8WhenValid = true, .separator = separator});
   std::string text;
   std::string line;
@@ -153,11 +166,14 @@ Result<std::string> BuildTaglineText(Run& run) {
     text += line;
     text += separator;
   }
-  if (reader.failed() || text.empty()) {
-    return Status::Error("CANNOT LOCATE TAG FILE OR FILE EMPTY (" + tagFile + ")")
-        .WithDetail(reader.failed()
-                        ? DescribeFileFailure(run.host.files, tagFile, reader.status())
-                        : HostPathText(run.host.files, tagFile) + ": the file holds no line");
+  if (reader.failed()) {
+    return Status(reader.status())
+        .WithMessage(unusable)
+        .WithDetail(DescribeFileFailure(run.host.files, reader.status()));
+  }
+  if (text.empty()) {
+    return Status::Error(unusable).WithPath(tagFile).WithDetail(
+        HostPathText(run.host.files, tagFile) + ": the file holds no line");
   }
   LogReplacedCharacters(run, tagFile, reader.replaced());
   return text;
@@ -203,10 +219,13 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
         .WithDetail("give -C and the number of the conference to post in (" +
                     ConferenceCountText(CountConferences(files, run.config)) + ")");
   }
-  if (settings.tagline.starts_with('@') &&
-      !FileExistsNotEmpty(files, std::string_view(settings.tagline).substr(1))) {
-    return Status::Error("CANNOT LOCATE TAG FILE '" + settings.tagline.substr(1) + "'OR FILE EMPTY")
-        .WithDetail(DescribeUnreadableFile(files, settings.tagline.substr(1)));
+  if (settings.tagline.starts_with('@')) {
+    const std::string tagFile = settings.tagline.substr(1);
+    if (const Status held = CheckHoldsBytes(files, tagFile); !held.ok()) {
+      return Status(held)
+          .WithMessage("CANNOT LOCATE TAG FILE '" + tagFile + "'OR FILE EMPTY")
+          .WithDetail(DescribeFileFailure(files, held));
+    }
   }
   const int32_t number = RoundToInt32(ReadDecimal(settings.conferenceSpec));
   if (std::to_string(number) != settings.conferenceSpec || number < 0) {
@@ -217,11 +236,9 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
                     ConferenceCountText(CountConferences(files, run.config)) + ")");
   }
   const std::string conferenceFile = run.config.conferenceNamesFile + ".@@@";
-  if (!ConferenceInFile(files, run.config, number)) {
-    if (const Status problem = ReadProblem(files, conferenceFile); !problem.ok()) {
-      return Status::Error("CANNOT READ " + conferenceFile)
-          .WithDetail(DescribeFileFailure(files, conferenceFile, problem));
-    }
+  const Result<bool> inFile = ConferenceInFile(files, run.config, number);
+  if (!inFile) return CannotReadRefusal(files, inFile.status());
+  if (!*inFile) {
     return Status::Error(std::string(kInvalidConference))
         .WithDetail("conference " + std::to_string(number) + " is not in " +
                     HostPathText(files, conferenceFile) + ": " +
@@ -229,26 +246,17 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
                     "; give -C one of them");
   }
   Result<int32_t> conferenceCount = TryCountConferences(files, run.config);
-  if (!conferenceCount) {
-    return Status::Error("CANNOT READ " + conferenceCount.status().message())
-        .WithDetail(DescribeFileFailure(files, conferenceCount.status().message(),
-                                        conferenceCount.status()));
-  }
+  if (!conferenceCount) return CannotReadRefusal(files, conferenceCount.status());
   plan.conferenceCount = *conferenceCount;
   Result<std::vector<std::string>> inputFiles = ListInputFiles(run);
   if (!inputFiles) return inputFiles.status();
   plan.inputFiles = std::move(*inputFiles);
 
-  const UserRef addressee = FindUserRef(files, run.config, settings.toName);
-  if (addressee.record == 0) {
-    // An addressee not found for want of a readable user index would get
-    // the message without its mail flag.
-    if (const Status problem = UserIndexProblem(files, run.config, settings.toName);
-        !problem.ok()) {
-      return Status::Error("CANNOT READ " + problem.message())
-          .WithDetail(DescribeFileFailure(files, problem.message(), problem));
-    }
-  }
+  // An addressee not found for want of a readable user index would get the
+  // message without its mail flag.
+  const Result<UserRef> found = FindUserRef(files, run.config, settings.toName);
+  if (!found) return CannotReadRefusal(files, found.status());
+  const UserRef& addressee = *found;
   plan.addressee = addressee.record;
   plan.addresseeName = addressee.name;
   MessageValues& values = plan.runValues;
@@ -261,7 +269,8 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
     Result<ConferenceFlagBits> read =
         TryQueryConferenceFlags(files, run.config, addressee, plan.conferenceCount, number);
     if (!read) {
-      return Status::Error("CANNOT READ THE CONFERENCE FLAGS OF " + settings.toName)
+      return Status(read.status())
+          .WithMessage("CANNOT READ THE CONFERENCE FLAGS OF " + settings.toName)
           .WithDetail(read.status().message() + ": " + SystemErrorText(read.status()));
     }
     const ConferenceFlagBits& flags = *read;
@@ -304,11 +313,7 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
   }
 
   Result<ConferenceInfo> conferenceRead = TryReadConference(files, run.config, number);
-  if (!conferenceRead) {
-    const std::string& file = conferenceRead.status().message();
-    return Status::Error("CANNOT READ " + file)
-        .WithDetail(DescribeFileFailure(files, file, conferenceRead.status()));
-  }
+  if (!conferenceRead) return CannotReadRefusal(files, conferenceRead.status());
   plan.conference = std::move(*conferenceRead);
   if (!plan.conference.defined()) {
     LogError(run, "Conference number " + std::to_string(number) + " is not defined yet.",
@@ -336,9 +341,9 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
     AttachmentPlan attachment =
         MakeAttachmentDescription(files, settings.attachFile, conference.attachmentDir);
     if (attachment.problem == AttachmentProblem::kUnreadable) {
-      return Status::Error("CANNOT LOCATE ATTACHED FILE OR FILE EMPTY (" + settings.attachFile +
-                           ")")
-          .WithDetail(DescribeUnreadableFile(files, settings.attachFile));
+      return Status(attachment.failure)
+          .WithMessage("CANNOT LOCATE ATTACHED FILE OR FILE EMPTY (" + settings.attachFile + ")")
+          .WithDetail(DescribeFileFailure(files, attachment.failure));
     }
     if (attachment.problem == AttachmentProblem::kNoFreeName) {
       std::string stem = AttachmentStem(settings.attachFile);

@@ -150,11 +150,11 @@ FileOutcome Importer::ImportFile(const std::string& path) {
   if (values.useFileDate) values.fileDate = GetFileDateTime(files_, path);
   // Opening the file for composing also tells whether it still exists and
   // holds a byte.
-  if (!composer_.StartFile(path)) {
+  if (const Status started = composer_.StartFile(path); !started.ok()) {
     // An open of a FIFO that a signal cut short is no missing file.
     if (run_.host.signals.InterruptRequested()) Abort();
     LogError(run_, "Text file " + path + " is zero lenght or it does not exists.",
-             DescribeUnreadableFile(files_, path));
+             DescribeFileFailure(files_, started));
     return FileOutcome::kDone;
   }
 
@@ -238,9 +238,7 @@ FileOutcome Importer::PostPart(TextFile& file, int16_t partNumber, std::string& 
       const std::string why =
           attachment.problem == AttachmentProblem::kNoFreeName
               ? "all names " + AttachmentStem(run_.settings.attachFile) + ".000 to .999 are taken"
-          : attachment.failure.ok()
-              ? DescribeUnreadableFile(files_, attachment.failedPath)
-              : DescribeFileFailure(files_, attachment.failedPath, attachment.failure);
+              : DescribeFileFailure(files_, attachment.failure);
       return Stop("Attached file " + run_.settings.attachFile + " could not be stored in " +
                   conference.attachmentDir + " (" + why + "); import ended at " + path + ".");
     }
@@ -300,9 +298,10 @@ std::string Importer::AppendFailure(const Result<AppendResult>& result,
   const std::string& base = plan_.conference.messageBasePath;
   if (!result) {
     const Status& failure = result.status();
-    const std::string why = failure.systemError() != 0
-                                ? " (" + DescribeFileFailure(files_, basePath_, failure) + ")"
-                                : "";
+    const std::string why =
+        failure.systemError() != 0
+            ? " (" + DescribeFileFailure(files_, Status(failure).WithPath(basePath_)) + ")"
+            : "";
     return "Message base " + base + " could not be written while importing " + path + why + "; " +
            failure.message() + ", import ended.";
   }
@@ -334,7 +333,7 @@ void Importer::Flush() {
   const std::string& base = plan_.conference.messageBasePath;
   if (const Status flushed = FlushMessageBase(run_.host, basePath_); !flushed.ok()) {
     LogError(run_, "Message base " + base + " and its index could not be forced to the disk (" +
-                       DescribeFileFailure(files_, flushed.message(), flushed) +
+                       DescribeFileFailure(files_, flushed) +
                        "); the messages of this import may not survive a power failure.");
   }
 }

@@ -224,12 +224,8 @@ uint16_t DateDay(std::string_view date) {
 Status FlushMessageBase(Host& host, std::string_view basePath) {
   for (const std::string& path : {std::string(basePath), IndexPath(basePath)}) {
     Result<std::unique_ptr<File>> file = host.files.Open(path, OpenMode::kReadWrite);
-    if (!file) {
-      return Status::Error(path, file.status().systemError(), file.status().kind());
-    }
-    if (Status synced = (*file)->Sync(); !synced.ok()) {
-      return Status::Error(path, synced.systemError(), synced.kind());
-    }
+    if (!file) return file.status();
+    if (Status synced = (*file)->Sync(); !synced.ok()) return synced;
   }
   return Status();
 }

@@ -104,8 +104,8 @@ Result<AppendResult> AppendMessagePart(Host& host, std::string_view basePath, Me
 
 // Forces the message base at `basePath` and its index to the disk, so that
 // the messages appended so far survive a power loss once the run has ended.
-// A failure when either file cannot be opened or forced: its message is
-// that file's path, its errno the host's.
+// The failure of the open or the forcing of the file that failed (its
+// path() that file).
 Status FlushMessageBase(Host& host, std::string_view basePath);
 
 }  // namespace quill

@@ -39,7 +39,7 @@ MessageComposer::MessageComposer(FileSystem& files, int maxMessageLines, std::st
       taglineLines_(taglineLines),
       separator_(separator) {}
 
-bool MessageComposer::StartFile(std::string_view inputPath) {
+Status MessageComposer::StartFile(std::string_view inputPath) {
   reader_.reset();
   hasPending_ = false;
   pendingWhole_ = false;
@@ -49,11 +49,14 @@ bool MessageComposer::StartFile(std::string_view inputPath) {
   replaced_ = 0;
   Result<std::unique_ptr<File>> input = files_.Open(inputPath, OpenMode::kRead);
   input_ = input ? std::move(*input) : nullptr;
-  if (input_ == nullptr) return false;
+  if (input_ == nullptr) return input.status();
   reader_ = std::make_unique<LineReader>(
       *input_, LineReaderOptions{
                    .separatorBreaksLines = true, .utf8WhenValid = true, .separator = separator_});
-  return !reader_->HoldsNoByte();
+  if (!reader_->HoldsNoByte()) return Status();
+  if (reader_->failed()) return reader_->status();
+  return Status::Error(FailureKind::kEmpty, std::string(inputPath) + ": the file is empty")
+      .WithPath(std::string(inputPath));
 }
 
 bool MessageComposer::FetchLine(size_t room) {

@@ -28,6 +28,7 @@
 
 #include "platform/file_system.h"
 #include "platform/line_reader.h"
+#include "platform/status.h"
 
 namespace quill {
 
@@ -65,11 +66,12 @@ class MessageComposer {
   MessageComposer(FileSystem& files, int maxMessageLines, std::string taglineText, int taglineLines,
                   char separator);
 
-  // Opens the next input file; PartNumber() becomes 0. False when it cannot
-  // be opened or holds no byte of text, not even after a byte order mark (the
-  // file is then skipped as missing or empty). A file that is valid UTF-8 and
-  // holds characters beyond ASCII is read in its code page 437 form.
-  bool StartFile(std::string_view inputPath);
+  // Opens the next input file; PartNumber() becomes 0. A failure when it
+  // cannot be opened or read, or holds no byte of text, not even after a byte
+  // order mark (kEmpty): the file is then skipped as missing or empty. A file
+  // that is valid UTF-8 and holds characters beyond ASCII is read in its code
+  // page 437 form.
+  Status StartFile(std::string_view inputPath);
 
   // Puts the next part of the input file into `text` (its earlier content
   // replaced), for a part with `extendedHeaders` extended headers, and

@@ -33,7 +33,7 @@ class MessageComposerTest : public ::testing::Test {
     WriteHostFile(dir_.Join("INPUT.TXT"), input);
     MessageComposer composer(files_, maxLines, tagline,
                              std::count(tagline.begin(), tagline.end(), separator), separator);
-    EXPECT_TRUE(composer.StartFile("INPUT.TXT"));
+    EXPECT_TRUE(composer.StartFile("INPUT.TXT").ok());
     std::vector<Part> parts;
     ComposeStatus status = ComposeStatus::kInputRemains;
     std::string text = "LEFT FROM THE PART BEFORE";
@@ -140,7 +140,7 @@ TEST_F(MessageComposerTest, TaglineCountsAgainstTheLineLimit) {
 
   WriteHostFile(dir_.Join("INPUT.TXT"), Lines(1, 5));
   MessageComposer composer(files_, 4, tagline, 2, kSep);
-  ASSERT_TRUE(composer.StartFile("INPUT.TXT"));
+  ASSERT_TRUE(composer.StartFile("INPUT.TXT").ok());
   std::string text;
   EXPECT_EQ(composer.ComposeMessageText(&text, 0), ComposeStatus::kNoRoom);
 }
@@ -158,7 +158,7 @@ TEST_F(MessageComposerTest, LongestTaglineStillLeavesOneCharacterPerPart) {
 TEST_F(MessageComposerTest, TaglineLargerThanAnyPartIsRefused) {
   WriteHostFile(dir_.Join("INPUT.TXT"), "TEXT\r\n");
   MessageComposer composer(files_, 99, std::string(MaxTaglineLength() + 1, 'T'), 0, kSep);
-  ASSERT_TRUE(composer.StartFile("INPUT.TXT"));
+  ASSERT_TRUE(composer.StartFile("INPUT.TXT").ok());
   std::string text;
   EXPECT_EQ(composer.ComposeMessageText(&text, 4), ComposeStatus::kNoRoom);
 }
@@ -167,7 +167,7 @@ TEST_F(MessageComposerTest, TaglineLargerThanAnyPartIsRefused) {
 TEST_F(MessageComposerTest, PartsEndAtTheLastPartNumber) {
   WriteHostFile(dir_.Join("INPUT.TXT"), std::string(kMaxPartNumber + 10, '\n'));
   MessageComposer composer(files_, 3, "", 0, kSep);
-  ASSERT_TRUE(composer.StartFile("INPUT.TXT"));
+  ASSERT_TRUE(composer.StartFile("INPUT.TXT").ok());
   std::string text;
   ComposeStatus status = ComposeStatus::kInputRemains;
   int parts = 0;

@@ -86,6 +86,29 @@ std::string UnmappedDriveHint(char drive_letter) {
          DriveVariableName(drive_letter);
 }
 
+std::string UnmappedDriveDetail(char drive_letter) {
+  const std::string drive = std::string(1, drive_letter) + ":";
+  return "drive " + drive + ", which is not mapped to a host directory; set " +
+         DriveVariableName(drive_letter) + " to the directory that holds the files of drive " +
+         drive;
+}
+
+char DriveLetterOf(std::string_view path) {
+  if (path.size() < 2 || path[1] != ':') return 0;
+  const char c = path[0];
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  return c >= 'A' && c <= 'Z' ? c : 0;
+}
+
+std::vector<std::string> UnmappedDriveLines(const FileSystem& files, std::string_view said) {
+  std::vector<std::string> lines;
+  for (const char drive : files.UnmappedDrives()) {
+    if (said.find(DriveVariableName(drive)) != std::string_view::npos) continue;
+    lines.push_back(UnmappedDriveHint(drive));
+  }
+  return lines;
+}
+
 DosPathResolver::DosPathResolver(Environment& environment, std::string current_directory)
     : current_directory_(std::move(current_directory)) {
   std::string canonical_current = CanonicalOrSelf(current_directory_);
@@ -161,8 +184,7 @@ std::string DosPathResolver::LookUp(std::string host_path, std::string_view rest
 }
 
 std::string DosPathResolver::JoinComponents(std::string host_path, std::string_view rest,
-                                            bool relative, bool look_up,
-                                            size_t root_length) const {
+                                            bool relative, bool look_up, size_t root_length) const {
   // Once a component is missing, nothing below it can exist.
   bool looking_up = look_up;
   // Every component so far exists under its own name: the path as given was

@@ -24,8 +24,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/environment.h"
+#include "platform/file_system.h"
 
 namespace quill {
 
@@ -36,6 +38,21 @@ std::string DriveVariableName(char drive_letter);
 // What to do about a path on `drive_letter` when that drive has no mapping:
 // "drive C: is not mapped to a host directory; set QUILLPCB_DRIVE_C".
 std::string UnmappedDriveHint(char drive_letter);
+
+// The same at more length, for a line that has named a path on the drive:
+// "drive C:, which is not mapped to a host directory; set QUILLPCB_DRIVE_C
+// to the directory that holds the files of drive C:".
+std::string UnmappedDriveDetail(char drive_letter);
+
+// The drive letter of a DOS path ("C:\PCB", "c:"), upper case; 0 when it
+// names none.
+char DriveLetterOf(std::string_view path);
+
+// The lines that name the drives without mapping that paths of `files` have
+// named (FileSystem::UnmappedDrives), each with the variable to set
+// (UnmappedDriveHint), leaving out a drive whose variable `said` names
+// already: each drive is named once in what a run writes.
+std::vector<std::string> UnmappedDriveLines(const FileSystem& files, std::string_view said);
 
 class DosPathResolver {
  public:

@@ -20,20 +20,24 @@ Status CannotCreate(const std::string& host_path, int error_number) {
 
 }  // namespace
 
-bool FileExistsNotEmpty(FileSystem& files, std::string_view path) {
-  if (path.empty()) return false;
+Status CheckHoldsBytes(FileSystem& files, std::string_view path) {
+  if (path.empty()) {
+    return Status::Error("no file is named", ENOENT, FailureKind::kNotFound);
+  }
   Result<std::unique_ptr<File>> file = files.Open(path, OpenMode::kRead);
-  if (!file) return false;
+  if (!file) return file.status();
   char first_byte;
-  return ReadWhole(**file, 0, &first_byte, 1);
+  const Result<int64_t> got = (*file)->ReadAt(0, &first_byte, 1);
+  if (!got) return got.status();
+  if (*got == 0) {
+    return Status::Error(FailureKind::kEmpty, std::string(path) + ": the file is empty")
+        .WithPath(std::string(path));
+  }
+  return Status();
 }
 
-Status ReadProblem(FileSystem& files, std::string_view path) {
-  if (path.empty()) return Status();
-  Result<std::unique_ptr<File>> file = files.Open(path, OpenMode::kRead);
-  if (!file) return file.status().kind() == FailureKind::kNotFound ? Status() : file.status();
-  char first_byte;
-  return (*file)->ReadAt(0, &first_byte, 1).status();
+bool FileExistsNotEmpty(FileSystem& files, std::string_view path) {
+  return CheckHoldsBytes(files, path).ok();
 }
 
 Status CheckCreatable(FileSystem& files, std::string_view path) {

@@ -9,16 +9,14 @@
 
 namespace quill {
 
-// True when the file can be opened for shared reading and holds at least
-// one byte. Any failure gives false.
-bool FileExistsNotEmpty(FileSystem& files, std::string_view path);
+// Ok when the file can be opened for shared reading and holds at least one
+// byte. Otherwise why not, concerning `path`: the failure of its open or of
+// its first read (kNotFound for a missing file; access refused, no
+// descriptor left, a failing disk), or kEmpty for a file that holds no byte.
+Status CheckHoldsBytes(FileSystem& files, std::string_view path);
 
-// Why the file at `path` cannot be read although it is there: the failure
-// of its open or first read when that is not "file not found" (no
-// descriptor left, access refused, a failing disk). Ok for a file that can
-// be read, for an empty one and for a missing one: what a failed
-// FileExistsNotEmpty met that is a fault of the host, not the file's state.
-Status ReadProblem(FileSystem& files, std::string_view path);
+// CheckHoldsBytes(files, path).ok(), for the callers that only ask.
+bool FileExistsNotEmpty(FileSystem& files, std::string_view path);
 
 // Whether the file could be opened for writing, found out without creating
 // or changing anything: an existing file must be writable and no directory;

@@ -19,16 +19,10 @@ constexpr int64_t kPageBytes = 4096;
 
 bool Creates(OpenMode mode) { return mode != OpenMode::kRead && mode != OpenMode::kReadWrite; }
 
-// The failure the host gives for a file that is not there.
-Status Missing(const std::string& host_path, const char* what) {
-  return Status::Error(host_path + what, ENOENT, FailureKind::kNotFound).WithPath(host_path);
-}
-
-// The host path `path` names, for the failures the overlay makes itself:
-// the one the host's own failures carry.
-std::string ReportedPath(FileSystem& host, std::string_view path) {
-  Result<std::string> host_path = host.HostPath(path);
-  return host_path ? *host_path : std::string(path);
+// The failure the host gives for the file `path` that is not there.
+Status Missing(std::string_view path, const char* what) {
+  return Status::Error(std::string(path) + what, ENOENT, FailureKind::kNotFound)
+      .WithPath(std::string(path));
 }
 
 // True when something on the host has the name `path` gives: a file, a
@@ -151,14 +145,14 @@ using HostNodes = std::map<std::string, std::shared_ptr<Node>>;
 // A handle on a file of the overlay, with the access its open mode gives.
 class NodeFile : public File {
  public:
-  NodeFile(std::shared_ptr<Node> node, OpenMode mode, Clock& clock, std::string host_path)
+  NodeFile(std::shared_ptr<Node> node, OpenMode mode, Clock& clock, std::string named)
       : node_(std::move(node)),
         readable_(mode == OpenMode::kRead || mode == OpenMode::kReadWrite ||
                   mode == OpenMode::kReadWriteCreate),
         writable_(mode != OpenMode::kRead),
         appending_(mode == OpenMode::kAppend),
         clock_(clock),
-        hostPath_(std::move(host_path)) {}
+        named_(std::move(named)) {}
 
   Result<int64_t> ReadAt(int64_t offset, void* buffer, size_t n) override {
     if (!readable_) return NotOpenFor("read");
@@ -176,7 +170,7 @@ class NodeFile : public File {
   Result<int64_t> Length() override { return node_->length; }
   Status Truncate(int64_t length) override {
     if (!writable_) return NotOpenFor("cut");
-    if (length < 0) return Status::Error(hostPath_ + ": cannot be cut", EINVAL).WithPath(hostPath_);
+    if (length < 0) return Status::Error(named_ + ": cannot be cut", EINVAL).WithPath(named_);
     node_->Truncate(length);
     return Changed(Status());
   }
@@ -197,8 +191,8 @@ class NodeFile : public File {
   }
   // What the host gives for a call the open mode does not allow.
   Status NotOpenFor(const char* done) const {
-    return Status::Error(hostPath_ + ": cannot be " + done, EBADF, FailureKind::kAccess)
-        .WithPath(hostPath_);
+    return Status::Error(named_ + ": cannot be " + done, EBADF, FailureKind::kAccess)
+        .WithPath(named_);
   }
 
   std::shared_ptr<Node> node_;
@@ -206,15 +200,19 @@ class NodeFile : public File {
   bool writable_;
   bool appending_;
   Clock& clock_;
-  std::string hostPath_;  // for its failures
+  std::string named_;  // the path the run named the file by, for its failures
 };
 
 // A handle opened for reading on the host's file before the overlay changed
 // it: once changed, it reads the changed file.
 class HostReadFile : public File {
  public:
-  HostReadFile(std::unique_ptr<File> host, std::shared_ptr<HostNodes> changed, std::string key)
-      : host_(std::move(host)), changed_(std::move(changed)), key_(std::move(key)) {}
+  HostReadFile(std::unique_ptr<File> host, std::shared_ptr<HostNodes> changed, std::string key,
+               std::string named)
+      : host_(std::move(host)),
+        changed_(std::move(changed)),
+        key_(std::move(key)),
+        named_(std::move(named)) {}
 
   Result<int64_t> ReadAt(int64_t offset, void* buffer, size_t n) override {
     Node* node = Changed();
@@ -237,12 +235,14 @@ class HostReadFile : public File {
     return it == changed_->end() ? nullptr : it->second.get();
   }
   Status NotOpenFor(const char* done) const {
-    return Status::Error(key_ + ": cannot be " + done, EBADF, FailureKind::kAccess).WithPath(key_);
+    return Status::Error(named_ + ": cannot be " + done, EBADF, FailureKind::kAccess)
+        .WithPath(named_);
   }
 
   std::unique_ptr<File> host_;
   std::shared_ptr<HostNodes> changed_;
   std::string key_;
+  std::string named_;  // the path the run named the file by, for its failures
 };
 
 }  // namespace
@@ -308,9 +308,8 @@ Result<std::unique_ptr<File>> OverlayFileSystem::Open(std::string_view path, Ope
     Entry* entry = Find(*key);
     const bool taken = entry != nullptr ? entry->node != nullptr : HostNameTaken(target(), path);
     if (taken) {
-      const std::string reported = ReportedPath(target(), path);
-      return Status::Error(reported + ": the name is taken", EEXIST, FailureKind::kExists)
-          .WithPath(reported);
+      return Status::Error(std::string(path) + ": the name is taken", EEXIST, FailureKind::kExists)
+          .WithPath(std::string(path));
     }
     if (entry == nullptr) {
       if (Status writable = target().CheckWritable(path); !writable.ok()) return writable;
@@ -318,18 +317,19 @@ Result<std::unique_ptr<File>> OverlayFileSystem::Open(std::string_view path, Ope
     }
     entry->node = std::make_shared<Node>();
     return std::unique_ptr<File>(
-        std::make_unique<NodeFile>(entry->node, mode, clock_, ReportedPath(target(), path)));
+        std::make_unique<NodeFile>(entry->node, mode, clock_, std::string(path)));
   }
   if (Entry* entry = Find(*key)) {
     if (entry->node == nullptr) {
-      if (!Creates(mode)) return Missing(ReportedPath(target(), path), ": cannot be opened");
+      if (!Creates(mode)) return Missing(path, ": cannot be opened");
       entry->node = std::make_shared<Node>();
     }
     node = entry->node;
   } else if (mode == OpenMode::kRead) {
     Result<std::unique_ptr<File>> host = target().Open(path, OpenMode::kRead);
     if (!host) return host.status();
-    return std::unique_ptr<File>(std::make_unique<HostReadFile>(std::move(*host), fromHost_, *key));
+    return std::unique_ptr<File>(
+        std::make_unique<HostReadFile>(std::move(*host), fromHost_, *key, std::string(path)));
   } else {
     if (Status writable = target().CheckWritable(path); !writable.ok()) return writable;
     Status failure;
@@ -337,7 +337,7 @@ Result<std::unique_ptr<File>> OverlayFileSystem::Open(std::string_view path, Ope
     if (node == nullptr) return failure;
     entries_[*key] = Entry{node};
   }
-  auto file = std::make_unique<NodeFile>(node, mode, clock_, ReportedPath(target(), path));
+  auto file = std::make_unique<NodeFile>(node, mode, clock_, std::string(path));
   if (mode == OpenMode::kWriteTruncate && node->length > 0) (void)file->Truncate(0);
   return std::unique_ptr<File>(std::move(file));
 }
@@ -346,7 +346,7 @@ Status OverlayFileSystem::Delete(std::string_view path) {
   Result<std::string> key = KeyOf(path);
   if (!key) return key.status();
   if (Entry* entry = Find(*key)) {
-    if (entry->node == nullptr) return Missing(ReportedPath(target(), path), ": cannot be deleted");
+    if (entry->node == nullptr) return Missing(path, ": cannot be deleted");
     entry->node = nullptr;
     return Status();
   }
@@ -361,8 +361,7 @@ Result<FileTime> OverlayFileSystem::ModificationTime(std::string_view path) {
   Result<std::string> key = KeyOf(path);
   if (!key) return key.status();
   if (Entry* entry = Find(*key)) {
-    if (entry->node == nullptr)
-      return Missing(ReportedPath(target(), path), ": cannot be examined");
+    if (entry->node == nullptr) return Missing(path, ": cannot be examined");
     if (entry->node->modified) return *entry->node->modified;
   }
   return target().ModificationTime(path);

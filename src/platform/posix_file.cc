@@ -71,17 +71,20 @@ bool StillWriting() {
 }
 
 // A failed host call on `host_path`: "<host path>: <what>", the errno
-// `error_number` and its kind.
-Status HostFailure(const std::string& host_path, std::string_view what, int error_number) {
+// `error_number` and its kind, concerning the file the run named `named`
+// (the host path when empty).
+Status HostFailure(const std::string& host_path, std::string_view what, int error_number,
+                   std::string named) {
   return Status::Error(host_path + ": " + std::string(what), error_number,
                        FailureKindOfErrno(error_number))
-      .WithPath(host_path);
+      .WithPath(named.empty() ? host_path : std::move(named));
 }
 
 }  // namespace
 
 Status PosixFile::Failure(const char* done, int error_number) const {
-  return HostFailure(hostPath_, std::string("cannot be ") + done, EndingErrno(error_number));
+  return HostFailure(hostPath_, std::string("cannot be ") + done, EndingErrno(error_number),
+                     named_);
 }
 
 FailureKind FailureKindOfErrno(int error_number) {
@@ -109,24 +112,25 @@ FailureKind FailureKindOfErrno(int error_number) {
   }
 }
 
-Result<FileTime> HostModificationTime(const std::string& host_path) {
+Result<FileTime> HostModificationTime(const std::string& host_path, std::string named) {
   struct stat info;
   if (::stat(host_path.c_str(), &info) != 0) {
     const int error_number = errno;
-    return HostFailure(host_path, "cannot be examined", error_number);
+    return HostFailure(host_path, "cannot be examined", error_number, std::move(named));
   }
   struct tm local;
   if (localtime_r(&info.st_mtime, &local) == nullptr) {
-    return Status::Error(host_path + ": modification time out of range").WithPath(host_path);
+    return Status::Error(host_path + ": modification time out of range")
+        .WithPath(named.empty() ? host_path : std::move(named));
   }
   return FileTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                   local.tm_hour,        local.tm_min,     static_cast<int64_t>(info.st_mtime)};
 }
 
-Status DeleteHostFile(const std::string& host_path) {
+Status DeleteHostFile(const std::string& host_path, std::string named) {
   if (::unlink(host_path.c_str()) == 0) return Status();
   const int error_number = errno;
-  return HostFailure(host_path, "cannot be deleted", error_number);
+  return HostFailure(host_path, "cannot be deleted", error_number, std::move(named));
 }
 
 std::string HostCurrentDirectory() {
@@ -138,7 +142,9 @@ std::string HostCurrentDirectory() {
   return std::string(buffer.data());
 }
 
-Result<std::unique_ptr<PosixFile>> PosixFile::Open(const std::string& host_path, OpenMode mode) {
+Result<std::unique_ptr<PosixFile>> PosixFile::Open(const std::string& host_path, OpenMode mode,
+                                                   std::string named) {
+  if (named.empty()) named = host_path;
   int flags = O_CLOEXEC;
   switch (mode) {
     case OpenMode::kRead:
@@ -171,14 +177,14 @@ Result<std::unique_ptr<PosixFile>> PosixFile::Open(const std::string& host_path,
   }
   if (fd < 0) {
     const int error_number = errno;
-    return HostFailure(host_path, "cannot be opened", error_number);
+    return HostFailure(host_path, "cannot be opened", error_number, named);
   }
   // A directory opens only for reading (with write access the open itself
   // fails), and is no file of ours: refused as the other modes refuse it.
   struct stat info;
   if (mode == OpenMode::kRead && (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
     ::close(fd);
-    return HostFailure(host_path, "is a directory", EISDIR);
+    return HostFailure(host_path, "is a directory", EISDIR, named);
   }
   // A file is cut to length 0 only when it holds bytes: ext4 writes a file
   // that was cut to length 0 back to the disk as it is closed (its guard for
@@ -189,9 +195,10 @@ Result<std::unique_ptr<PosixFile>> PosixFile::Open(const std::string& host_path,
        (S_ISREG(info.st_mode) && info.st_size > 0 && ::ftruncate(fd, 0) != 0))) {
     const int error_number = errno;
     ::close(fd);
-    return HostFailure(host_path, "cannot be cut to length 0", error_number);
+    return HostFailure(host_path, "cannot be cut to length 0", error_number, named);
   }
-  return std::unique_ptr<PosixFile>(new PosixFile(fd, mode == OpenMode::kAppend, host_path));
+  return std::unique_ptr<PosixFile>(
+      new PosixFile(fd, mode == OpenMode::kAppend, host_path, std::move(named)));
 }
 
 PosixFile::~PosixFile() { ::close(fd_); }

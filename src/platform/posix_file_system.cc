@@ -42,7 +42,7 @@ Result<std::unique_ptr<File>> PosixFileSystem::Open(std::string_view path, OpenM
     if (!resolved) return resolved.status();
     host_path = std::move(*resolved);
   }
-  Result<std::unique_ptr<PosixFile>> file = PosixFile::Open(host_path, mode);
+  Result<std::unique_ptr<PosixFile>> file = PosixFile::Open(host_path, mode, std::string(path));
   if (!file) return file.status();
   return std::unique_ptr<File>(std::move(*file));
 }
@@ -50,13 +50,13 @@ Result<std::unique_ptr<File>> PosixFileSystem::Open(std::string_view path, OpenM
 Status PosixFileSystem::Delete(std::string_view path) {
   Result<std::string> host_path = HostPath(path);
   if (!host_path) return host_path.status();
-  return DeleteHostFile(*host_path);
+  return DeleteHostFile(*host_path, std::string(path));
 }
 
 Result<FileTime> PosixFileSystem::ModificationTime(std::string_view path) {
   Result<std::string> host_path = HostPath(path);
   if (!host_path) return host_path.status();
-  return HostModificationTime(*host_path);
+  return HostModificationTime(*host_path, std::string(path));
 }
 
 std::string PosixFileSystem::CurrentDirectory() { return HostCurrentDirectory(); }

@@ -24,14 +24,14 @@ constexpr int64_t kKeptBytes = 2 * kLookaheadBytes;
 Status NotWritable() {
   return Status::Error(std::string(kStandardInputName) + ": cannot be written", EBADF,
                        FailureKind::kAccess)
-      .WithPath(std::string(kStandardInputName));
+      .WithPath(std::string(kStandardInputPath));
 }
 
 // A read of standard input that failed with `error_number`.
 Status Unreadable(int error_number) {
   return Status::Error(std::string(kStandardInputName) + ": cannot be read", error_number,
                        error_number == EINTR ? FailureKind::kInterrupted : FailureKind::kIo)
-      .WithPath(std::string(kStandardInputName));
+      .WithPath(std::string(kStandardInputPath));
 }
 
 }  // namespace
@@ -180,7 +180,7 @@ Result<FileTime> StandardInputFiles::ModificationTime(std::string_view path) {
   struct tm local;
   if (localtime_r(&moment, &local) == nullptr) {
     return Status::Error(std::string(kStandardInputName) + ": modification time out of range")
-        .WithPath(std::string(kStandardInputName));
+        .WithPath(std::string(kStandardInputPath));
   }
   return FileTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                   local.tm_hour,        local.tm_min,     static_cast<int64_t>(moment)};

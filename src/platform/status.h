@@ -1,13 +1,25 @@
 // How a failure travels between the layers: a Status is ok, or one complete
-// account of what failed: the message (what the screen or the log says, in the
-// system's own words), the detail (what the host said, the value at fault and
-// the next step, for standard error), the host path concerned, the system's
-// error number where the host gave one, and a kind, for the callers that act
-// differently on some failures (a file that is missing, a disk that is full, a
-// wait a signal cut short). A Result<T> is a value or the Status of why there
-// is none. The layers return them; only the run spine and the programs' main
-// turn a failure into a screen, a log line, a line on standard error or an exit
-// status.
+// account of what failed:
+//
+// - message(): what failed, in the system's own words. A refusal's message
+//   is its help screen's line ("CANNOT READ C:\PCB\CNAMES.@@@"), a logged
+//   problem's the error log's line; below them, a sentence that names the
+//   file and what could not be done with it ("/srv/pcb/CNAMES.@@@: cannot be
+//   opened"). A layer that gives a failure a meaning of its own says so with
+//   WithMessage, keeping the rest.
+// - detail(): what the host said, the value at fault and the next step,
+//   which follows the message on standard error ("/srv/pcb/CNAMES.@@@:
+//   Permission denied"); empty when the message says all.
+// - path(): the file the failure concerns, as the run named it to the file
+//   system (a DOS path from the BBS's files, a file name as typed); the run
+//   spine shows it as the host path it names. Empty when it concerns no file.
+// - systemError(): the host's errno, where the host gave one.
+// - kind(): for the callers that act differently on some failures (a file
+//   that is missing, a disk that is full, a wait a signal cut short).
+//
+// A Result<T> is a value or the Status of why there is none. The layers
+// return them; only the run spine and the programs' main turn a failure into
+// a screen, a log line, a line on standard error or an exit status.
 #ifndef QUILLPCB_PLATFORM_STATUS_H_
 #define QUILLPCB_PLATFORM_STATUS_H_
 
@@ -22,6 +34,7 @@ namespace quill {
 enum class FailureKind {
   kNone,
   kNotFound,       // the file or a directory on its path is missing
+  kEmpty,          // the file is there but holds no byte where one is needed
   kNoSpace,        // the disk or the quota is full
   kIo,             // the device failed
   kAccess,         // not permitted (or a directory where a file is wanted)
@@ -35,10 +48,12 @@ class [[nodiscard]] Status {
  public:
   // Ok.
   Status() = default;
-  // A failure: `message` says what failed; `system_error` is the errno the
-  // host reported, 0 for none; `kind` what kind of failure it is.
+  // A failure: `message` says what failed (never empty); `system_error` is
+  // the errno the host reported, 0 for none; `kind` what kind of failure it
+  // is.
   static Status Error(std::string message, int system_error = 0,
                       FailureKind kind = FailureKind::kOther) {
+    assert(!message.empty());
     Status status;
     status.failed_ = true;
     status.message_ = std::move(message);
@@ -51,13 +66,21 @@ class [[nodiscard]] Status {
     return Error(std::move(message), 0, kind);
   }
 
+  // The same failure told as `message`: what it means where it is met now
+  // (the screen's line of a refusal, the log's line). Kind, system error,
+  // path and detail stay.
+  Status WithMessage(std::string message) && {
+    assert(failed_ && !message.empty());
+    message_ = std::move(message);
+    return std::move(*this);
+  }
   // The same failure with `detail`: what the host said about it, the value
   // at fault and the next step, for standard error.
   Status WithDetail(std::string detail) && {
     detail_ = std::move(detail);
     return std::move(*this);
   }
-  // The same failure with the host path of the file it concerns.
+  // The same failure, concerning the file the run named `path`.
   Status WithPath(std::string path) && {
     path_ = std::move(path);
     return std::move(*this);
@@ -68,7 +91,7 @@ class [[nodiscard]] Status {
   const std::string& message() const { return message_; }
   // What the host said, the value at fault and the next step; may be empty.
   const std::string& detail() const { return detail_; }
-  // The host path of the file the failure concerns; empty for none.
+  // The file the failure concerns, as the run named it; empty for none.
   const std::string& path() const { return path_; }
   // The host's errno for the failure; 0 when ok or when there is none.
   int systemError() const { return systemError_; }

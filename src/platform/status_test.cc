@@ -1,5 +1,5 @@
-// A Status and a Result carry a failure's message, system error and kind, or a
-// value.
+// A Status and a Result carry a failure's message, detail, path, system
+// error and kind, or a value.
 #include "platform/status.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +55,22 @@ TEST(StatusTest, DetailAndPathTravelWithTheFailure) {
   EXPECT_EQ(refused.systemError(), ENOENT);
   const Result<int> none = Status::Error("MSGS: cannot be read").WithDetail("damaged");
   EXPECT_EQ(none.status().detail(), "damaged");
+}
+
+// A layer that gives a failure a meaning of its own tells it in its own
+// words and keeps everything else the failure carries.
+TEST(StatusTest, WithMessageKeepsTheRest) {
+  const Status opened =
+      Status::Error("/srv/pcb/CNAMES.@@@: cannot be opened", EACCES, FailureKind::kAccess)
+          .WithPath("C:\\PCB\\CNAMES.@@@")
+          .WithDetail("the host refused it");
+  const Status refused = Status(opened).WithMessage("CANNOT READ C:\\PCB\\CNAMES.@@@");
+  EXPECT_EQ(refused.message(), "CANNOT READ C:\\PCB\\CNAMES.@@@");
+  EXPECT_EQ(refused.kind(), FailureKind::kAccess);
+  EXPECT_EQ(refused.systemError(), EACCES);
+  EXPECT_EQ(refused.path(), "C:\\PCB\\CNAMES.@@@");
+  EXPECT_EQ(refused.detail(), "the host refused it");
+  EXPECT_EQ(opened.message(), "/srv/pcb/CNAMES.@@@: cannot be opened");
 }
 
 TEST(ResultTest, ValueOrTheStatusOfWhyNone) {

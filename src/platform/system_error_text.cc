@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/dos_path_resolver.h"
+
 namespace quill {
 
 std::string SystemErrorText(FailureKind error) {
@@ -11,6 +13,8 @@ std::string SystemErrorText(FailureKind error) {
       return "no error";
     case FailureKind::kNotFound:
       return std::strerror(ENOENT);
+    case FailureKind::kEmpty:
+      return "the file is empty";
     case FailureKind::kNoSpace:
       return std::strerror(ENOSPC);
     case FailureKind::kIo:
@@ -32,6 +36,20 @@ std::string SystemErrorText(FailureKind error) {
 std::string SystemErrorText(const Status& failure) {
   if (failure.systemError() != 0) return std::strerror(failure.systemError());
   return SystemErrorText(failure.kind());
+}
+
+std::string HostPathText(FileSystem& files, std::string_view path) {
+  Result<std::string> host_path = files.HostPath(path);
+  return host_path ? *host_path : std::string(path);
+}
+
+std::string DescribeFileFailure(FileSystem& files, const Status& failure) {
+  const std::string& path = failure.path();
+  if (failure.kind() == FailureKind::kUnmappedDrive && DriveLetterOf(path) != 0) {
+    return UnmappedDriveHint(DriveLetterOf(path));
+  }
+  if (path.empty()) return SystemErrorText(failure);
+  return HostPathText(files, path) + ": " + SystemErrorText(failure);
 }
 
 }  // namespace quill

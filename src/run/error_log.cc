@@ -42,7 +42,7 @@ Status AppendToLog(FileSystem& files, std::string_view text) {
 void ReportUnwritableLog(Run& run, std::string_view what, const Status& failure) {
   WriteProblemLine(run.host.errors,
                    "cannot write the error log " + std::string(kErrorLogName) + " (" +
-                       DescribeFileFailure(run.host.files, kErrorLogName, failure) + ")",
+                       DescribeFileFailure(run.host.files, failure) + ")",
                    what);
 }
 

@@ -216,9 +216,10 @@ void ParseImportOptions(Run& run, OptionTokens& tokens) {
   }
   std::string_view file = s.inputSpec;
   if (file.starts_with('@')) file.remove_prefix(1);
-  if (!FileExistsNotEmpty(run.host.files, file)) {
-    ShowInputHelp(run, Status::Error("UNABLE TO LOCATE MESSAGE INPUT FILE OR FILE EMPTY")
-                           .WithDetail(DescribeUnreadableFile(run.host.files, file)));
+  if (const Status held = CheckHoldsBytes(run.host.files, file); !held.ok()) {
+    ShowInputHelp(run, Status(held)
+                           .WithMessage("UNABLE TO LOCATE MESSAGE INPUT FILE OR FILE EMPTY")
+                           .WithDetail(DescribeFileFailure(run.host.files, held)));
   }
 }
 

@@ -33,33 +33,12 @@ std::string ForTerminal(std::string_view text) {
                       : Cp437ToUtf8(VisibleText(text, TextCharset::kCp437));
 }
 
-// The drive letter of a DOS path, upper case; 0 when it names none.
-char DriveLetterOf(std::string_view path) {
-  if (path.size() < 2 || path[1] != ':') return 0;
-  const char c = path[0];
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  return c >= 'A' && c <= 'Z' ? c : 0;
-}
-
 }  // namespace
 
-std::string HostPathText(FileSystem& files, std::string_view path) {
-  Result<std::string> host_path = files.HostPath(path);
-  return host_path ? *host_path : std::string(path);
-}
-
-std::string DescribeFileFailure(FileSystem& files, std::string_view path, const Status& failure) {
-  const FailureKind error = failure.kind();
-  if (error == FailureKind::kUnmappedDrive && DriveLetterOf(path) != 0) {
-    return UnmappedDriveHint(DriveLetterOf(path));
-  }
-  return HostPathText(files, path) + ": " + SystemErrorText(failure);
-}
-
-char UnmappedDriveOf(FileSystem& files, std::string_view path) {
-  Result<std::string> host_path = files.HostPath(path);
-  if (host_path || host_path.status().kind() != FailureKind::kUnmappedDrive) return 0;
-  return DriveLetterOf(path);
+Status CannotReadRefusal(FileSystem& files, const Status& failure) {
+  return Status(failure)
+      .WithMessage("CANNOT READ " + failure.path())
+      .WithDetail(DescribeFileFailure(files, failure));
 }
 
 std::string DescribeIrregularFile(FileSystem& files, std::string_view path) {
@@ -67,15 +46,10 @@ std::string DescribeIrregularFile(FileSystem& files, std::string_view path) {
   return kind ? HostPathText(files, path) + " is " + *kind + ", not a regular file" : "";
 }
 
-std::string DescribeUnreadableFile(FileSystem& files, std::string_view path) {
-  Result<std::unique_ptr<File>> file = files.Open(path, OpenMode::kRead);
-  if (!file) return DescribeFileFailure(files, path, file.status());
-  return HostPathText(files, path) + ": the file is empty";
-}
-
 std::string DescribeUncreatableFile(FileSystem& files, std::string_view path) {
   const Status creatable = CheckCreatable(files, path);
-  if (!creatable.ok()) return DescribeFileFailure(files, path, creatable);
+  if (!creatable.ok())
+    return DescribeFileFailure(files, Status(creatable).WithPath(std::string(path)));
   return HostPathText(files, path) + ": it could not be created";
 }
 

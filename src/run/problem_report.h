@@ -14,25 +14,18 @@
 
 namespace quill {
 
-// The host path that `path` names, or `path` itself when it names none.
-std::string HostPathText(FileSystem& files, std::string_view path);
-// Why `path` could not be used, from the `failure` of the call on it: the
-// host path it names and the system's error text, or, on a drive without
-// mapping, the variable to set.
-std::string DescribeFileFailure(FileSystem& files, std::string_view path, const Status& failure);
+// HostPathText and DescribeFileFailure, the host's words for a failed file
+// call, are platform/system_error_text.h's.
 
-// The drive letter of `path` when the path lies on a drive without mapping
-// (FileSystem::UnmappedDrives); 0 otherwise.
-char UnmappedDriveOf(FileSystem& files, std::string_view path);
+// The refusal of a file of the BBS that is there and cannot be read, from
+// the `failure` of the call on it: "CANNOT READ <path>" with what the host
+// said (DescribeFileFailure).
+Status CannotReadRefusal(FileSystem& files, const Status& failure);
 
 // Why `path` is no file to read as a message base or index: "<host path> is
 // a FIFO" (a directory, a device, a socket); empty for a regular file and
 // for a path that names nothing.
 std::string DescribeIrregularFile(FileSystem& files, std::string_view path);
-
-// Opens `path` for reading to tell why it cannot be used as an input: the
-// failure as above, or "<host path>: the file is empty".
-std::string DescribeUnreadableFile(FileSystem& files, std::string_view path);
 
 // Tells why `path` cannot be created as an output (CheckCreatable), without
 // creating it.

@@ -11,23 +11,22 @@ namespace quill {
 Status RequireUserRecord(Run& run, int32_t r, std::string_view userName) {
   FileSystem& files = run.host.files;
   const std::string& path = run.config.usersFile;
-  switch (CheckUserRecord(files, run.config, r)) {
-    case UserRecordState::kReadable:
-      return Status();
-    case UserRecordState::kFileUnreadable: {
-      const std::string hint =
-          RelativeConfigPathHint(run.host.environment, files, run.config, path, kUsersFileLine);
-      return Status::Error("CANNOT LOCATE USERS FILE " + path)
-          .WithDetail(DescribeUnreadableFile(files, path) + "; the record of " +
-                      std::string(userName) + " is needed, and " +
-                      (hint.empty()
-                           ? "the users file is named on line 29 of " + run.config.configPath
-                           : hint));
-    }
-    case UserRecordState::kMissing:
-      return Status::Error("USERS FILE " + path + " HOLDS NO RECORD " + std::to_string(r))
-          .WithDetail("the user index gives record " + std::to_string(r) + " for " +
-                      std::string(userName) + ", beyond the end of the users file");
+  const Result<bool> there = HasUserRecord(files, run.config, r);
+  if (!there) {
+    const std::string hint =
+        RelativeConfigPathHint(run.host.environment, files, run.config, path, kUsersFileLine);
+    return Status(there.status())
+        .WithMessage("CANNOT LOCATE USERS FILE " + path)
+        .WithDetail(DescribeFileFailure(files, there.status()) + "; the record of " +
+                    std::string(userName) + " is needed, and " +
+                    (hint.empty() ? "the users file is named on line 29 of " + run.config.configPath
+                                  : hint));
+  }
+  if (!*there) {
+    return Status::Error("USERS FILE " + path + " HOLDS NO RECORD " + std::to_string(r))
+        .WithPath(path)
+        .WithDetail("the user index gives record " + std::to_string(r) + " for " +
+                    std::string(userName) + ", beyond the end of the users file");
   }
   return Status();
 }
@@ -40,7 +39,7 @@ std::string DescribeUnknownUser(Run& run, std::string_view userName, std::string
   // An index file that is there but empty indexes no name; one that cannot
   // be opened says why.
   if (Result<std::unique_ptr<File>> opened = files.Open(index, OpenMode::kRead); !opened) {
-    const std::string why = DescribeFileFailure(files, index, opened.status());
+    const std::string why = DescribeFileFailure(files, opened.status());
     const std::string hint = RelativeConfigPathHint(run.host.environment, files, config,
                                                     config.userIndexDir, kUserIndexDirLine);
     if (!hint.empty()) return why + "; " + hint;

@@ -45,8 +45,9 @@ void CheckMode(Run& run, bool tokens_fit) {
   }
 }
 
-// Where PCBOARD.DAT was looked for, and how to point the program to it.
-std::string ConfigNotFoundDetail(Run& run) {
+// Where PCBOARD.DAT was looked for, why it could not be used (`failure`),
+// and how to point the program to it.
+std::string ConfigNotFoundDetail(Run& run, const Status& failure) {
   FileSystem& files = run.host.files;
   const std::string& path = run.config.configPath;
   const std::string fix = "; set PCBDAT to the path of PCBOARD.DAT or give -X<path>";
@@ -55,13 +56,11 @@ std::string ConfigNotFoundDetail(Run& run) {
            files.CurrentDirectory() + fix;
   }
   const std::string source = run.settings.pcboardDatPath.empty() ? "PCBDAT" : "-X";
-  if (const char drive = UnmappedDriveOf(files, path); drive != 0) {
-    const std::string letter = std::string(1, drive) + ":";
-    return source + " names " + path + ", on drive " + letter +
-           ", which is not mapped to a host directory; set " + DriveVariableName(drive) +
-           " to the directory that holds the files of drive " + letter;
+  if (const char drive = DriveLetterOf(path);
+      failure.kind() == FailureKind::kUnmappedDrive && drive != 0) {
+    return source + " names " + path + ", on " + UnmappedDriveDetail(drive);
   }
-  return source + " names " + DescribeUnreadableFile(files, path) + fix;
+  return source + " names " + DescribeFileFailure(files, failure) + fix;
 }
 
 // Checks and reads PCBOARD.DAT and the conference definition file, and makes
@@ -70,11 +69,12 @@ void ReadBbsConfiguration(Run& run) {
   BbsConfig& config = run.config;
   FileSystem& files = run.host.files;
   if (!run.settings.pcboardDatPath.empty()) config.configPath = run.settings.pcboardDatPath;
-  if (!FileExistsNotEmpty(files, config.configPath)) {
+  if (const Status held = CheckHoldsBytes(files, config.configPath); !held.ok()) {
     ShowUsageScreen(
-        run, Status::Error(config.configPath.empty() ? "CANNOT LOCATE FILE PCBOARD.DAT"
-                                                     : "CANNOT LOCATE FILE " + config.configPath)
-                 .WithDetail(ConfigNotFoundDetail(run)));
+        run, Status(held)
+                 .WithMessage(config.configPath.empty() ? "CANNOT LOCATE FILE PCBOARD.DAT"
+                                                        : "CANNOT LOCATE FILE " + config.configPath)
+                 .WithDetail(ConfigNotFoundDetail(run, held)));
   }
   // Every line up to the last one needed is there: a value read from a line
   // beyond the end of the file would be another line's.
@@ -88,12 +88,13 @@ void ReadBbsConfiguration(Run& run) {
   }
   NormalizeConfigPaths(config);
   const std::string conferenceFile = config.conferenceNamesFile + ".@@@";
-  if (!FileExistsNotEmpty(files, conferenceFile)) {
+  if (const Status held = CheckHoldsBytes(files, conferenceFile); !held.ok()) {
     const std::string hint = RelativeConfigPathHint(
         run.host.environment, files, config, config.conferenceNamesFile, kConferenceNamesLine);
     ShowUsageScreen(run,
-                    Status::Error("CANNOT LOCATE " + conferenceFile + " FILE")
-                        .WithDetail(DescribeUnreadableFile(files, conferenceFile) + "; " +
+                    Status(held)
+                        .WithMessage("CANNOT LOCATE " + conferenceFile + " FILE")
+                        .WithDetail(DescribeFileFailure(files, held) + "; " +
                                     (hint.empty() ? "the conference file is named on line 31 of " +
                                                         config.configPath
                                                   : hint)));
@@ -176,9 +177,8 @@ std::vector<std::string> InformationWords(const CommandLine& commandLine) {
 // variable to set, unless `said` (what standard error told already) names
 // that variable.
 void WriteUnmappedDrives(Run& run, std::string_view said) {
-  for (const char drive : run.host.files.UnmappedDrives()) {
-    if (said.find(DriveVariableName(drive)) != std::string_view::npos) continue;
-    WriteProblemLine(run.host.errors, UnmappedDriveHint(drive), "");
+  for (const std::string& line : UnmappedDriveLines(run.host.files, said)) {
+    WriteProblemLine(run.host.errors, line, "");
   }
 }
 

@@ -87,9 +87,8 @@ int main(int argc, char** argv) {
         said += line;
         std::cout << ScreenLine(line, utf8) << '\n';
       });
-  for (char drive : files.UnmappedDrives()) {
-    if (said.find(quill::DriveVariableName(drive)) != std::string::npos) continue;
-    std::cerr << "quillpcb-check: " << quill::UnmappedDriveHint(drive) << "\n";
+  for (const std::string& line : quill::UnmappedDriveLines(files, said)) {
+    std::cerr << "quillpcb-check: " << line << "\n";
   }
   return static_cast<int>(std::min<int64_t>(problems, kMaxExitStatus));
 }

@@ -18,15 +18,18 @@ std::string WithSlashes(std::string_view path) {
 }  // namespace
 
 Result<std::unique_ptr<File>> DirectFileSystem::Open(std::string_view path, OpenMode mode) {
-  Result<std::unique_ptr<PosixFile>> file = PosixFile::Open(WithSlashes(path), mode);
+  Result<std::unique_ptr<PosixFile>> file =
+      PosixFile::Open(WithSlashes(path), mode, std::string(path));
   if (!file) return file.status();
   return std::unique_ptr<File>(std::move(*file));
 }
 
-Status DirectFileSystem::Delete(std::string_view path) { return DeleteHostFile(WithSlashes(path)); }
+Status DirectFileSystem::Delete(std::string_view path) {
+  return DeleteHostFile(WithSlashes(path), std::string(path));
+}
 
 Result<FileTime> DirectFileSystem::ModificationTime(std::string_view path) {
-  return HostModificationTime(WithSlashes(path));
+  return HostModificationTime(WithSlashes(path), std::string(path));
 }
 
 Result<std::string> DirectFileSystem::HostPath(std::string_view path) { return WithSlashes(path); }

@@ -32,10 +32,8 @@ Status Injected(FailureKind kind, std::string_view what, const std::string& path
 class FaultInjectionFile : public FileWrapper {
  public:
   FaultInjectionFile(FaultInjectionFileSystem& file_system, std::unique_ptr<File> target,
-                     std::string host_path)
-      : FileWrapper(std::move(target)),
-        file_system_(file_system),
-        hostPath_(std::move(host_path)) {}
+                     std::string path)
+      : FileWrapper(std::move(target)), file_system_(file_system), path_(std::move(path)) {}
 
   Result<int64_t> ReadAt(int64_t offset, void* buffer, size_t n) override {
     if (Status fault = Fault(FileOperation::kRead, "read"); !fault.ok()) return fault;
@@ -71,18 +69,12 @@ class FaultInjectionFile : public FileWrapper {
   Status Fault(FileOperation operation, std::string_view what) {
     const FailureKind kind = file_system_.CountAndCheck(operation);
     if (kind == FailureKind::kNone) return Status();
-    return Injected(kind, what, hostPath_, ErrnoOf(kind));
+    return Injected(kind, what, path_, ErrnoOf(kind));
   }
 
   FaultInjectionFileSystem& file_system_;
-  std::string hostPath_;
+  std::string path_;  // as the run named the file
 };
-
-// The host path of `path`, for the failures injected on it.
-std::string HostPathOf(FileSystem& files, std::string_view path) {
-  Result<std::string> host_path = files.HostPath(path);
-  return host_path ? *host_path : std::string(path);
-}
 
 }  // namespace
 
@@ -112,16 +104,16 @@ FailureKind FaultInjectionFileSystem::CountAndCheck(FileOperation operation) {
 
 Result<std::unique_ptr<File>> FaultInjectionFileSystem::Open(std::string_view path, OpenMode mode) {
   const FailureKind fault = CountAndCheck(FileOperation::kOpen);
-  if (fault != FailureKind::kNone) return Injected(fault, "open", HostPathOf(target(), path));
+  if (fault != FailureKind::kNone) return Injected(fault, "open", std::string(path));
   Result<std::unique_ptr<File>> file = target().Open(path, mode);
   if (!file) return file.status();
   return std::unique_ptr<File>(
-      std::make_unique<FaultInjectionFile>(*this, std::move(*file), HostPathOf(target(), path)));
+      std::make_unique<FaultInjectionFile>(*this, std::move(*file), std::string(path)));
 }
 
 Status FaultInjectionFileSystem::Delete(std::string_view path) {
   const FailureKind fault = CountAndCheck(FileOperation::kDelete);
-  if (fault != FailureKind::kNone) return Injected(fault, "delete", HostPathOf(target(), path));
+  if (fault != FailureKind::kNone) return Injected(fault, "delete", std::string(path));
   return target().Delete(path);
 }
 
