@@ -194,10 +194,10 @@ TEST_F(ImportFaultsTest, EachOperationFailingOnce) {
   FaultInjectionFileSystem counting(test_.direct_files);
   Reset();
   ASSERT_EQ(Import(counting), kExitCompleted);
-  const FileOperation kinds[] = {FileOperation::kOpen,     FileOperation::kRead,
-                                 FileOperation::kWrite,    FileOperation::kLength,
-                                 FileOperation::kTruncate, FileOperation::kSync,
-                                 FileOperation::kDelete,   FileOperation::kLock};
+  const FileOperation kinds[] = {
+      FileOperation::kOpen,   FileOperation::kRead,     FileOperation::kWrite,
+      FileOperation::kLength, FileOperation::kTruncate, FileOperation::kSync,
+      FileOperation::kDelete, FileOperation::kLock,     FileOperation::kExamine};
   int64_t runs = 0;
   for (FileOperation kind : kinds) {
     const int64_t count = counting.Count(kind);
@@ -214,6 +214,9 @@ TEST_F(ImportFaultsTest, EachOperationFailingOnce) {
     }
   }
   EXPECT_GT(counting.Count(FileOperation::kWrite), 10);
+  // The looks at the host before files are touched (is a base a FIFO, is it
+  // another file of the BBS) go through the file system too.
+  EXPECT_GT(counting.Count(FileOperation::kExamine), 0);
   EXPECT_GT(runs, 50);
 }
 

@@ -1,7 +1,7 @@
-// Which host file a path names, as the host itself tells files apart: its
-// device and inode. Two paths that name the same file (other spellings, a
-// symbolic link, a path relative to another current directory) have the same
-// identity.
+// Which host file a path names, and what it is, as the file system examines
+// it (FileSystem::Examine): two paths that name the same file (other
+// spellings, a symbolic link, a path relative to another current directory)
+// have the same identity (file_system.h).
 #ifndef QUILLPCB_PLATFORM_FILE_IDENTITY_H_
 #define QUILLPCB_PLATFORM_FILE_IDENTITY_H_
 
@@ -13,12 +13,6 @@
 #include "platform/file_system.h"
 
 namespace quill {
-
-struct FileIdentity {
-  uint64_t device = 0;
-  uint64_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
 
 // The identity of the existing file that `path` names (through `files`, so a
 // DOS path goes through the drive map); a symbolic link gives the file it

@@ -1,4 +1,4 @@
-// The two file probes used before files are touched.
+// The probe of a file to read, used before the file is read.
 #ifndef QUILLPCB_PLATFORM_FILE_PROBES_H_
 #define QUILLPCB_PLATFORM_FILE_PROBES_H_
 
@@ -17,17 +17,6 @@ Status CheckHoldsBytes(FileSystem& files, std::string_view path);
 
 // CheckHoldsBytes(files, path).ok(), for the callers that only ask.
 bool FileExistsNotEmpty(FileSystem& files, std::string_view path);
-
-// Whether the file could be opened for writing, found out without creating
-// or changing anything: an existing file must be writable and no directory;
-// for a missing one, its directory must exist and take new files. The
-// failure says why, with the host's errno. A file the run would create is
-// thus created only when the run begins writing it, and a run refused before
-// that leaves no file behind.
-Status CheckCreatable(FileSystem& files, std::string_view path);
-
-// CheckCreatable(files, path).ok().
-bool CanCreateFile(FileSystem& files, std::string_view path);
 
 }  // namespace quill
 

@@ -92,6 +92,35 @@ struct FileTime {
   int64_t epochSeconds = 0;
 };
 
+// Which host file a path names, as the host itself tells files apart: its
+// device and inode. Two paths that name the same file (other spellings, a
+// symbolic link, a path relative to another current directory) have the same
+// identity.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+enum class FileType {
+  kRegular,
+  kDirectory,
+  kFifo,
+  kSocket,
+  kDevice,        // a character or block device
+  kSymbolicLink,  // only when the link itself is examined (Links::kNoFollow)
+};
+
+// What the host knows of a file: its type and its identity.
+struct FileFacts {
+  FileType type = FileType::kRegular;
+  FileIdentity identity;
+};
+
+// Whether FileSystem::Examine follows a symbolic link to the file it points
+// to, or examines the link itself.
+enum class Links { kFollow, kNoFollow };
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -121,11 +150,22 @@ class FileSystem {
   // every path as a host path.
   virtual std::string HostNamePath(std::string_view host_name) { return std::string(host_name); }
   // Whether an open of `path` for writing would succeed now, without opening
-  // or creating anything: an existing file must be one that may be written,
-  // a missing one must be creatable (its directory exists and may be
-  // written). Ok, or the failure such an open would meet. By default ok, for
-  // file systems that refuse no write.
-  virtual Status CheckWritable(std::string_view /*path*/) { return Status(); }
+  // or creating anything: an existing file must be no directory and one this
+  // process may write; for a missing one, the name must be one a file can
+  // have, and its directory must exist and take new files. Ok, or the
+  // failure such an open would meet, concerning `path`. A file the run would
+  // create is thus created only when the run begins writing it, and a run
+  // refused before that leaves no file behind.
+  virtual Status CheckWritable(std::string_view path) = 0;
+  // The type and identity of the file `path` names, found out without
+  // opening it (a FIFO or a device is examined, never opened). With
+  // Links::kNoFollow a symbolic link is examined itself, a dangling one
+  // included. A failure (kNotFound when nothing has the name) concerning
+  // `path`.
+  virtual Result<FileFacts> Examine(std::string_view path, Links links) = 0;
+  // The same for the directory that holds the file `path` names, whether
+  // that file exists or not.
+  virtual Result<FileFacts> ExamineDirectory(std::string_view path) = 0;
   // The letters of the drives without mapping that paths have named so far,
   // in the order they were first met, for the run to say which variable to
   // set. By default none, for file systems without drives.

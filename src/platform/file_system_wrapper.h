@@ -30,6 +30,12 @@ class FileSystemWrapper : public FileSystem {
     return target_.HostNamePath(host_name);
   }
   Status CheckWritable(std::string_view path) override { return target_.CheckWritable(path); }
+  Result<FileFacts> Examine(std::string_view path, Links links) override {
+    return target_.Examine(path, links);
+  }
+  Result<FileFacts> ExamineDirectory(std::string_view path) override {
+    return target_.ExamineDirectory(path);
+  }
   std::string UnmappedDrives() const override { return target_.UnmappedDrives(); }
 
  protected:

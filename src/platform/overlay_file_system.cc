@@ -1,7 +1,5 @@
 #include "platform/overlay_file_system.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -29,9 +27,7 @@ Status Missing(std::string_view path, const char* what) {
 // directory or a symbolic link, which is not followed (a dangling link takes
 // its name too).
 bool HostNameTaken(FileSystem& host, std::string_view path) {
-  Result<std::string> host_path = host.HostPath(path);
-  struct stat info;
-  return host_path && ::lstat(host_path->c_str(), &info) == 0;
+  return host.Examine(path, Links::kNoFollow).ok();
 }
 
 }  // namespace

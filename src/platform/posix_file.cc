@@ -133,6 +133,69 @@ Status DeleteHostFile(const std::string& host_path, std::string named) {
   return HostFailure(host_path, "cannot be deleted", error_number, std::move(named));
 }
 
+namespace {
+
+// The directory that holds the host file `host_path`, and the file's name in
+// it.
+std::pair<std::string, std::string> SplitHostPath(const std::string& host_path) {
+  const size_t slash = host_path.find_last_of('/');
+  if (slash == std::string::npos) return {".", host_path};
+  return {slash == 0 ? std::string("/") : host_path.substr(0, slash), host_path.substr(slash + 1)};
+}
+
+FileFacts FactsOf(const struct stat& info) {
+  FileType type = FileType::kDevice;
+  if (S_ISREG(info.st_mode)) type = FileType::kRegular;
+  if (S_ISDIR(info.st_mode)) type = FileType::kDirectory;
+  if (S_ISFIFO(info.st_mode)) type = FileType::kFifo;
+  if (S_ISSOCK(info.st_mode)) type = FileType::kSocket;
+  if (S_ISLNK(info.st_mode)) type = FileType::kSymbolicLink;
+  return FileFacts{
+      type, FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)}};
+}
+
+}  // namespace
+
+Status CheckHostFileWritable(const std::string& host_path, std::string named) {
+  auto refused = [&](int error_number) {
+    return HostFailure(host_path, "cannot be opened for writing", error_number, named);
+  };
+  if (host_path.empty()) return refused(ENOENT);
+  // The access of this process as an open meets it: its effective IDs.
+  struct stat info;
+  if (::stat(host_path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return refused(EISDIR);
+    if (::faccessat(AT_FDCWD, host_path.c_str(), W_OK, AT_EACCESS) != 0) return refused(errno);
+    return Status();
+  }
+  if (errno != ENOENT) return refused(errno);
+  // A new file (a name too long for a file fails the look above): its
+  // directory must be there and take it.
+  const auto [directory, name] = SplitHostPath(host_path);
+  if (name.empty()) return refused(EISDIR);
+  if (::stat(directory.c_str(), &info) != 0) return refused(errno);
+  if (!S_ISDIR(info.st_mode)) return refused(ENOTDIR);
+  if (::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return refused(errno);
+  }
+  return Status();
+}
+
+Result<FileFacts> ExamineHostFile(const std::string& host_path, Links links, std::string named) {
+  struct stat info;
+  const int examined = links == Links::kFollow ? ::stat(host_path.c_str(), &info)
+                                               : ::lstat(host_path.c_str(), &info);
+  if (examined != 0) {
+    const int error_number = errno;
+    return HostFailure(host_path, "cannot be examined", error_number, std::move(named));
+  }
+  return FactsOf(info);
+}
+
+Result<FileFacts> ExamineHostDirectoryOf(const std::string& host_path, std::string named) {
+  return ExamineHostFile(SplitHostPath(host_path).first, Links::kFollow, std::move(named));
+}
+
 std::string HostCurrentDirectory() {
   std::vector<char> buffer(4096);
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {

@@ -56,6 +56,13 @@ Result<FileTime> HostModificationTime(const std::string& host_path, std::string 
 // Deletes the host file `host_path` (a failure concerns `named`, as Open).
 Status DeleteHostFile(const std::string& host_path, std::string named = {});
 
+// FileSystem::CheckWritable, Examine and ExamineDirectory for the host file
+// `host_path` (a failure concerns `named`, as Open).
+Status CheckHostFileWritable(const std::string& host_path, std::string named = {});
+Result<FileFacts> ExamineHostFile(const std::string& host_path, Links links,
+                                  std::string named = {});
+Result<FileFacts> ExamineHostDirectoryOf(const std::string& host_path, std::string named = {});
+
 // The host's current directory ("" when it cannot be read).
 std::string HostCurrentDirectory();
 

@@ -1,9 +1,5 @@
 #include "platform/posix_file_system.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 
 #include "platform/posix_file.h"
@@ -71,23 +67,19 @@ Status PosixFileSystem::CheckWritable(std::string_view path) {
     if (!resolved) return resolved.status();
     host_path = std::move(*resolved);
   }
-  auto failure = [&](int error_number) {
-    return Status::Error(host_path + ": cannot be opened", error_number,
-                         FailureKindOfErrno(error_number));
-  };
-  struct stat info;
-  if (::stat(host_path.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return failure(EISDIR);
-    return ::access(host_path.c_str(), W_OK) == 0 ? Status() : failure(errno);
-  }
-  if (errno != ENOENT) return failure(errno);
-  const size_t slash = host_path.find_last_of('/');
-  const std::string directory = slash == std::string::npos ? std::string(".")
-                                : slash == 0               ? std::string("/")
-                                                           : host_path.substr(0, slash);
-  if (::stat(directory.c_str(), &info) != 0) return failure(errno);
-  if (!S_ISDIR(info.st_mode)) return failure(ENOTDIR);
-  return ::access(directory.c_str(), W_OK | X_OK) == 0 ? Status() : failure(errno);
+  return CheckHostFileWritable(host_path, std::string(path));
+}
+
+Result<FileFacts> PosixFileSystem::Examine(std::string_view path, Links links) {
+  Result<std::string> host_path = HostPath(path);
+  if (!host_path) return host_path.status();
+  return ExamineHostFile(*host_path, links, std::string(path));
+}
+
+Result<FileFacts> PosixFileSystem::ExamineDirectory(std::string_view path) {
+  Result<std::string> host_path = HostPath(path);
+  if (!host_path) return host_path.status();
+  return ExamineHostDirectoryOf(*host_path, std::string(path));
 }
 
 }  // namespace quill

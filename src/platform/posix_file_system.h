@@ -33,8 +33,11 @@ class PosixFileSystem : public FileSystem {
   // equal to a name the user typed names the file the user meant.
   std::string HostNamePath(std::string_view host_name) override;
   // Looks at the file, or at the directory that would hold it, as the open
-  // would meet it: its type and the permissions (access(2)) of this process.
+  // would meet it: its type and the permissions of this process (its
+  // effective IDs, as an open has them).
   Status CheckWritable(std::string_view path) override;
+  Result<FileFacts> Examine(std::string_view path, Links links) override;
+  Result<FileFacts> ExamineDirectory(std::string_view path) override;
 
   std::string UnmappedDrives() const override { return unmapped_drives_; }
 

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
 #include <sstream>
 
@@ -91,6 +93,53 @@ TEST_F(PosixFileSystemTest, HostNamesBypassTheDriveMapAndAreCreatedAsTyped) {
   EXPECT_EQ(ReadHostFile(tree_.Join("outside/OUT.TXT")), "older");
   EXPECT_EQ(ReadHostFile(tree_.Join("outside/out.txt")), "new");
   EXPECT_EQ(*files.HostPath(out), tree_.Join("outside/out.txt"));
+}
+
+// Whether an open for writing would succeed, told without creating
+// anything, with the reason the open would meet, concerning the path asked
+// about.
+TEST_F(PosixFileSystemTest, CheckWritableAsAnOpenWouldMeetIt) {
+  const struct {
+    std::string path;
+    int error;  // 0: writable
+  } cases[] = {
+      {"C:\\PCB\\USERS", 0},                                // an existing file
+      {"C:\\PCB\\NEW.TXT", 0},                              // a new one in an existing directory
+      {"C:\\PCB", EISDIR},                                  // a directory
+      {"C:\\NONE\\NEW.TXT", ENOENT},                        // no such directory
+      {"C:\\PCB\\USERS\\NEW.TXT", ENOTDIR},                 // a file where the directory would be
+      {"C:\\PCB\\" + std::string(300, 'N'), ENAMETOOLONG},  // no name a file can have
+      {"", ENOENT},
+  };
+  for (const auto& c : cases) {
+    const Status writable = files_.CheckWritable(c.path);
+    EXPECT_EQ(writable.systemError(), c.error) << c.path;
+    if (!writable.ok()) {
+      EXPECT_EQ(writable.path(), c.path);
+    }
+  }
+  EXPECT_FALSE(HostFileExists(tree_.Join("c/Pcb/NEW.TXT")));
+  EXPECT_EQ(files_.CheckWritable("D:\\X").kind(), FailureKind::kUnmappedDrive);
+}
+
+// A look at a file without opening it: its type and identity, a symbolic
+// link followed or looked at itself, and the directory that holds a file
+// whether that file exists or not.
+TEST_F(PosixFileSystemTest, ExaminesFilesWithoutOpeningThem) {
+  ASSERT_EQ(::mkfifo(tree_.Join("c/Pcb/Fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("Users", tree_.Join("c/Pcb/Link").c_str()), 0);
+  const Result<FileFacts> users = files_.Examine("C:\\PCB\\USERS", Links::kFollow);
+  ASSERT_TRUE(users);
+  EXPECT_EQ(users->type, FileType::kRegular);
+  EXPECT_EQ(files_.Examine("C:\\PCB", Links::kFollow)->type, FileType::kDirectory);
+  EXPECT_EQ(files_.Examine("C:\\PCB\\FIFO", Links::kFollow)->type, FileType::kFifo);
+  EXPECT_EQ(files_.Examine("C:\\PCB\\LINK", Links::kFollow)->identity, users->identity);
+  EXPECT_EQ(files_.Examine("C:\\PCB\\LINK", Links::kNoFollow)->type, FileType::kSymbolicLink);
+  const Result<FileFacts> missing = files_.Examine("C:\\PCB\\NONE", Links::kNoFollow);
+  EXPECT_EQ(missing.status().kind(), FailureKind::kNotFound);
+  EXPECT_EQ(missing.status().path(), "C:\\PCB\\NONE");
+  EXPECT_EQ(files_.ExamineDirectory("C:\\PCB\\NONE")->identity,
+            files_.Examine("C:\\PCB", Links::kFollow)->identity);
 }
 
 TEST_F(PosixFileSystemTest, ModificationTimeIsLocalTime) {

@@ -291,10 +291,10 @@ void ParseExportOptions(Run& run, OptionTokens& tokens) {
   s.outputFile = Unquoted(s.outputFile);
   s.outputFileTyped = OpenableSpec(run, s.outputFileTyped, "");
   // The host creates the file under the name as typed.
-  if (!CanCreateFile(run.host.files, s.outputFileTyped)) {
-    ShowOutputHelp(run,
-                   Status::Error("CANNOT CREATE FILE " + s.outputFile)
-                       .WithDetail(DescribeUncreatableFile(run.host.files, s.outputFileTyped)));
+  if (const Status writable = run.host.files.CheckWritable(s.outputFileTyped); !writable.ok()) {
+    ShowOutputHelp(run, Status(writable)
+                            .WithMessage("CANNOT CREATE FILE " + s.outputFile)
+                            .WithDetail(DescribeFileFailure(run.host.files, writable)));
   }
 }
 

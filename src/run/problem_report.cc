@@ -5,7 +5,6 @@
 #include "platform/cp437.h"
 #include "platform/dos_path_resolver.h"
 #include "platform/file_identity.h"
-#include "platform/file_probes.h"
 #include "platform/visible_text.h"
 
 namespace quill {
@@ -44,13 +43,6 @@ Status CannotReadRefusal(FileSystem& files, const Status& failure) {
 std::string DescribeIrregularFile(FileSystem& files, std::string_view path) {
   std::optional<std::string> kind = IrregularFileKind(files, path);
   return kind ? HostPathText(files, path) + " is " + *kind + ", not a regular file" : "";
-}
-
-std::string DescribeUncreatableFile(FileSystem& files, std::string_view path) {
-  const Status creatable = CheckCreatable(files, path);
-  if (!creatable.ok())
-    return DescribeFileFailure(files, Status(creatable).WithPath(std::string(path)));
-  return HostPathText(files, path) + ": it could not be created";
 }
 
 std::string ConferenceCountText(int32_t count) {

@@ -27,10 +27,6 @@ Status CannotReadRefusal(FileSystem& files, const Status& failure);
 // for a path that names nothing.
 std::string DescribeIrregularFile(FileSystem& files, std::string_view path);
 
-// Tells why `path` cannot be created as an output (CheckCreatable), without
-// creating it.
-std::string DescribeUncreatableFile(FileSystem& files, std::string_view path);
-
 // "the BBS has 3 conferences, numbered 0 to 2" ("1 conference, number 0";
 // "no conference").
 std::string ConferenceCountText(int32_t count);

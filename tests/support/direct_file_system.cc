@@ -36,6 +36,18 @@ Result<std::string> DirectFileSystem::HostPath(std::string_view path) { return W
 
 std::string DirectFileSystem::CurrentDirectory() { return HostCurrentDirectory(); }
 
+Status DirectFileSystem::CheckWritable(std::string_view path) {
+  return CheckHostFileWritable(WithSlashes(path), std::string(path));
+}
+
+Result<FileFacts> DirectFileSystem::Examine(std::string_view path, Links links) {
+  return ExamineHostFile(WithSlashes(path), links, std::string(path));
+}
+
+Result<FileFacts> DirectFileSystem::ExamineDirectory(std::string_view path) {
+  return ExamineHostDirectoryOf(WithSlashes(path), std::string(path));
+}
+
 std::unique_ptr<File> OpenedOrNull(Result<std::unique_ptr<File>> opened) {
   return opened ? std::move(*opened) : nullptr;
 }

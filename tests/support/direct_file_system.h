@@ -15,6 +15,9 @@ class DirectFileSystem : public FileSystem {
   Result<FileTime> ModificationTime(std::string_view path) override;
   Result<std::string> HostPath(std::string_view path) override;
   std::string CurrentDirectory() override;
+  Status CheckWritable(std::string_view path) override;
+  Result<FileFacts> Examine(std::string_view path, Links links) override;
+  Result<FileFacts> ExamineDirectory(std::string_view path) override;
 };
 
 // The file that `opened` holds, nullptr when the open failed: for tests and

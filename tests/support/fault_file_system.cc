@@ -117,4 +117,22 @@ Status FaultInjectionFileSystem::Delete(std::string_view path) {
   return target().Delete(path);
 }
 
+Status FaultInjectionFileSystem::CheckWritable(std::string_view path) {
+  const FailureKind fault = CountAndCheck(FileOperation::kExamine);
+  if (fault != FailureKind::kNone) return Injected(fault, "check", std::string(path));
+  return target().CheckWritable(path);
+}
+
+Result<FileFacts> FaultInjectionFileSystem::Examine(std::string_view path, Links links) {
+  const FailureKind fault = CountAndCheck(FileOperation::kExamine);
+  if (fault != FailureKind::kNone) return Injected(fault, "examine", std::string(path));
+  return target().Examine(path, links);
+}
+
+Result<FileFacts> FaultInjectionFileSystem::ExamineDirectory(std::string_view path) {
+  const FailureKind fault = CountAndCheck(FileOperation::kExamine);
+  if (fault != FailureKind::kNone) return Injected(fault, "examine", std::string(path));
+  return target().ExamineDirectory(path);
+}
+
 }  // namespace quill

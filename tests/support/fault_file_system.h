@@ -24,8 +24,9 @@ enum class FileOperation {
   kSync,      // File::Sync
   kDelete,    // FileSystem::Delete
   kLock,      // File::TryLockRange
+  kExamine,   // FileSystem::Examine, ExamineDirectory and CheckWritable
 };
-inline constexpr int kFileOperationKinds = 8;
+inline constexpr int kFileOperationKinds = 9;
 
 class FaultInjectionFileSystem : public FileSystemWrapper {
  public:
@@ -37,8 +38,8 @@ class FaultInjectionFileSystem : public FileSystemWrapper {
   void ResetCounts();
 
   // Makes the `nth` operation of `kind` (1-based, in the counting above) fail
-  // with `error` (the kind of the failed Open's or Delete's Status); the
-  // operations after it succeed again.
+  // with `error` (the kind of the failed call's Status); the operations after
+  // it succeed again.
   void FailNth(FileOperation kind, int64_t nth, FailureKind error);
   // Makes the `nth` operation of `kind` and every later one fail.
   void FailFrom(FileOperation kind, int64_t nth, FailureKind error);
@@ -51,6 +52,9 @@ class FaultInjectionFileSystem : public FileSystemWrapper {
 
   Result<std::unique_ptr<File>> Open(std::string_view path, OpenMode mode) override;
   Status Delete(std::string_view path) override;
+  Status CheckWritable(std::string_view path) override;
+  Result<FileFacts> Examine(std::string_view path, Links links) override;
+  Result<FileFacts> ExamineDirectory(std::string_view path) override;
 
  private:
   struct Kind {

@@ -36,6 +36,9 @@ TEST_F(FaultInjectionFileSystemTest, CountsOperationsOfFilesAndFileSystem) {
   EXPECT_TRUE(file->TryLockRange(0, 1));
   file->UnlockRange(0, 1);
   file.reset();
+  EXPECT_TRUE(faults_.CheckWritable(path_).ok());
+  EXPECT_TRUE(faults_.Examine(path_, Links::kFollow));
+  EXPECT_TRUE(faults_.ExamineDirectory(path_));
   EXPECT_TRUE(faults_.Delete(path_).ok());
 
   EXPECT_EQ(faults_.Count(FileOperation::kOpen), 2);
@@ -46,8 +49,23 @@ TEST_F(FaultInjectionFileSystemTest, CountsOperationsOfFilesAndFileSystem) {
   EXPECT_EQ(faults_.Count(FileOperation::kSync), 1);
   EXPECT_EQ(faults_.Count(FileOperation::kLock), 1);
   EXPECT_EQ(faults_.Count(FileOperation::kDelete), 1);
+  EXPECT_EQ(faults_.Count(FileOperation::kExamine), 3);
   faults_.ResetCounts();
   EXPECT_EQ(faults_.Count(FileOperation::kOpen), 0);
+}
+
+// The looks at the host before a file is touched fail as the host would
+// fail them, concerning the path asked about.
+TEST_F(FaultInjectionFileSystemTest, LooksAtTheHostFailToo) {
+  ASSERT_TRUE(WriteThreeParts(direct_));
+  faults_.FailFrom(FileOperation::kExamine, 1, FailureKind::kAccess);
+  const Result<FileFacts> examined = faults_.Examine(path_, Links::kNoFollow);
+  EXPECT_EQ(examined.status().kind(), FailureKind::kAccess);
+  EXPECT_EQ(examined.status().path(), path_);
+  EXPECT_EQ(faults_.ExamineDirectory(path_).status().kind(), FailureKind::kAccess);
+  EXPECT_EQ(faults_.CheckWritable(path_).kind(), FailureKind::kAccess);
+  faults_.ClearFaults();
+  EXPECT_EQ(faults_.Examine(path_, Links::kFollow)->type, FileType::kRegular);
 }
 
 TEST_F(FaultInjectionFileSystemTest, EachCountedWriteFailsInTurnAndWritesNothing) {
