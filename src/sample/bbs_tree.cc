@@ -360,7 +360,8 @@ void BbsTree::WriteConferenceFiles() const {
     std::string record(kMainRecordLength, '\0');
     Put(record, 0, Field(spec.name, 14, '\0'));
     if (!spec.name.empty()) {
-      for (size_t i = 0; i < kMainRecordFlags; ++i) record[14 + i] = MainRecordFlags(spec)[i];
+      const std::array<char, kMainRecordFlags> flags = MainRecordFlags(spec);
+      std::copy(flags.begin(), flags.end(), record.begin() + 14);
     }
     Put(record, 27, Field(MessageBaseField(c), 32, spec.messageBaseField ? ' ' : '\0'));
     main += record;
@@ -406,8 +407,8 @@ void BbsTree::WriteConferenceNamesText() const {
         "", "", "", "0", "", "", "0", "", "",
         // 20-23: public conference, doors menu, DOORS.LST, required security.
         yes_no(0), "", "", "0",
-        // 24-33: bulletins, scripts, directories: menu and list, each group
-        // followed by an empty line but the last; DLPATH.LST.
+        // 24-33: the menus and lists of bulletins, scripts and file
+        // directories, each pair followed by an empty line; DLPATH.LST.
         "", "", "", "", "", "", "", "", "", ""};
     for (const std::string& line : lines) text += line + "\r\n";
   }
