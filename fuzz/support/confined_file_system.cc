@@ -29,4 +29,16 @@ Result<std::string> ConfinedFileSystem::HostPath(std::string_view path) {
 
 std::string ConfinedFileSystem::CurrentDirectory() { return ScratchDir(); }
 
+Status ConfinedFileSystem::CheckWritable(std::string_view path) {
+  return FileSystemWrapper::CheckWritable(ScratchPathOf(path));
+}
+
+Result<FileFacts> ConfinedFileSystem::Examine(std::string_view path, Links links) {
+  return FileSystemWrapper::Examine(ScratchPathOf(path), links);
+}
+
+Result<FileFacts> ConfinedFileSystem::ExamineDirectory(std::string_view path) {
+  return FileSystemWrapper::ExamineDirectory(ScratchPathOf(path));
+}
+
 }  // namespace quill::fuzzing

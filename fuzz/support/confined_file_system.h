@@ -26,6 +26,9 @@ class ConfinedFileSystem : public FileSystemWrapper {
   Result<FileTime> ModificationTime(std::string_view path) override;
   Result<std::string> HostPath(std::string_view path) override;
   std::string CurrentDirectory() override;
+  Status CheckWritable(std::string_view path) override;
+  Result<FileFacts> Examine(std::string_view path, Links links) override;
+  Result<FileFacts> ExamineDirectory(std::string_view path) override;
 
  private:
   DirectFileSystem direct_;
