@@ -240,7 +240,8 @@ int RunMain(Host& host, const CommandLine& commandLine, const ModeDrivers& drive
   if (status == kExitAborted && script.screensOff()) {
     const RunState& state = run.state;
     std::string aborted =
-        ProcessedLine("Aborted!", state.conferencesProcessed, state.messagesProcessed);
+        ProcessedLine("Aborted!", state.conferencesProcessed, state.messagesProcessed,
+                      state.privateLeftOut);
     aborted.erase(aborted.find_last_not_of(' ') + 1);
     WriteProblemLine(host.errors, aborted, "");
   }
