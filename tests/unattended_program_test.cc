@@ -413,9 +413,9 @@ TEST_F(UnattendedProgramTest, JsonLinesCarryTheNumbersWritten) {
   EXPECT_GT(total, 0);
   EXPECT_EQ(lines[0]["private_left_out"], 1);
   EXPECT_EQ(lines[1]["private_left_out"], 2);
-  EXPECT_EQ(lines[2], json::parse(R"({"status":0,"conferences":2,"messages":)" +
-                                  std::to_string(total) +
-                                  R"(,"private_left_out":3,"output":"mary.txt"})"));
+  EXPECT_EQ(lines[2],
+            json::parse(R"({"status":0,"conferences":2,"messages":)" + std::to_string(total) +
+                        R"(,"private_left_out":3,"output":"mary.txt"})"));
 
   // A refusal: the last object says why.
   Outcome refused = Quillpcb({"--json", "O", "-MX", "x.txt"});

@@ -154,8 +154,8 @@ void ShowDoneLine(Console& console, ProgressLine& line) {
   ReplaceStatusLine(console, line, "Done!" + std::string(37, ' '));
 }
 
-void ShowDoneLine(Console& console, ProgressLine& line, int32_t conferences,
-                  int32_t messages, int32_t privateLeftOut) {
+void ShowDoneLine(Console& console, ProgressLine& line, int32_t conferences, int32_t messages,
+                  int32_t privateLeftOut) {
   ReplaceStatusLine(console, line, ProcessedLine("Done!", conferences, messages, privateLeftOut));
 }
 

@@ -51,8 +51,8 @@ void ShowDoneLine(Console& console, ProgressLine& line);
 // Overwrites the status line with the export's closing text for the number of
 // conferences in the export's list, of messages written and of private
 // messages left out.
-void ShowDoneLine(Console& console, ProgressLine& line, int32_t conferences,
-                  int32_t messages, int32_t privateLeftOut = 0);
+void ShowDoneLine(Console& console, ProgressLine& line, int32_t conferences, int32_t messages,
+                  int32_t privateLeftOut = 0);
 
 // `word` + "  Processed: " + conferences + " Conference(s) -" + messages +
 // " Message(s)", each count with one leading blank when it is not negative,

@@ -5,9 +5,9 @@
 // with id="c<conference>m<number>" (c0m1841), its header fields and its text
 // in a monospace block that keeps its lines, coloured as the colour codes
 // say. A private message (receiver only, a password message) is marked in
-// red with its status words above its fields. "Refer#" links to the message answered when that message is in the
-// file. Every byte of a header field or of the text is escaped: no message
-// can add markup.
+// red with its status words above its fields. "Refer#" links to the message
+// answered when that message is in the file. Every byte of a header field or
+// of the text is escaped: no message can add markup.
 //
 // The document is written as the messages come, in memory that does not grow
 // with their number. The contents, whose counts are known only at the end,

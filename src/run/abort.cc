@@ -19,7 +19,7 @@ void AbortRun(Run& run) {
   const RunState& state = run.state;
   ReplaceStatusLine(run.host.console, run.progress,
                     ProcessedLine("Aborted!", state.conferencesProcessed, state.messagesProcessed,
-                      state.privateLeftOut));
+                                  state.privateLeftOut));
   EndRun(kExitAborted);
 }
 

@@ -362,18 +362,16 @@ std::vector<MessageSpec> SupportMessages() {
 // receiver-only answer to a user, and a message its sender protected with a
 // password. An export shows each only to whom it is for.
 void AppendNewPrivateSupportMessages(std::vector<MessageSpec>& messages) {
-  MessageSpec account = Post(
-      "DAN MORGAN", "MARY SMITH", "Your account", "02-01-97", "09:12",
-      {"Mary, I moved your account to the 28.8 line and raised your daily",
-       "download limit to 3 MB as we discussed. Your new node password is",
-       "in the letter I mailed you on Friday.", "", "Dan"});
+  MessageSpec account = Post("DAN MORGAN", "MARY SMITH", "Your account", "02-01-97", "09:12",
+                             {"Mary, I moved your account to the 28.8 line and raised your daily",
+                              "download limit to 3 MB as we discussed. Your new node password is",
+                              "in the letter I mailed you on Friday.", "", "Dan"});
   account.status = '*';
   messages.push_back(account);
-  MessageSpec phone = Post(
-      "LINDA NGUYEN", "DAN MORGAN", "My new phone number", "02-02-97", "11:41",
-      {"Dan, we moved and I have a new phone number: 206-555-0190. Please",
-       "keep it off the board, I only want you to have it for the callback.", "",
-       "Linda"});
+  MessageSpec phone =
+      Post("LINDA NGUYEN", "DAN MORGAN", "My new phone number", "02-02-97", "11:41",
+           {"Dan, we moved and I have a new phone number: 206-555-0190. Please",
+            "keep it off the board, I only want you to have it for the callback.", "", "Linda"});
   phone.status = '%';
   phone.password = "TULIP";
   messages.push_back(phone);
