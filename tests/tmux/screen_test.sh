@@ -41,6 +41,10 @@ skip() {
 command -v tmux >/dev/null || skip "tmux is not installed"
 utf8_locale=$(locale -a 2>/dev/null | grep -i -m1 -E '^(C|en_US)\.utf-?8$' || true)
 [ -n "$utf8_locale" ] || skip "no UTF-8 locale"
+# The rows of the screen are matched character by character (the blocks of
+# the status line's bar are one character each), whatever locale the test
+# was started in.
+export LC_ALL=$utf8_locale
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillpcb-tmux.XXXXXX")
 tmux_() { tmux -S "$work/tmux.socket" -f "$work/tmux.conf" "$@"; }
