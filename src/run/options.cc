@@ -289,10 +289,10 @@ void ParseExportOptions(Run& run, OptionTokens& tokens) {
   if (s.keepPrivate && s.userNamed) {
     // An export for a user shows what that user may read, whatever the
     // options: --private cannot widen it.
-    run.state.refusalDetail =
-        "-U makes the export for that user, who sees only the private messages they may read "
-        "(the sysop, every message); --private keeps them in an export without -U";
-    ShowOutputHelp(run, "-U AND --PRIVATE CANNOT BE COMBINED");
+    ShowOutputHelp(run, Status::Error("-U AND --PRIVATE CANNOT BE COMBINED")
+                            .WithDetail("-U makes the export for that user, who sees only the "
+                                        "private messages they may read (the sysop, every "
+                                        "message); --private keeps them in an export without -U"));
   }
   if (s.outputFile.empty()) {
     ShowOutputHelp(run, Status::Error("OUTPUT FILE PARAMETER MISSING")
