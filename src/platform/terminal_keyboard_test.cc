@@ -36,6 +36,8 @@ TEST(TerminalKeyboardTest, WatchesInKeyModeAndRestoresTheTerminal) {
     keyboard.StartWatching();
     EXPECT_EQ(terminal.LocalModes() & kKeyModeCleared, 0u);
     EXPECT_NE(terminal.LocalModes() & ISIG, 0u);  // Ctrl-C still interrupts
+    // but leaves the output on its way to the screen alone
+    EXPECT_NE(terminal.LocalModes() & NOFLSH, 0u);
     keyboard.StopWatching();
     EXPECT_EQ(terminal.LocalModes(), user_modes);
     keyboard.StartWatching();
