@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "bench/message_maker.h"
+#include "msgbase/index_record.h"
 #include "platform/ascii_case.h"
 #include "sample/bbs_tree.h"
 
@@ -52,8 +53,7 @@ bool ParseArguments(int argc, char** argv, std::string& root, Sizes& sizes) {
       if (++i == argc) return false;
       char* end = nullptr;
       const long value = std::strtol(argv[i], &end, 10);
-      // An index holds at most 32767 records.
-      if (*end != '\0' || value < 0 || value > 32767) return false;
+      if (*end != '\0' || value < 0 || value > kMaxIndexRecords) return false;
       *target = static_cast<int32_t>(value);
     } else if (root.empty() && !argument.starts_with("--")) {
       root = argument;

@@ -279,6 +279,28 @@ TEST(RefusalLinesTest, EachNamesItsValueAndTheNextStep) {
   EXPECT_EQ(testing::RunProgram("sh -c " + QuoteForShell(command), relative).exitStatus, 0);
 }
 
+// An index holds at most 32,767 records: an import to a conference whose
+// index holds that many, or more, is refused with the count it holds, and
+// nothing is written.
+TEST_F(QuillpcbProgramTest, FullIndexIsRefusedWithItsCount) {
+  WriteHostFile(Outside() + "/NOTE.TXT", "A NOTE\r\n");
+  const std::string index = bbs_->MessageIndexFile(0);
+  for (int64_t records : {32767, 100014}) {
+    SCOPED_TRACE(records);
+    testing::TruncateFile(index, records * 64);
+    const std::string base = Base(0);
+    const testing::ProgramOutcome outcome = Quillpcb(Outside(), {"I", "-C0", "NOTE.TXT"});
+    EXPECT_EQ(outcome.exitStatus, 2);
+    EXPECT_EQ(outcome.output, "quillpcb: MESSAGE INDEX IS FULL (" + bbs_->MessageBaseBbsPath(0) +
+                                  ".idx): " + index + " holds " + std::to_string(records) +
+                                  " index records; an index holds at most 32767: have the BBS "
+                                  "pack or renumber conference 0, or give -C another "
+                                  "conference\n");
+    EXPECT_EQ(Base(0), base);
+    EXPECT_EQ(testing::FileLength(index), records * 64);
+  }
+}
+
 // Unknown options and arguments beyond the file are ignored, as they always
 // were, but named; a long option typed with one hyphen is named as the
 // option it was read as. The exit status is the run's own.

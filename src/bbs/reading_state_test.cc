@@ -270,9 +270,9 @@ TEST_F(UnreachableRecordTest, UsersInformationRecordCutShort) {
 
 TEST_F(UnreachableRecordTest, RecordSizeTooSmallForTheArea) {
   BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .flagSet5 = {3}}));
-  // A record size of 40, below the 60 bytes that precede the area: no byte
+  // A record size of 30, below the 33 bytes that precede the area: no byte
   // of the area lies within the user's record.
-  testing::OverwriteBytes(bbs.UsersInfoFile(), 12, "\x28\x00\x00\x00"s);
+  testing::OverwriteBytes(bbs.UsersInfoFile(), 12, "\x1E\x00\x00\x00"s);
   std::string scan_flags(104, '0');
   scan_flags[3] = '1';
   ExpectNothingWritten(bbs, 2, scan_flags, "holds no record 2");
@@ -444,10 +444,15 @@ TEST_F(ReadingStateTest, AreaSizeThatDisagreesWithTheCountStopsEveryWriteToTheFi
 }
 
 // A board of 70,000 users information records: record numbers above 32,767
-// and 65,535 are used whole.
+// and 65,535 are used whole. The static part before each conference area is
+// as long as the header says: 60 bytes here, where the BBS writes 33.
 TEST_F(ReadingStateTest, UsersInformationRecordNumbersOfThirtyTwoBits) {
-  // 100 conferences: records of 356 bytes after 16 + 2 * 34 bytes of header.
-  BbsTree bbs(TwoUsers(100, {.name = "JOHN DOE", .usersInfoRecord = 70000}));
+  // 100 conferences: records of 60 + 290 + 6 = 356 bytes after 16 + 2 * 34
+  // bytes of header.
+  BbsSpec spec = TwoUsers(100, {.name = "JOHN DOE", .usersInfoRecord = 70000});
+  spec.usersInfo.userFixedSize = 60;
+  BbsTree bbs(spec);
+  ASSERT_EQ(testing::ReadBytes(bbs.UsersInfoFile(), 4, 2), "\x3C\x00"s);
   const BbsConfig config = bbs.config();
   const std::string info = bbs.UsersInfoFile();
   testing::TruncateFile(info, 84 + 356 * 70000);  // sparse: all zero
@@ -679,14 +684,15 @@ TEST_F(ReadingStateTest, LockOnTheUsersRecordIsWaitedFor) {
   }
   EXPECT_EQ(testing::ReadBytes(bbs.UsersFile(), 400 + 225 + 20, 4), "\x00\x00\x48\x87"s);
   {
-    // Record 2 of the users information file: 356 bytes from 84 + 356.
-    LockHolder holder(bbs.UsersInfoFile(), 440, 356);
+    // Record 2 of the users information file: 33 + 290 + 6 = 329 bytes
+    // from 84 + 329.
+    LockHolder holder(bbs.UsersInfoFile(), 413, 329);
     clock_.slept_ms = 0;
     clock_.onSleep = [&] { holder.Release(); };
     EXPECT_TRUE(Written(MarkAddressee(host_, bbs.config(), 2, 100, 9)));
     EXPECT_EQ(clock_.slept_ms, 50);
   }
-  EXPECT_EQ(testing::ReadBytes(bbs.UsersInfoFile(), 440 + 60, 2), "\x00\x02"s);
+  EXPECT_EQ(testing::ReadBytes(bbs.UsersInfoFile(), 413 + 33, 2), "\x00\x02"s);
   {
     // Another user's record locked: no waiting.
     LockHolder holder(bbs.UsersFile(), 0, 400);

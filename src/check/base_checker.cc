@@ -210,6 +210,14 @@ class BaseChecker {
               " bytes, not a whole number of 64-byte records");
     }
     const std::string need = range.text() + (expected == 1 ? " needs" : " need");
+    // The BBS numbers index records with 16 bits: it cannot reach the
+    // messages beyond the limit, and no message can be added.
+    const std::string limit = ", more than the " + Decimal(kMaxIndexRecords) + " an index can hold";
+    if (records > kMaxIndexRecords) {
+      Problem("the index holds " + Records(records) + limit);
+    } else if (expected > kMaxIndexRecords) {
+      Problem(need + " " + Decimal(expected) + " index records" + limit);
+    }
     if (records < expected) {
       Problem("the index holds " + Records(records) + ", " + Decimal(expected - records) +
               " fewer than " + need + ": " + Messages(range.low + records, range.high) +

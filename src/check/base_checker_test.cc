@@ -191,6 +191,19 @@ const Damage kDamages[] = {
     {"IndexLongerThanRange",
      [](auto&, auto& index) { OverwriteBytes(index, 192, IndexRecordBytes(768, 4)); },
      {"the index holds 4 records, 1 more than messages 1 to 3 need"}},
+    // The BBS numbers index records with 16 bits: 32767 records at most.
+    {"IndexAtTheLimit",
+     [](auto&, auto& index) { TruncateFile(index, 32767 * 64); },
+     {"the index holds 32767 records, 32764 more than messages 1 to 3 need"}},
+    {"IndexPastTheLimit",
+     [](auto&, auto& index) { TruncateFile(index, 32768 * 64); },
+     {"the index holds 32768 records, more than the 32767 an index can hold",
+      "the index holds 32768 records, 32765 more than messages 1 to 3 need"}},
+    {"RangePastTheLimit",  // highest number 32768 (2^15)
+     [](auto& base, auto&) { OverwriteBytes(base, 0, std::string("\x00\x00\x00\x90", 4)); },
+     {"messages 1 to 32768 need 32768 index records, more than the 32767 an index can hold",
+      "the index holds 3 records, 32765 fewer than messages 1 to 32768 need: messages 4 to "
+      "32768 have none"}},
     {"IndexMissing",
      [](auto&, auto& index) { RemoveFile(index); },
      {"the index is missing (messages 1 to 3)"}},

@@ -182,13 +182,14 @@ Status RefuseOtherBbsFile(Run& run, const ConferenceInfo& conference, int32_t co
   return Status();
 }
 
-// True when the index of an initialised base already holds the most
-// records an index can: no further message could be numbered in it.
-bool IndexIsFull(FileSystem& files, const ConferenceInfo& conference) {
-  if (ReadMessageRange(files, conference).lowMessageNumber == 0) return false;
+// The records the index of an initialised base holds (0 for a base not
+// initialised, or an index that cannot be opened): from kMaxIndexRecords on,
+// no further message can be numbered in it.
+int64_t IndexRecordCount(FileSystem& files, const ConferenceInfo& conference) {
+  if (ReadMessageRange(files, conference).lowMessageNumber == 0) return 0;
   Result<std::unique_ptr<File>> index =
       files.Open(IndexPath(conference.messageBasePath), OpenMode::kRead);
-  return index && (*index)->Length() / int64_t{IndexRecord::kEncodedLength} >= kMaxIndexRecords;
+  return index ? (*index)->Length() / int64_t{IndexRecord::kEncodedLength} : 0;
 }
 
 }  // namespace
@@ -362,12 +363,12 @@ Result<std::optional<ImportPlan>> CheckImport(Run& run) {
       return Status::Error("MESSAGE BASE FILE " + file + " IS NOT A REGULAR FILE");
     }
   }
-  if (IndexIsFull(files, conference)) {
-    run.state.refusalDetail = HostPathText(files, IndexPath(conference.messageBasePath)) +
-                              " holds " + std::to_string(kMaxIndexRecords) +
-                              " index records, the most an index can; have the BBS pack or "
-                              "renumber conference " +
-                              std::to_string(number) + ", or give -C another conference";
+  if (const int64_t records = IndexRecordCount(files, conference); records >= kMaxIndexRecords) {
+    run.state.refusalDetail =
+        HostPathText(files, IndexPath(conference.messageBasePath)) + " holds " +
+        std::to_string(records) + " index records; an index holds at most " +
+        std::to_string(kMaxIndexRecords) + ": have the BBS pack or renumber conference " +
+        std::to_string(number) + ", or give -C another conference";
     return Status::Error("MESSAGE INDEX IS FULL (" + IndexPath(conference.messageBasePath) + ")");
   }
 

@@ -37,15 +37,12 @@
 #include "import/base_lock.h"
 #include "import/message_values.h"
 #include "msgbase/extended_header.h"
+#include "msgbase/index_record.h"
 #include "msgbase/message_base_header.h"
 #include "platform/host.h"
 #include "platform/status.h"
 
 namespace quill {
-
-// An index holds at most this many records: the record number is a 16-bit
-// signed quantity.
-inline constexpr int64_t kMaxIndexRecords = 32767;
 
 // The index file of a message base.
 std::string IndexPath(std::string_view basePath);

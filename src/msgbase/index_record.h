@@ -13,6 +13,11 @@
 
 namespace quill {
 
+// An index holds at most this many records: the BBS numbers them with a
+// 16-bit signed quantity. A conference's messages from its lowest number to
+// its highest, killed ones included, are at most as many.
+inline constexpr int64_t kMaxIndexRecords = 32767;
+
 // Record k (from 1) of the index lies at byte (k - 1) * 64 and belongs to
 // message number lowMessageNumber + k - 1 of the base.
 class IndexRecord {

@@ -1,6 +1,7 @@
 #include "sample/bbs_tree.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -33,10 +34,7 @@ constexpr int64_t kInfoExtraEntryLength = 34;
 constexpr int32_t kUsersFileConferences = 40;
 // The users information file's format: the BBS's version 15.0.
 constexpr int32_t kUsersInfoVersion = 150;
-// Line 1 of PCBOARD.DAT, line 108 (the highest conference) and line 208 (a
-// "foreign" board: message lines end with CR).
-constexpr int kVersionLine = 1;
-constexpr int kHighestConferenceLine = 108;
+// Line 208 of PCBOARD.DAT: a "foreign" board, whose message lines end with CR.
 constexpr int kForeignBoardLine = 208;
 constexpr size_t kNameLength = 25;
 
@@ -110,6 +108,17 @@ void SetBit(std::string& record, size_t offset, int32_t c) {
   record[offset] = static_cast<char>(static_cast<uint8_t>(record[offset]) | (1u << (c % 8)));
 }
 
+// The flags of a conference's main record at offsets 14 to 19: public,
+// auto-rejoin, view members, private uploads, every message private, echo
+// mail.
+constexpr size_t kMainRecordFlags = 6;
+std::array<char, kMainRecordFlags> MainRecordFlags(const ConferenceSpec& spec) {
+  return {
+      static_cast<char>(spec.publicConference), static_cast<char>(spec.autoRejoin),
+      static_cast<char>(spec.viewMembers),      static_cast<char>(spec.privateUploads),
+      static_cast<char>(spec.privateMessages),  static_cast<char>(spec.echoMail || spec.forceEcho)};
+}
+
 char LowerAsciiLetter(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -173,10 +182,10 @@ std::string EncodeMessage(const MessageSpec& spec, int32_t number, char separato
   header.date.Set(spec.date);
   header.time.Set(spec.time);
   header.toName.Set(spec.toName);
-  header.readDate = Mbf(spec.readDate);
-  // Text fields the BBS fills with blanks: no reading, no reply, no password.
+  header.readDate = Mbf(spec.replyDate);
+  // Text fields the BBS fills with blanks: no reply, no password.
   header.readTime.fill(' ');
-  std::copy_n(spec.readTime.begin(), std::min(spec.readTime.size(), header.readTime.size()),
+  std::copy_n(spec.replyTime.begin(), std::min(spec.replyTime.size(), header.readTime.size()),
               header.readTime.begin());
   header.replyStatus = static_cast<uint8_t>(spec.replyStatus);
   header.fromName.Set(spec.fromName);
@@ -212,6 +221,7 @@ void BbsTree::Build() {
   while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
   WriteConfig();
   WriteConferenceFiles();
+  WriteConferenceNamesText();
   WriteUsersFile();
   WriteUsersInfoFile();
   WriteUserIndex();
@@ -319,24 +329,26 @@ char BbsTree::LineSeparator() const {
 
 void BbsTree::WriteConfig() const {
   const BbsConfig paths = config();
-  const auto highest = std::max<int64_t>(0, static_cast<int64_t>(spec_.conferences.size()) - 1);
-  std::map<int, std::string> lines{{kVersionLine, spec_.configVersion},
-                                   {28, paths.userIndexDir},
-                                   {29, paths.usersFile},
-                                   {31, paths.conferenceNamesFile},
-                                   {kHighestConferenceLine, std::to_string(highest)},
-                                   {109, std::to_string(spec_.maxMessageLines)},
-                                   {179, paths.workDir},
-                                   {180, paths.usersInfoFile},
-                                   {kForeignBoardLine, spec_.foreignBoard ? "-1" : "0"}};
-  for (const auto& [number, text] : spec_.configLines) lines[number] = text;
+  const auto highest = std::max<int32_t>(0, static_cast<int32_t>(spec_.conferences.size()) - 1);
+  std::vector<std::string> lines =
+      PcboardDatLines({.version = spec_.configVersion,
+                       .boardName = spec_.boardName,
+                       .qwkPacketName = spec_.qwkPacketName,
+                       .highestConference = highest,
+                       .maxMessageLines = spec_.maxMessageLines,
+                       .foreignBoard = spec_.foreignBoard,
+                       .paths = paths,
+                       .pathOf = [this](std::string_view relative) { return BbsPath(relative); }});
+  for (const auto& [number, text] : spec_.configLines) {
+    if (number < 1) throw std::invalid_argument("no PCBOARD.DAT line " + std::to_string(number));
+    if (static_cast<size_t>(number) > lines.size()) lines.resize(static_cast<size_t>(number));
+    lines[static_cast<size_t>(number) - 1] = text;
+  }
   const int lineCount = spec_.foreignBoard ? std::max(spec_.configLineCount, kForeignBoardLine)
                                            : spec_.configLineCount;
+  lines.resize(static_cast<size_t>(lineCount), "0");
   std::string content;
-  for (int n = 1; n <= lineCount; ++n) {
-    auto it = lines.find(n);
-    content += (it != lines.end() ? it->second : "0") + "\r\n";
-  }
+  for (const std::string& line : lines) content += line + "\r\n";
   Write(paths.configPath, content);
 }
 
@@ -347,6 +359,10 @@ void BbsTree::WriteConferenceFiles() const {
     const ConferenceSpec& spec = spec_.conferences[static_cast<size_t>(c)];
     std::string record(kMainRecordLength, '\0');
     Put(record, 0, Field(spec.name, 14, '\0'));
+    if (!spec.name.empty()) {
+      const std::array<char, kMainRecordFlags> flags = MainRecordFlags(spec);
+      std::copy(flags.begin(), flags.end(), record.begin() + 14);
+    }
     Put(record, 27, Field(MessageBaseField(c), 32, spec.messageBaseField ? ' ' : '\0'));
     main += record;
 
@@ -363,6 +379,40 @@ void BbsTree::WriteConferenceFiles() const {
   }
   Write(config().conferenceNamesFile + ".@@@", main);
   Write(config().conferenceNamesFile + ".add", add);
+}
+
+// The text file CNAMES, which the sysop's setup program writes beside the
+// conference files for utilities of the older format: 33 lines for each
+// conference from 0 to the highest, each ending CR LF, YES as -1 and NO as
+// 0. It says what the binary records say; their fields that the tree leaves
+// zero (additional security and time, message blocks, the menus and lists)
+// are 0 or empty here too.
+void BbsTree::WriteConferenceNamesText() const {
+  std::string text;
+  for (int32_t c = 0; c < static_cast<int32_t>(spec_.conferences.size()); ++c) {
+    const ConferenceSpec& spec = spec_.conferences[static_cast<size_t>(c)];
+    const std::array<char, kMainRecordFlags> flags =
+        spec.name.empty() ? std::array<char, kMainRecordFlags>{} : MainRecordFlags(spec);
+    const auto yes_no = [&](size_t flag) -> std::string { return flags[flag] != 0 ? "-1" : "0"; };
+    const std::string base =
+        spec.name.empty() ? "" : FieldText(Field(MessageBaseField(c), 32, '\0'));
+    // Lines 1-10: name; auto-rejoin, view members, private uploads, private
+    // messages, echo mail; additional security, additional time, message
+    // blocks; the message base.
+    const std::vector<std::string> lines = {
+        FieldText(Field(spec.name, 14, '\0')), yes_no(1), yes_no(2), yes_no(3), yes_no(4),
+        yes_no(5), "0", "0", "0", base,
+        // 11-19: users and sysop menus, news; public and private uploads:
+        // sort, DIR file, location.
+        "", "", "", "0", "", "", "0", "", "",
+        // 20-23: public conference, doors menu, DOORS.LST, required security.
+        yes_no(0), "", "", "0",
+        // 24-33: the menus and lists of bulletins, scripts and file
+        // directories, each pair followed by an empty line; DLPATH.LST.
+        "", "", "", "", "", "", "", "", "", ""};
+    for (const std::string& line : lines) text += line + "\r\n";
+  }
+  Write(config().conferenceNamesFile, text);
 }
 
 // ---------------------------------------------------------------------------
@@ -427,7 +477,7 @@ std::string BbsTree::UserRecordBytes(const UserSpec& user, int32_t usersInfoReco
     record[192] = static_cast<char>(std::min<uint16_t>(profile.lastConference, 255));
     Put(record, 208, MbfDoubleBytes(profile.bytesDownloaded));
     Put(record, 216, MbfDoubleBytes(profile.bytesUploaded));
-    record[224] = 0;  // not marked for deletion
+    record[224] = 'N';  // not marked for deletion
     Put(record, 398, Word16Bytes(profile.lastConference));
   }
   Put(record, 0, Field(user.name, kNameLength, ' '));
@@ -594,6 +644,8 @@ void BbsTree::WriteMessageBase(int32_t conference) {
 
   // The BBS leaves the lock field and the rest of the header block blank.
   MessageBaseHeader header;
+  const std::string callers = MbfBytes(spec.callers);
+  std::copy(callers.begin(), callers.end(), header.preservedValue.begin());
   header.lockField.fill(' ');
   header.reservedArea.fill(' ');
   write(base, Encoded(header));

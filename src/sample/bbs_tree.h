@@ -11,9 +11,11 @@
 //
 // The tree below the root, as the BBS's files name it:
 //
-//   PCB\PCBOARD.DAT            the configuration (lines 1, 28, 29, 31, 108, 109, 179,
-//                              180, and 208 when the file is that long)
+//   PCB\PCBOARD.DAT            the configuration, every line of version 15.22
+//                              (pcboard_dat.h)
 //   PCB\CNAMES.@@@, .add       the conference files
+//   PCB\CNAMES                 the conference names as a text file, as the
+//                              sysop's setup program keeps it beside them
 //   PCB\USERS, PCB\USERS.INF   the users file and the users information file
 //   PCB\INDEX\pcbndx.?         the user name index files (all 26, empty ones too)
 //   PCB\WORK\                  the work directory
@@ -27,14 +29,15 @@
 // drive C: and every path is a DOS path ("C:\PCB\USERS"): for the real file
 // system with QUILLPCB_DRIVE_C set to the root (see environment()).
 //
-// Every file holds what the BBS itself would write: the version
-// identification on line 1 of PCBOARD.DAT and the highest conference on line
-// 108, conference names of at most 13 characters ended by a NUL, blanks in the
-// lock field and the rest of each base header and in the unused text fields
-// of each message, user records with dates (YYMMDD), phones, counts and byte
-// totals (8-byte MBF reals), users information records that start with the
-// user's name, and application headers that describe the bytes after the
-// conference area. A test that wants to see a record written back with
+// Every file holds what the BBS itself would write: every line of
+// PCBOARD.DAT with a value a working board holds, conference names of at most
+// 13 characters ended by a NUL, the conference's flags, blanks in the lock
+// field and the rest of each base header and in the unused text fields of
+// each message, user records with dates (YYMMDD), phones, counts, byte totals
+// (8-byte MBF reals) and the delete flag "N", users information records of
+// the 33-byte static part (the user's name and message counts) before the
+// conference area, and application headers that describe the bytes after
+// it. A test that wants to see a record written back with
 // anything but the intended bytes changed asks for `filler`: the bytes of
 // user records, users information records and application headers that the
 // program does not interpret then hold a pattern that differs from place to
@@ -53,6 +56,7 @@
 
 #include "bbs/bbs_config.h"
 #include "sample/host_files.h"
+#include "sample/pcboard_dat.h"
 
 namespace quill {
 
@@ -74,10 +78,12 @@ struct MessageSpec {
   char status = ' ';
   bool echo = false;
   int32_t referenceNumber = 0;
-  // The reading by the addressee: readDate as the number yymmdd, readTime
-  // "hh:mm" (empty: blanks, not read); replyStatus "R" when answered.
-  int32_t readDate = 0;
-  std::string readTime{};
+  // An answered message: replyStatus "R", and in the header's fields at 48
+  // and 52 the date (the number yymmdd) and time ("hh:mm") of the reply, as
+  // the BBS writes them when the reply is made. Unanswered: 0, blanks and a
+  // blank.
+  int32_t replyDate = 0;
+  std::string replyTime{};
   char replyStatus = ' ';
   std::string password{};  // blank-padded to 12
   // Stored in the order given, before the lines; `extendedFlags` of the
@@ -102,6 +108,14 @@ struct ConferenceSpec {
   // The 32 bytes of the attachment field, 0x00-padded; by default the
   // tree's attachment directory.
   std::optional<std::string> attachmentField{};
+  // The flags of the main record (offsets 14 to 19), each 0 or 1.
+  uint8_t publicConference = 1;
+  uint8_t autoRejoin = 0;
+  uint8_t viewMembers = 0;
+  uint8_t privateUploads = 0;
+  uint8_t privateMessages = 0;  // every message private
+  uint8_t echoMail = 0;         // on whenever forceEcho is: force echo works only with it
+  // The flags of the additional record (offsets 0 and 1).
   uint8_t forceEcho = 0;
   uint8_t readOnly = 0;
   uint8_t longToNames = 0;
@@ -117,6 +131,9 @@ struct ConferenceSpec {
   int32_t madeMessageCount = 0;
   std::function<MessageSpec(int32_t k)> makeMessage{};
   int32_t lowMessageNumber = 1;
+  // The board's caller count, which the BBS keeps in the Main Board's base
+  // header (offset 12, MBF); 0 in the other conferences.
+  int32_t callers = 0;
   bool writeMessageBase = true;  // false: neither base nor index exists
 };
 
@@ -177,7 +194,9 @@ struct UsersInfoApplication {
 };
 
 struct UsersInfoLayout {
-  uint16_t userFixedSize = 60;  // bytes of each record before the conference area
+  // Bytes of each record before the conference area: the BBS's static user
+  // record of version 15 (name, messages read, messages left) is 33.
+  uint16_t userFixedSize = 33;
   // One header each after the file's header; their bytes follow one another
   // after the conference area of every record.
   std::vector<UsersInfoApplication> applications = {
@@ -209,11 +228,14 @@ struct BbsSpec {
   // lines and extended headers end with CR instead of 0xE3. PCBOARD.DAT then
   // has at least 208 lines.
   bool foreignBoard = false;
-  // Lines of PCBOARD.DAT. Below 208, the file is one an older version of the
-  // BBS wrote, without line 208 (an ordinary board).
-  int configLineCount = 200;
+  // Lines of PCBOARD.DAT: every line of version 15.22, or fewer for a file
+  // cut short. Below 208, the file has no line 208 (an ordinary board), as
+  // one of a version before 15.0.
+  int configLineCount = kPcboardDatLines;
   // Line 1, the version identification.
   std::string configVersion = "*** PCBoard Version 15.22 data file ***";
+  std::string boardName = "QUILLPCB TEST BOARD";  // line 94
+  std::string qwkPacketName = "QTEST";            // line 251
   // The uninterpreted bytes of user records, users information records and
   // application headers hold a pattern instead of real values (see above).
   bool filler = false;
@@ -267,6 +289,7 @@ class BbsTree {
   void Build();
   void WriteConfig() const;
   void WriteConferenceFiles() const;
+  void WriteConferenceNamesText() const;
   void WriteUsersFile() const;
   void WriteUsersInfoFile() const;
   void WriteUserIndex() const;

@@ -20,19 +20,28 @@ using std::string_literals::operator""s;
 std::string Blanks(size_t n) { return std::string(n, ' '); }
 std::string Zeros(size_t n) { return std::string(n, '\0'); }
 
-TEST(BbsTreeTest, ConfigFileHoldsThePathsOnTheirLines) {
-  BbsTree bbs({.maxMessageLines = 250});
-  std::string content = ReadHostFile(bbs.ConfigFile());
+// The lines of the tree's PCBOARD.DAT, each of which must end with CR LF.
+std::vector<std::string> ConfigLines(const BbsTree& bbs) {
+  const std::string content = ReadHostFile(bbs.ConfigFile());
   std::vector<std::string> lines;
   for (size_t start = 0; start < content.size();) {
     size_t end = content.find("\r\n", start);
-    ASSERT_NE(end, std::string::npos);
+    if (end == std::string::npos) return {"no CR LF after " + content.substr(start)};
     lines.push_back(content.substr(start, end - start));
     start = end + 2;
   }
-  ASSERT_EQ(lines.size(), 200u);  // no line 208: an ordinary board
+  return lines;
+}
+
+TEST(BbsTreeTest, ConfigFileHoldsThePathsOnTheirLines) {
+  BbsTree bbs({.maxMessageLines = 250});
+  const std::vector<std::string> lines = ConfigLines(bbs);
+  ASSERT_EQ(lines.size(), 314u);  // every line version 15.22 writes
   EXPECT_EQ(lines[0], "*** PCBoard Version 15.22 data file ***");
+  EXPECT_EQ(lines[93], "QUILLPCB TEST BOARD");
   EXPECT_EQ(lines[107], "0");  // the highest conference: none but 0
+  EXPECT_EQ(lines[207], "0");  // an ordinary board
+  EXPECT_EQ(lines[250], "QTEST");
   const std::string root = bbs.root();
   EXPECT_EQ(lines[27], root + "\\PCB\\INDEX\\");
   EXPECT_EQ(lines[28], root + "\\PCB\\USERS");
@@ -42,6 +51,9 @@ TEST(BbsTreeTest, ConfigFileHoldsThePathsOnTheirLines) {
   EXPECT_EQ(lines[179], root + "\\PCB\\USERS.INF");
   EXPECT_EQ(bbs.config().homeDir, root + "\\PCB\\WORK\\");
   EXPECT_EQ(bbs.config().maxMessageLines, 250);
+
+  // A file cut short, as a version before 15.0 leaves it: no line 208.
+  EXPECT_EQ(ConfigLines(BbsTree({.configLineCount = 200})).size(), 200u);
 }
 
 // A "foreign" board: line 208 holds -1 (YES), and message lines and extended
@@ -53,10 +65,15 @@ TEST(BbsTreeTest, ForeignBoardEndsMessageLinesWithCarriageReturn) {
                                 .messages = {{.lines = {"ONE", "T\xE3O"},
                                               .extendedHeaders = {{"TO", "X"}}}}}},
                .foreignBoard = true});
-  const std::string content = ReadHostFile(bbs.ConfigFile());
-  EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), 208);
-  EXPECT_TRUE(content.ends_with("\r\n-1\r\n")) << content.substr(content.size() - 20);
-  EXPECT_NE(content.find("\r\n2\r\n99\r\n"), std::string::npos);  // lines 108 and 109
+  std::vector<std::string> lines = ConfigLines(bbs);
+  ASSERT_EQ(lines.size(), 314u);
+  EXPECT_EQ(lines[107], "2");  // the highest conference
+  EXPECT_EQ(lines[108], "99");
+  EXPECT_EQ(lines[207], "-1");
+  // A file cut before line 208 still holds it.
+  lines = ConfigLines(BbsTree({.foreignBoard = true, .configLineCount = 200}));
+  ASSERT_EQ(lines.size(), 208u);
+  EXPECT_EQ(lines[207], "-1");
   const std::string text = ReadBytes(bbs.MessageBaseFile(2), 128 + 128, 128);
   EXPECT_EQ(text, "\xFF\x40TO     :X"s + Blanks(59) + "N\rONE\rT\xE3O\r" + Blanks(48));
 }
@@ -74,7 +91,9 @@ TEST(BbsTreeTest, ConferenceRecordsAtTheirOffsets) {
   EXPECT_EQ(main.substr(0, 2), "\x24\x02"s);
   std::string support = main.substr(2 + 548, 548);
   EXPECT_EQ(support.substr(0, 14), "SUPPORT"s + Zeros(7));
-  EXPECT_EQ(support.substr(14, 13), Zeros(13));
+  EXPECT_EQ(support.substr(14, 13), "\x01"s + Zeros(12));  // public, echo mail off
+  // Force echo works only with echo mail: the main record has it on.
+  EXPECT_EQ(main.substr(2 + 14, 6), "\x01\x00\x00\x00\x00\x01"s);
   EXPECT_EQ(support.substr(27, 32), "..\\MSGS\\CONF1"s + Zeros(19));
   EXPECT_EQ(support.substr(59), Zeros(548 - 59));
   EXPECT_EQ(main.substr(2 + 2 * 548), Zeros(548));  // the undefined slot
@@ -148,7 +167,7 @@ TEST(BbsTreeTest, UserRecordAsTheBbsWritesIt) {
   EXPECT_EQ(john.substr(208, 17),
             "\x00\x00\x00\xA0\xA2\x79\x6B\x9B"s             // 123456789 bytes down
             "\x00\x00\x00\x00\x00\x00\x20\x96"s             // 2.5 MB up
-                + Zeros(1));                                // not marked for deletion
+            "N");                                           // not marked for deletion
   EXPECT_EQ(john.substr(389, 11), Zeros(9) + "\x06\x00"s);  // last conference, a word
 }
 
@@ -165,7 +184,7 @@ TEST(BbsTreeTest, FillerOnRequest) {
   EXPECT_EQ(john.substr(0, 25), "JOHN DOE" + Blanks(17));
   const std::string info = ReadHostFile(bbs.UsersInfoFile());
   EXPECT_EQ(info.substr(16, 2), "\x50\x51"s);      // the first application header
-  EXPECT_NE(info.substr(84 + 76, 8), "JOHN DOE");  // record 2's name field
+  EXPECT_NE(info.substr(84 + 49, 8), "JOHN DOE");  // record 2's name field
 }
 
 // Each index file sorted by name, as the BBS keeps it.
@@ -181,8 +200,9 @@ TEST(BbsTreeTest, IndexEntriesInTheFileOfTheirLetter) {
 TEST(BbsTreeTest, UsersInfoHeaderAndConferenceArea) {
   // 100 conferences: flag sets of 13 bytes; the area holds sets 1 and 2
   // (26 bytes), sets 3 to 5 of conferences 40 up (3 x 8 bytes) and 60
-  // pointers: 290 (0x122) bytes; a record 60 + 290 + 6 = 356 (0x164) bytes.
-  // The header holds the count 100 (0x64) and the area size.
+  // pointers: 290 (0x122) bytes; a record 33 + 290 + 6 = 329 (0x149) bytes.
+  // The header holds the count 100 (0x64), the static record's 33 (0x21)
+  // bytes, and the area size.
   BbsTree bbs({.conferences = std::vector<ConferenceSpec>(100, {.name = "C"}),
                .users = {{.name = "THE SYSOP"},
                          {.name = "JOHN DOE",
@@ -196,19 +216,20 @@ TEST(BbsTreeTest, UsersInfoHeaderAndConferenceArea) {
   std::string info = ReadHostFile(bbs.UsersInfoFile());
   // Version 150 (0x96), then the layout.
   EXPECT_EQ(info.substr(0, 16),
-            "\x96\x00\x64\x00\x3C\x00\x22\x01\x00\x00\x02\x00\x64\x01\x00\x00"s);
-  ASSERT_EQ(info.size(), 16u + 2 * 34 + 2 * 356);
+            "\x96\x00\x64\x00\x21\x00\x22\x01\x00\x00\x02\x00\x49\x01\x00\x00"s);
+  ASSERT_EQ(info.size(), 16u + 2 * 34 + 2 * 329);
   // Two application headers: name, version, bytes per user, bytes per
   // conference, keyword, and where their bytes lie in the record: after the
-  // 60 fixed bytes and the 290 of the area (350, 0x15E), 4 bytes and 2.
+  // 33 fixed bytes and the 290 of the area (323, 0x143), 4 bytes and 2.
   EXPECT_EQ(info.substr(16, 68), "QMAIL"s + Zeros(10) + "\x9A\x01\x04\x00\x00\x00"s + "QMAIL"s +
-                                     Zeros(4) + "\x5E\x01\x00\x00"s + "TIMEBANK"s + Zeros(7) +
+                                     Zeros(4) + "\x43\x01\x00\x00"s + "TIMEBANK"s + Zeros(7) +
                                      "\xC8\x00\x02\x00\x00\x00"s + "BANK"s + Zeros(5) +
-                                     "\x62\x01\x00\x00"s);
-  // Record 2 starts with the user's name and message counts.
-  EXPECT_EQ(info.substr(16 + 68 + 356, 60),
-            "JOHN DOE"s + Blanks(17) + "\xBE\x00\x00\x00\x0E\x00\x00\x00"s + Zeros(27));
-  const size_t area = 16 + 68 + 356 + 60;
+                                     "\x47\x01\x00\x00"s);
+  // Record 2 starts with the static record: the user's name (25 bytes) and
+  // message counts (two longs).
+  EXPECT_EQ(info.substr(16 + 68 + 329, 33),
+            "JOHN DOE"s + Blanks(17) + "\xBE\x00\x00\x00\x0E\x00\x00\x00"s);
+  const size_t area = 16 + 68 + 329 + 33;
   EXPECT_EQ(bbs.UsersInfoAreaOffset(2), static_cast<int64_t>(area));
   EXPECT_EQ(info.substr(area, 13), "\x00\x02"s + Zeros(11));           // set 1
   EXPECT_EQ(info.substr(area + 13, 13), "\x01"s + Zeros(12));          // set 2
@@ -226,8 +247,8 @@ TEST(BbsTreeTest, MessageBaseAndIndex) {
                                               .subject = "HELLO",
                                               .lines = {"HI THERE", ""}},
                                              {.lines = {"GONE"},
-                                              .readDate = 970120,
-                                              .readTime = "09:15",
+                                              .replyDate = 970120,
+                                              .replyTime = "09:15",
                                               .replyStatus = 'R',
                                               .password = "SECRET",
                                               .deleted = true}}}}});

@@ -1,17 +1,22 @@
 #include "sample/sample_bbs.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "bbs/users.h"
+#include "msgbase/index_record.h"
 
 namespace quill {
 namespace {
 
 // Lines a message may have on this board (PCBOARD.DAT line 109).
 constexpr int16_t kMaxMessageLines = 60;
-// Lines of PCBOARD.DAT, up to line 208 (an ordinary board: "0").
-constexpr int kConfigLineCount = 208;
+
+// The sysop's signature in colour: his name bright cyan, the board's cyan,
+// between them a dark grey dash.
+constexpr const char* kSysopSignature = "@X0BDan@X07 @X08-@X07 @X03Harbor Light BBS@X07";
 
 // Message numbers on this board: the older messages of the busy conferences
 // have been packed away, so their bases start above 1.
@@ -30,15 +35,42 @@ MessageSpec Post(std::string from, std::string to, std::string subject, std::str
           .time = std::move(time)};
 }
 
-// `post` answers message `number` and was read by its addressee on
-// `readDate` (yymmdd) at `readTime`.
-MessageSpec Reply(MessageSpec post, int32_t number, int32_t readDate = 0,
-                  std::string readTime = "") {
+// A reply that its addressee has read: the status of a public message read.
+constexpr bool kRead = true;
+
+// `post` answers message `number`; `read`: its addressee has read it.
+MessageSpec Reply(MessageSpec post, int32_t number, bool read = false) {
   post.referenceNumber = number;
-  post.readDate = readDate;
-  post.readTime = std::move(readTime);
-  if (readDate != 0) post.status = '-';
+  if (read) post.status = '-';
   return post;
+}
+
+// The message as the BBS leaves it once it is answered: "R" and the date
+// and time of the (latest) reply; read, when its addressee replied.
+void MarkAnswered(MessageSpec& message, const MessageSpec& reply) {
+  const std::string& date = reply.date;  // "mm-dd-yy"
+  message.replyStatus = 'R';
+  message.replyDate = std::stoi(date.substr(6, 2) + date.substr(0, 2) + date.substr(3, 2));
+  message.replyTime = reply.time;
+  if (reply.fromName == message.toName) {
+    if (message.status == ' ') message.status = '-';
+    if (message.status == '*') message.status = '+';
+  }
+}
+
+// Marks every message of a conference (numbered from `low`) that a later
+// one answers. The later parts of a split text refer to its first part
+// without answering it.
+void MarkAnsweredMessages(std::vector<MessageSpec>& messages, int32_t low) {
+  for (const MessageSpec& message : messages) {
+    const bool continued = !message.lines.empty() && message.lines.front() == "(continued)";
+    const int64_t answered = int64_t{message.referenceNumber} - low;
+    if (message.referenceNumber == 0 || continued) continue;
+    if (answered < 0 || answered >= static_cast<int64_t>(messages.size())) {
+      throw std::logic_error("a reply to a message the conference does not hold");
+    }
+    MarkAnswered(messages[static_cast<size_t>(answered)], message);
+  }
 }
 
 // A text too long for one message, stored as the board's importers store it:
@@ -242,7 +274,7 @@ std::vector<MessageSpec> MainBoardMessages() {
                  {"Congratulations on the move, Dan! The new menus look great.",
                   "Downloads are much faster than last week, too: I got 1,650 cps",
                   "on a 14.4 connection tonight.", "", "Mary"}),
-            kMainBoardLow, 961203, "07:12"),
+            kMainBoardLow, kRead),
       Post("JOHN DOE", "ALL", "Anyone going to swap meet", "12-04-96", "18:22",
            {"The computer swap meet at the county fairgrounds is on Saturday the",
             "14th. I am looking for a cheap 1.2 MB floppy drive and maybe a used",
@@ -252,9 +284,8 @@ std::vector<MessageSpec> MainBoardMessages() {
                  {"I'll be there, John. I can pick you up around 8 if you want, the",
                   "good stuff is gone by 10. I have a spare 1.2 MB drive in a box",
                   "somewhere, you can have it for five bucks.", "", "Tom"}),
-            kMainBoardLow + 2, 961205, "19:30"),
+            kMainBoardLow + 2, kRead),
   };
-  messages.back().replyStatus = 'R';
   AppendSplitPost(messages, kMainBoardLow,
                   Post("DAN MORGAN", "ALL", "NEW USER FAQ", "12-09-96", "22:10", NewUserFaq()));
   messages.push_back(
@@ -267,7 +298,7 @@ std::vector<MessageSpec> MainBoardMessages() {
       Reply(Post("BOB WILLIAMS", "SUSAN TAYLOR", "Movie night at the Rialto", "12-17-96", "20:02",
                  {"Count me in, and my brother too if there are still seats.",
                   "We'll bring the popcorn :-)", "", "Bob"}),
-            kMainBoardLow + 6, 961218, "08:45"));
+            kMainBoardLow + 6, kRead));
   messages.push_back(Post(
       "LINDA NGUYEN", "ALL", "Hello from a new user", "01-06-97", "10:14",
       {"Hi all, I just found this board through the list at the library.",
@@ -339,22 +370,34 @@ std::vector<MessageSpec> SupportMessages() {
                  {"Stuck off hook: the Courier did not answer after the nightly event.",
                   "I moved the event to 4 am and added a modem reset to it. Thanks for",
                   "telling me!", "", "Dan"}),
-            kSupportLow + 3, 970116, "12:51"));
+            kSupportLow + 3, kRead));
   messages.push_back(Post("TOM SANDERS", "ALL", "QWK packets", "01-22-97", "19:44",
                           {"Does the board support offline mail readers? I would like to read",
                            "the FidoNet echoes in Blue Wave instead of on line.", "", "Tom"}));
   messages.push_back(
       Reply(Post("DAN MORGAN", "TOM SANDERS", "QWK packets", "01-22-97", "21:09",
                  {"Yes: (QWK) at the main prompt. Select the conferences you want with",
-                  "(S) first, the packet only holds the ones you have selected for", "scanning.",
-                  "", "Dan"}),
-            kSupportLow + 5, 970123, "06:15"));
+                  "(S) first: the packet, HARBOR.QWK, only holds the ones you have",
+                  "selected for scanning.", "", kSysopSignature}),
+            kSupportLow + 5, kRead));
   MessageSpec password = Post(
       "BOB WILLIAMS", "DAN MORGAN", "Password reset", "01-30-97", "18:37",
       {"Dan, my wife changed the password on our account and forgot it.",
        "Can you reset it? Call me at home if you need to check it's", "really me.", "", "Bob"});
   password.status = '*';
   messages.push_back(password);
+  // A bulletin in colour, as the sysop writes one: a white-on-blue title
+  // bar, yellow headings, and grey (@X07) again after each coloured part.
+  messages.push_back(Post(
+      "DAN MORGAN", "ALL", "Support hours and rules", "02-01-97", "10:05",
+      {"@X1F               Harbor Light BBS - how Support works               @X07", "",
+       "@X0EWhen to expect an answer@X07",
+       "  Questions here are answered within a day, most of them the same",
+       "  evening. Messages you mark @X0Creceiver only@X07 are read by me alone.", "",
+       "@X0EBefore you post@X07", "  @X0A*@X07 Read the @X0BNEW USER FAQ@X07 in the Main Board.",
+       "  @X0A*@X07 Name your modem, its init string and the speed you connect at.",
+       "  @X0A*@X07 Copy the exact words of the error your program shows.", "",
+       "@X8FUrgent?@X07 Page me with (O) between 7 am and 10 pm.", "", kSysopSignature}));
   return messages;
 }
 
@@ -410,7 +453,7 @@ std::vector<MessageSpec> ForSaleMessages() {
       Reply(Post("TOM SANDERS", "MARY SMITH", "Zoom 14.4 modem, $60", "01-11-97", "13:27",
                  {"Is the Zoom still available? I could use it for my son's computer.",
                   "Would $50 do?", "", "Tom"}),
-            1, 970111, "18:03"),
+            1, kRead),
       Post("BOB WILLIAMS", "ALL", "486DX2-66 system, $650", "01-21-97", "17:59",
            {"486DX2-66, 8 MB RAM, 340 MB hard disk, 1 MB VLB video, 14 inch",
             "monitor, DOS 6.22 and Windows 3.11 installed. $650, you pick it up.", "", "Bob"}),
@@ -447,7 +490,7 @@ std::vector<MessageSpec> ProgrammersMessages() {
       Reply(Post("JOHN DOE", "TOM SANDERS", "Fast line counting in C", "01-15-97", "07:30",
                  {"Read it in 32 KB blocks with read() and count the '\\n' bytes with",
                   "memchr(). On my 486 that is ten times faster than fgets().", "", "John"}),
-            kProgrammersLow, 970115, "20:11"),
+            kProgrammersLow, kRead),
   };
   AppendSplitPost(
       messages, kProgrammersLow,
@@ -460,21 +503,46 @@ std::vector<MessageSpec> ProgrammersMessages() {
   return messages;
 }
 
+// The writers of the bulk messages; message k goes from kBulkNames[k % 5] to
+// kBulkNames[(k + 2) % 5].
+constexpr const char* kBulkNames[] = {"MARY SMITH", "JOHN DOE", "SUSAN TAYLOR", "TOM SANDERS",
+                                      "BOB WILLIAMS"};
+constexpr int32_t kBulkWriters = 5;
+
+// "mm-dd-yy" and "hh:mm" of minute `m` after the start of 25 January 1997,
+// up to the end of 2 February.
+std::pair<std::string, std::string> BulkDateTime(int64_t m) {
+  const auto two = [](int64_t value) {
+    return std::string(1, static_cast<char>('0' + value / 10)) +
+           static_cast<char>('0' + value % 10);
+  };
+  const int64_t day = m / (24 * 60);  // 0 to 8
+  const std::string date = day < 7 ? "01-" + two(25 + day) + "-97" : "02-" + two(day - 6) + "-97";
+  return {date, two(m % (24 * 60) / 60) + ":" + two(m % 60)};
+}
+
 // Messages made from a few stock texts, for a base that takes a while to
-// export.
+// export: written after the Main Board's own, from the morning of 25 January
+// 1997 to the evening of 2 February, in number order at times that vary
+// from one to the next (neighbours may share a minute in a large bulk).
 void AppendBulkMessages(std::vector<MessageSpec>& messages, int32_t count) {
-  static const char* const kNames[] = {"MARY SMITH", "JOHN DOE", "SUSAN TAYLOR", "TOM SANDERS",
-                                       "BOB WILLIAMS"};
   static const char* const kSubjects[] = {"Weekend weather", "Modem settings", "Swap meet",
                                           "Game night", "Backup tapes"};
+  constexpr int64_t kFirstMinute = 6 * 60;                // 01-25-97 06:00
+  constexpr int64_t kLastMinute = 8 * 24 * 60 + 22 * 60;  // 02-02-97 22:00
   for (int32_t k = 0; k < count; ++k) {
-    const int32_t day = 1 + k % 28;
-    const std::string date =
-        std::string("02-") + (day < 10 ? "0" : "") + std::to_string(day) + "-97";
-    messages.push_back(
-        Post(kNames[k % 5], kNames[(k + 2) % 5], kSubjects[k % 5], date, "12:00",
-             {"Message " + std::to_string(k + 1) + " of a long thread.",
-              "The quick brown fox jumps over the lazy dog, twice.", "", kNames[k % 5]}));
+    // Message k falls in the k-th of `count` equal slices of the span, at a
+    // place in it that varies from message to message.
+    uint32_t mixed = static_cast<uint32_t>(k) * 2654435761u;
+    mixed = (mixed ^ (mixed >> 15)) * 2246822519u;
+    const int64_t place = int64_t{k} * 1000 + (mixed ^ (mixed >> 13)) % 1000;
+    const auto [date, time] =
+        BulkDateTime(kFirstMinute + place * (kLastMinute - kFirstMinute) / (int64_t{count} * 1000));
+    messages.push_back(Post(
+        kBulkNames[k % kBulkWriters], kBulkNames[(k + 2) % kBulkWriters], kSubjects[k % 5], date,
+        time,
+        {"Message " + std::to_string(k + 1) + " of a long thread.",
+         "The quick brown fox jumps over the lazy dog, twice.", "", kBulkNames[k % kBulkWriters]}));
   }
 }
 
@@ -495,7 +563,17 @@ std::string SampleAttachmentContent() {
          "Supra FaxModem 288                 AT&F2&C1&D2\\N3%C1\r\n";
 }
 
+int32_t MaxSampleBulkMessages() {
+  return static_cast<int32_t>(kMaxIndexRecords) - static_cast<int32_t>(MainBoardMessages().size());
+}
+
 BbsSpec SampleBbsSpec(int32_t bulkMessages) {
+  if (bulkMessages < 0 || bulkMessages > MaxSampleBulkMessages()) {
+    throw std::invalid_argument(
+        std::to_string(bulkMessages) + " bulk messages: the Main Board's index holds its own " +
+        std::to_string(kMaxIndexRecords - MaxSampleBulkMessages()) + " messages and at most " +
+        std::to_string(kMaxIndexRecords) + " records in all");
+  }
   auto base = [](const char* name) { return std::string("C:\\PCB\\MAIN\\") + name; };
   std::vector<MessageSpec> main_board = MainBoardMessages();
   const int32_t main_high = kMainBoardLow + static_cast<int32_t>(main_board.size()) - 1;
@@ -514,6 +592,7 @@ BbsSpec SampleBbsSpec(int32_t bulkMessages) {
                .lowMessageNumber = kSupportLow},
               {.name = "FidoNet Sysop",
                .messageBaseField = base("FIDOSYS"),
+               .echoMail = 1,
                .forceEcho = 1,
                .longToNames = 1,
                .messages = FidoSysopMessages(),
@@ -537,9 +616,12 @@ BbsSpec SampleBbsSpec(int32_t bulkMessages) {
       .maxMessageLines = kMaxMessageLines,
       .drive = 'C',
       .diskNames = NameCase::kCapitalized,
-      // PCBOARD.DAT as version 15.22 writes it, line 208 ("foreign" board) included.
-      .configLineCount = kConfigLineCount,
+      .boardName = "Harbor Light BBS",
+      .qwkPacketName = "HARBOR",
   };
+  for (ConferenceSpec& conference : spec.conferences) {
+    MarkAnsweredMessages(conference.messages, conference.lowMessageNumber);
+  }
 
   const std::vector<ConferenceSpec>& c = spec.conferences;
   const int32_t support = High(c[kSampleSupport]);
@@ -665,6 +747,25 @@ BbsSpec SampleBbsSpec(int32_t bulkMessages) {
                    .messagesRead = 133,
                    .messagesLeft = 11}},
   };
+  // Each user the bulk writes to is marked as an import marks an addressee:
+  // mail waiting in the Main Board, and the record's "has mail" and
+  // "changed" bits.
+  for (int32_t k = 0; k < std::min(bulkMessages, kBulkWriters); ++k) {
+    for (UserSpec& user : spec.users) {
+      if (user.name != kBulkNames[(k + 2) % kBulkWriters]) continue;
+      if (std::find(user.flagSet1.begin(), user.flagSet1.end(), kSampleMainBoard) ==
+          user.flagSet1.end()) {
+        user.flagSet1.push_back(kSampleMainBoard);
+      }
+      user.flags =
+          static_cast<uint8_t>(user.flags | UserRecord::kFlagHasMail | UserRecord::kFlagChanged);
+    }
+  }
+  // The board's caller count: every call of its users, none of whom has
+  // been packed away.
+  for (const UserSpec& user : spec.users) {
+    spec.conferences[kSampleMainBoard].callers += user.profile.timesOn;
+  }
   return spec;
 }
 

@@ -6,9 +6,10 @@
 //   C:\PCB\MAIN\<BASE>, <BASE>.IDX  the message bases and their indexes
 //   C:\PCB\ATTACH\                  attached files (MODEMS.000)
 //
-// Conferences: 0 Main Board, 1 Support, 2 FidoNet Sysop (an echo that forces
-// the echo flag and allows long To names), 3 For Sale (type 1), 4 News (read
-// only), 5 not defined, 6 Programmers' Corner. Users: record 1 the sysop
+// Conferences: 0 Main Board, 1 Support, 2 FidoNet Sysop (an echo conference
+// that forces the echo flag and allows long To names), 3 For Sale (type 1),
+// 4 News (read only), 5 not defined, 6 Programmers' Corner. Answered messages
+// carry the BBS's reply mark; Support ends with a bulletin in colour. Users: record 1 the sysop
 // DAN MORGAN, then MARY SMITH, JOHN DOE, SUSAN TAYLOR (locked out of Support),
 // TOM SANDERS, LINDA NGUYEN (a new user: every pointer 0) and BOB WILLIAMS,
 // each with their own conference selection and last-message-read pointers.
@@ -38,9 +39,14 @@ inline constexpr std::string_view kSampleAttachmentName = "MODEMS.TXT";
 inline constexpr std::string_view kSampleStoredAttachment = "MODEMS.000";
 std::string SampleAttachmentContent();
 
+// The most bulk messages the Main Board takes: its index holds at most
+// kMaxIndexRecords records, its own messages included.
+int32_t MaxSampleBulkMessages();
+
 // The sample BBS on drive C:. `bulkMessages` further messages, made from a
 // few stock texts, follow the Main Board's own: a base large enough to watch
-// a long export (and to cancel it).
+// a long export (and to cancel it). Throws std::invalid_argument for a count
+// below 0 or above MaxSampleBulkMessages().
 BbsSpec SampleBbsSpec(int32_t bulkMessages = 0);
 
 // Builds the sample under `root` (which stands for drive C:), the attached

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "msgbase/index_record.h"
 #include "platform/shell.h"
 #include "platform/standard_descriptors.h"
 #include "platform/visible_text.h"
@@ -37,7 +38,11 @@ void PrintUsage(std::ostream& out) {
          "DIR must be empty or not exist yet; it is created with its parents.\n"
          "\n"
          "  --bulk=N       add N short messages to the Main Board: a base large enough\n"
-         "                 that an export of it takes a while (also --bulk N)\n"
+         "                 that an export of it takes a while (also --bulk N); N at\n"
+         "                 most "
+      << quill::MaxSampleBulkMessages() << ", as a conference's index holds at most "
+      << quill::kMaxIndexRecords << "\n"
+      << "                 records\n"
          "  -h, --help     show this help and exit\n"
          "  --version      show the name and version and exit\n"
          "\n"
@@ -127,6 +132,14 @@ int main(int argc, char** argv) {
   if (bulk_text != nullptr && !ParseCount(bulk_text, bulk)) {
     std::cerr << "quillpcb-mkbbs: --bulk needs a count of messages, not '" << Shown(bulk_text)
               << "'\n";
+    return kExitUsage;
+  }
+  if (bulk > quill::MaxSampleBulkMessages()) {
+    const int32_t most = quill::MaxSampleBulkMessages();
+    std::cerr << "quillpcb-mkbbs: --bulk " << bulk << " is too many: a conference's index holds "
+              << "at most " << quill::kMaxIndexRecords << " records, and the Main Board has "
+              << quill::kMaxIndexRecords - most << " messages of its own; give --bulk " << most
+              << " or less\n";
     return kExitUsage;
   }
   const std::string dir = argv[optind];

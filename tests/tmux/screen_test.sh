@@ -172,8 +172,8 @@ env $variables '$program' O -CA -MS -U\"MARY SMITH\" mary.txt"
     ;;
 
   escape)
-    variables=$(sample_bbs 100000)
-    total=100014
+    variables=$(sample_bbs 30000)
+    total=30014
     slow_reader 200000
     start_pane "env $variables '$program' O -C0 -MALL big.txt"
     # The counters move on the status row itself.
@@ -200,7 +200,7 @@ env $variables '$program' O -CA -MS -U\"MARY SMITH\" mary.txt"
     ;;
 
   suspend)
-    variables=$(sample_bbs 100000)
+    variables=$(sample_bbs 30000)
     slow_reader 200000
     # Job control as at an interactive shell; the shell waits for the file
     # "go" before fg, so that the test can look at the stopped terminal.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # quillpcb-mkbbs as a shell uses it: the environment it prints can be eval'ed
 # (also for a directory whose name needs quoting), an empty or missing
-# directory is built into, a non-empty one is refused and left alone; --help
-# and --version answer on standard output.
+# directory is built into, a non-empty one is refused and left alone; a bulk
+# past the index limit is refused; --help and --version answer on standard
+# output.
 #
 # Usage: mkbbs_test.sh QUILLPCB_MKBBS
 set -euo pipefail
@@ -52,6 +53,20 @@ grep -q "is not empty" stderr || fail "no reason given: $(cat stderr)"
 mkdir empty
 output=$("$mkbbs" empty 2>/dev/null) || fail "exit status $? for an empty directory"
 grep -qx "export QUILLPCB_DRIVE_C='$work/empty'" <<<"$output" || fail "mapping: $output"
+
+# A conference's index holds at most 32767 records: a bulk that would pass
+# it is refused before anything is built, naming the most it takes; that
+# many fill the Main Board's index to the limit.
+status=0
+"$mkbbs" --bulk=100000 big >stdout 2>stderr || status=$?
+[ "$status" = 2 ] || fail "exit status $status for --bulk=100000"
+{ [ ! -s stdout ] && [ ! -e big ]; } || fail "built for --bulk=100000"
+limit="quillpcb-mkbbs: --bulk 100000 is too many: a conference's index holds at most 32767 records"
+most=$(sed -n "s/^$limit, and the Main Board has [0-9]* messages of its own; give --bulk \([0-9]*\) or less\$/\1/p" stderr)
+[ -n "$most" ] || fail "--bulk=100000 refused without the limit: $(cat stderr)"
+"$mkbbs" --bulk "$most" big >/dev/null 2>&1 || fail "exit status $? for --bulk $most"
+index_bytes=$(wc -c <big/Pcb/Main/Msgs.idx)
+[ "$index_bytes" = $((32767 * 64)) ] || fail "index of --bulk $most: $index_bytes bytes"
 
 # Help and version: on standard output, exit status 0, whatever else the line
 # holds.
