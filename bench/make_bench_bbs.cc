@@ -72,6 +72,20 @@ ConferenceSpec Conference(std::string name, int32_t count, uint64_t seed) {
           }};
 }
 
+// The messages an export of the reader's new messages writes: those above
+// the reader's pointer (half of each area), less the receiver-only ones,
+// which are for other users.
+int64_t ReaderNewMessages(const Sizes& sizes) {
+  int64_t count = 0;
+  for (int32_t c = 1; c <= sizes.areas; ++c) {
+    const MessageMaker maker(static_cast<uint64_t>(c + 1));
+    for (int32_t k = sizes.areaMessages / 2; k < sizes.areaMessages; ++k) {
+      if (maker.Make(k, sizes.areaMessages).status != '*') ++count;
+    }
+  }
+  return count;
+}
+
 // The text files of the import benchmark and the list file naming them.
 void WriteImportFiles(const std::string& root, int32_t count) {
   const fs::path directory = fs::path(root) / "import";
@@ -129,8 +143,7 @@ int Main(int argc, char** argv) {
         << "areas=" << sizes.areas << "\n"
         << "area_messages=" << sizes.areaMessages << "\n"
         << "reader=" << kReader << "\n"
-        << "reader_new_messages=" << sizes.areas * (sizes.areaMessages - sizes.areaMessages / 2)
-        << "\n"
+        << "reader_new_messages=" << ReaderNewMessages(sizes) << "\n"
         << "import_conference=" << import_conference << "\n"
         << "import_base=" << tree.MessageBaseFile(import_conference) << "\n"
         << "import_index=" << tree.MessageIndexFile(import_conference) << "\n"

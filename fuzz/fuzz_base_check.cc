@@ -3,8 +3,8 @@
 // whatever the bytes say, and names every problem it counts in one line; its
 // counts stay within what the files hold (active + killed messages at most
 // the index's records); and a base it finds sound is one the export reads
-// whole: "-MALL" ends as completed, without item errors, having written
-// every active message.
+// whole: "-MALL --private" (private messages too) ends as completed, without
+// item errors, having written every active message.
 #include <unistd.h>
 
 #include <cstddef>
@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   testing::TestHost test;
   for (const auto& [name, value] : bbs.tree.environment()) test.environment.variables[name] = value;
-  const int status = RunMain(test.host, "O -C0 -MALL out.txt", {NoImport, ExportMessages});
+  const int status =
+      RunMain(test.host, "O -C0 -MALL --private out.txt", {NoImport, ExportMessages});
   if (status != kExitCompleted || ProcessedMessages(test.screen) != result.activeMessages) {
     std::abort();
   }

@@ -7,7 +7,9 @@
 // checker finds sound, the same selection, direction and user once more in
 // the BBS's form without name or text filter and without header boxes: every
 // selected message is written once, in the selection's order, with its text
-// (by a run that Esc stopped, the first of them, each whole).
+// (by a run that Esc stopped, the first of them, each whole). That run is the
+// sysop's export of the board with --private, which holds every message, a
+// private one (receiver only, password) with its status line above its text.
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,15 +70,16 @@ struct Choice {
   }
   size_t style, form, selection, nameFilter, textFilter, user, pointers;
   bool backward;
+  bool keepPrivate = false;  // --private (without -U)
 };
 
 // The run's options from the selector bytes.
 std::string Options(const Choice& choice) {
   return std::string("O -C0 ") + kStyles[choice.style] + " " + kForms[choice.form] + " " +
-         kSelections[choice.selection] + " " +
-         kDirections[choice.backward ? 1 : 0] + " " + kNameFilters[choice.nameFilter] + " " +
-         kTextFilters[choice.textFilter] + " " + kUsers[choice.user] + " " +
-         kPointers[choice.pointers] + " out.txt";
+         kSelections[choice.selection] + " " + kDirections[choice.backward ? 1 : 0] + " " +
+         kNameFilters[choice.nameFilter] + " " + kTextFilters[choice.textFilter] + " " +
+         kUsers[choice.user] + " " + kPointers[choice.pointers] +
+         (choice.keepPrivate ? " --private" : "") + " out.txt";
 }
 
 // The numbers of the messages a run of `choice` exports from a sound base,
@@ -120,10 +123,22 @@ std::vector<int64_t> SelectedNumbers(const Choice& choice, const std::string& ba
   return numbers;
 }
 
-// What -NOH writes for message `number` of a sound base: the text after its
-// extended headers, a line for each piece between the 0xE3 separators (the
-// piece after the last one too), the double line and an empty line; an empty
-// body writes no text line.
+// The line that marks a private message without a header box: its status
+// words, and "(Echo)" when it is echoed; empty for any other message.
+std::string PrivateMarkLine(char status, char echo) {
+  const std::string statuses = "*+~`%^!#$";
+  const size_t group = statuses.find(status);
+  if (status == '\0' || group == std::string::npos) return "";
+  const char* const kWords[] = {"RECIEVER ONLY", "SENDER PASSWORD MESSAGE",
+                                "GROUP PASSWORD MESSAGE"};
+  const std::string words = kWords[group < 4 ? 0 : group < 6 ? 1 : 2];
+  return "Status: " + words + (echo == 'E' ? " (Echo)" : "") + "\r\n";
+}
+
+// What -NOH writes for message `number` of a sound base: a private message's
+// status line, the text after its extended headers, a line for each piece
+// between the 0xE3 separators (the piece after the last one too), the double
+// line and an empty line; an empty body writes no text line.
 std::string WrittenWithoutHeader(int64_t number, const std::string& base,
                                  const std::string& index) {
   const auto low = quill::MessageBaseHeader::DecodeFrom(
@@ -134,7 +149,7 @@ std::string WrittenWithoutHeader(int64_t number, const std::string& base,
   const size_t offset = static_cast<size_t>(record.headerOffset);
   const size_t blocks = static_cast<uint8_t>(base[offset + 9]);
   const std::string body = base.substr(offset + 128, (blocks - 1) * 128);
-  std::string written;
+  std::string written = PrivateMarkLine(base[offset], base[offset + 121]);
   if (!body.empty()) {
     size_t start = 0;
     while (start + 72 <= body.size() && body.compare(start, 2, "\xFF\x40") == 0) start += 72;
@@ -221,6 +236,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   choice.nameFilter = 0;
   choice.textFilter = 0;
   choice.pointers = 0;
+  choice.user = 0;  // the sysop's export of the board, with its private messages
+  choice.keepPrivate = true;
   const int plainStatus = Export(bbs, choice, escOnPoll);
   CheckOutputOfSoundBase(choice, plainStatus, parts[0], parts[1], quill::ReadHostFile("out.txt"));
   return 0;

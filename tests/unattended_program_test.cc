@@ -278,8 +278,16 @@ TEST_F(UnattendedProgramTest, ADryRunChangesNoByteAndNamesTheNumbers) {
   EXPECT_EQ(exported.status, 0) << exported.err;
   EXPECT_NE(exported.out.find("would export "), std::string::npos) << exported.out;
   EXPECT_NE(exported.out.find("set the last-read pointer to"), std::string::npos);
+  // Mary's export leaves out the private messages not for her: Tom's note to
+  // the sysop in the Main Board, Bob's note and Linda's password message in
+  // Support.
+  EXPECT_NE(exported.out.find("would export 4 messages of conference 0 and leave out 1 private "
+                              "message, and set the last-read pointer to " +
+                              std::to_string(Highest(kSampleMainBoard)) + "\n"),
+            std::string::npos)
+      << exported.out;
   EXPECT_NE(exported.out.find("would be exported to earlier.txt and archived with \"touch "
-                              "archived\"; nothing was written\n"),
+                              "archived\", 3 private messages left out; nothing was written\n"),
             std::string::npos)
       << exported.out;
   Outcome created = Quillpcb({"O", "-C0", "-MALL", "--dry-run", "new.txt"});
@@ -403,15 +411,18 @@ TEST_F(UnattendedProgramTest, JsonLinesCarryTheNumbersWritten) {
   EXPECT_EQ(lines[1]["conference"], 1);
   const int total = lines[0]["messages"].get<int>() + lines[1]["messages"].get<int>();
   EXPECT_GT(total, 0);
-  EXPECT_EQ(lines[2], json::parse(R"({"status":0,"conferences":2,"messages":)" +
-                                  std::to_string(total) + R"(,"output":"mary.txt"})"));
+  EXPECT_EQ(lines[0]["private_left_out"], 1);
+  EXPECT_EQ(lines[1]["private_left_out"], 2);
+  EXPECT_EQ(lines[2],
+            json::parse(R"({"status":0,"conferences":2,"messages":)" + std::to_string(total) +
+                        R"(,"private_left_out":3,"output":"mary.txt"})"));
 
   // A refusal: the last object says why.
   Outcome refused = Quillpcb({"--json", "O", "-MX", "x.txt"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(json::parse(refused.out),
-            json::parse(R"({"status":2,"conferences":0,"messages":0,"output":"x.txt",
-                            "refused":"INVALID MESSAGE PARAMETER"})"));
+            json::parse(R"({"status":2,"conferences":0,"messages":0,"private_left_out":0,
+                            "output":"x.txt","refused":"INVALID MESSAGE PARAMETER"})"));
 }
 
 TEST(UnattendedHelpTest, HelpDescribesTheOptionsForScripts) {

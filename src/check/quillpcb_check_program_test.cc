@@ -49,7 +49,7 @@ TEST(QuillpcbCheckProgramTest, SampleBbsBeforeAndAfterAnImport) {
   outcome = RunProgram(Check("-v 1"), bbs->environment());
   EXPECT_EQ(outcome.exitStatus, 0);
   EXPECT_EQ(outcome.output,
-            "conference 1 (C:\\PCB\\MAIN\\SUPPORT): 10 active, 0 killed, 0 problems\n");
+            "conference 1 (C:\\PCB\\MAIN\\SUPPORT): 12 active, 0 killed, 0 problems\n");
 }
 
 TEST(QuillpcbCheckProgramTest, ExitStatusCountsProblemsUpTo255) {

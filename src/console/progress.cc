@@ -177,15 +177,17 @@ void ShowDoneLine(Console& console, ProgressLine& line) {
   ReplaceStatusLine(console, line, "Done!" + std::string(37, ' '));
 }
 
-void ShowDoneLine(Console& console, ProgressLine& line, int32_t conferences,
-                  int32_t messages) {
-  ReplaceStatusLine(console, line, ProcessedLine("Done!", conferences, messages));
+void ShowDoneLine(Console& console, ProgressLine& line, int32_t conferences, int32_t messages,
+                  int32_t privateLeftOut) {
+  ReplaceStatusLine(console, line, ProcessedLine("Done!", conferences, messages, privateLeftOut));
 }
 
-std::string ProcessedLine(std::string_view word, int32_t conferences, int32_t messages) {
+std::string ProcessedLine(std::string_view word, int32_t conferences, int32_t messages,
+                          int32_t privateLeftOut) {
   std::string text(word);
   text += "  Processed: " + CountText(conferences) + " Conference(s) -" + CountText(messages) +
           " Message(s)";
+  if (privateLeftOut > 0) text += " (" + std::to_string(privateLeftOut) + " private left out)";
   if (text.size() < 80) text.resize(80, ' ');
   return text;
 }

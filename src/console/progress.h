@@ -53,14 +53,18 @@ void RedrawStatusLine(Console& console, ProgressLine& line);
 // Overwrites the status line with the import's closing text.
 void ShowDoneLine(Console& console, ProgressLine& line);
 // Overwrites the status line with the export's closing text for the number of
-// conferences in the export's list and of messages written.
-void ShowDoneLine(Console& console, ProgressLine& line, int32_t conferences, int32_t messages);
+// conferences in the export's list, of messages written and of private
+// messages left out.
+void ShowDoneLine(Console& console, ProgressLine& line, int32_t conferences, int32_t messages,
+                  int32_t privateLeftOut = 0);
 
 // `word` + "  Processed: " + conferences + " Conference(s) -" + messages +
 // " Message(s)", each count with one leading blank when it is not negative,
+// then " (" + privateLeftOut + " private left out)" when that is above 0,
 // padded with blanks to 80 characters. "Done!" closes an export, "Aborted!"
 // ends an aborted one.
-std::string ProcessedLine(std::string_view word, int32_t conferences, int32_t messages);
+std::string ProcessedLine(std::string_view word, int32_t conferences, int32_t messages,
+                          int32_t privateLeftOut = 0);
 
 // Replaces the status line with `text` (a closing line of 80 columns) and a
 // line break. Without a status line, or on plain output, the text goes on a

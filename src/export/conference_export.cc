@@ -75,6 +75,8 @@ struct Pass {
   int64_t first = 0;
   int64_t last = 0;
   int step = 1;
+  // The highest message number written from the conference, or left out as
+  // private: the reader has passed over that one too. -1 before the first.
   int32_t highestExported = -1;
   std::string basePath;
   std::string indexPath;
@@ -390,6 +392,15 @@ Status ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
     return Status();
   }
 
+  if (pass.kind == kExplicitList && ExportedBefore(job, record)) return Status();
+  // A private message the reader may not read is left out before anything of
+  // it is looked at (its text is not searched), counted, and read past: a
+  // -SET pointer moves over it as over the messages written.
+  if (!MayRead(job.reader, header, body)) {
+    ++run.state.privateLeftOut;
+    pass.highestExported = std::max(pass.highestExported, ClampToInt32(number));
+    return Status();
+  }
   const ConferencePlace place{pass.conference, pass.displayName, pass.low, pass.high};
   const char separator = run.config.lineSeparator;
   LayOutMessage(ClampToInt32(number), header, body, place, job.style, separator, job.layout);
@@ -397,7 +408,6 @@ Status ExportMessage(ExportJob& job, Pass& pass, int64_t number) {
                                                     job.layout.textOffset, separator)) {
     return Status();
   }
-  if (pass.kind == kExplicitList && ExportedBefore(job, record)) return Status();
   job.writer->Write(job.layout);
   ++run.state.messagesProcessed;
   job.pendingMessageEnds.push_back(job.output->bytesGiven());

@@ -17,6 +17,7 @@
 #include "export/message_list.h"
 #include "export/message_selection.h"
 #include "export/message_writer.h"
+#include "export/private_messages.h"
 #include "platform/buffered_writer.h"
 #include "platform/status.h"
 #include "run/run_context.h"
@@ -38,6 +39,7 @@ struct ExportJob {
   std::vector<bool> scanFlags;       // flag c is set when the user scans conference c
   NameFilters nameFilters;
   std::string textFilter;  // upper case; empty when -TS is not given
+  PrivateReader reader;    // whom the private messages are shown to
   HeaderStyle style = HeaderStyle::kShort;
   MessageList messageList;           // the explicit list of -M, when given
   std::vector<int32_t> conferences;  // the conferences to visit, in order

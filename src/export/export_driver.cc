@@ -156,6 +156,13 @@ Status PrepareExport(ExportJob& job) {
   job.scanFlags = std::move(*scanFlags);
   job.nameFilters = MakeNameFilters(settings, sysopName);
   job.textFilter = UpperAscii(settings.textFilter);
+  if (!settings.userNamed) {
+    job.reader = {.kind = PrivateReader::Kind::kNobody, .keepPrivate = settings.keepPrivate};
+  } else if (job.userRecordNumber == 1) {
+    job.reader = {.kind = PrivateReader::Kind::kSysop};
+  } else {
+    job.reader = {.kind = PrivateReader::Kind::kUser, .userName = job.userName};
+  }
   job.style = HeaderStyleOf(settings.longHeader, settings.noHeader);
 
   Result<MessageSelection> selection = DecodeMessageSelection(settings.messageSpec);
@@ -214,6 +221,7 @@ Status VisitConferences(ExportJob& job, std::unique_ptr<File> output_file) {
   Console& console = run.host.console;
   BeginStatusLine(console, run.progress, StatusKind::kExport);
   run.state.messagesProcessed = 0;
+  run.state.privateLeftOut = 0;
   Status visited;
   for (int64_t position = 1; position <= job.conferenceTotal; ++position) {
     run.state.conferencesProcessed = static_cast<int32_t>(position);
@@ -221,10 +229,11 @@ Status VisitConferences(ExportJob& job, std::unique_ptr<File> output_file) {
     const int32_t conference = job.conferences[static_cast<size_t>(position - 1)];
     ShowConferenceNumber(console, run.progress, conference);
     const int32_t messagesBefore = run.state.messagesProcessed;
+    const int32_t leftOutBefore = run.state.privateLeftOut;
     job.pointerWritten.reset();
     visited = ExportConference(job, conference, position);
-    ReportOf(run).ConferenceVisited(
-        {conference, run.state.messagesProcessed - messagesBefore, job.pointerWritten});
+    ReportOf(run).ConferenceVisited({conference, run.state.messagesProcessed - messagesBefore,
+                                     job.pointerWritten, run.state.privateLeftOut - leftOutBefore});
     if (!visited.ok()) break;
     DrawProgressBar(console, run.progress, static_cast<float>(position),
                     static_cast<float>(job.conferenceTotal));
@@ -277,7 +286,7 @@ Status ExportMessages(Run& run) {
     }
   }
   ShowDoneLine(run.host.console, run.progress, static_cast<int32_t>(job.conferenceTotal),
-               run.state.messagesProcessed);
+               run.state.messagesProcessed, run.state.privateLeftOut);
   return Status();
 }
 

@@ -184,7 +184,9 @@ TEST_F(ExportTest, LongHeaderBoxEndToEnd) {
   ConferenceSpec conference = Conference("MAIN", 0, 1234567);
   conference.messages = {message};
   Build({.conferences = {conference}, .users = {{.name = "THE SYSOP"}}});
-  EXPECT_EQ(Export("-LONG"), kExitCompleted);
+  // A receiver-only message: the sysop's export of the board keeps it with
+  // --private.
+  EXPECT_EQ(Export("-LONG --private"), kExitCompleted);
   // Body: the extended header (72 bytes), "TEXT" and its separator, and 51
   // blanks of padding.
   // The number line is 43 characters: from column 38 it covers the right

@@ -56,6 +56,7 @@ void Utf8TextWriter::WriteBoxLine(std::string_view line) {
 void Utf8TextWriter::Write(const MessageLayout& message) {
   const HeaderBox box(message.lines, message.style);
   for (const HeaderBox::Line& line : box.lines()) WriteBoxLine(BoxLineText(line));
+  if (const std::string_view mark = message.markLine(); !mark.empty()) WriteBoxLine(mark);
   text_.Write(out_, WithoutPadding(message.text(), message.separator), message.separator,
               [&](std::span<const ColourRun> runs) { WriteTextLine(runs); });
   if (message.style == HeaderStyle::kNone) WriteBoxLine(BoxLineText(TextEndLine()));

@@ -28,6 +28,9 @@ constexpr std::string_view kDocumentStart =
     "dl{display:grid;grid-template-columns:max-content 1fr;gap:0 .75rem;margin:0 0 .5rem}\n"
     "dt{font-weight:600}\n"
     "dd{margin:0;overflow-wrap:anywhere}\n"
+    // A private message (receiver only, a password message): marked in red.
+    "article.private{border-left:4px solid #c22;padding-left:.6rem}\n"
+    "p.private{margin:0 0 .4rem;font-weight:700;color:#c22}\n"
     // The text as the BBS's screen shows it: grey on black, lines kept; a
     // line wider than a phone wraps.
     "pre{margin:0;padding:.5rem .6rem;background:#000;color:#aaa;border-radius:4px;"
@@ -182,6 +185,8 @@ void HtmlWriter::WriteHeaderFields(const MessageLayout& message) {
     WriteField(lines.read);
     WriteField(lines.status);
     WriteField(lines.readType);
+  } else if (!message.privateMark.empty()) {
+    WriteField(lines.status);
   }
   out_.Write("</dl>\n");
 }
@@ -221,7 +226,13 @@ void HtmlWriter::Write(const MessageLayout& message) {
   }
   out_.Write("<article id=\"");
   WriteMessageId(message.conference.number, message.number);
-  out_.Write("\">\n");
+  if (message.privateMark.empty()) {
+    out_.Write("\">\n");
+  } else {
+    out_.Write("\" class=\"private\">\n<p class=\"private\">");
+    WriteEscaped(message.privateMark);
+    out_.Write("</p>\n");
+  }
   if (message.style != HeaderStyle::kNone) WriteHeaderFields(message);
   WriteText(message);
   out_.Write("</article>\n");

@@ -4,9 +4,10 @@
 // each conference is a section of its messages, and each message an element
 // with id="c<conference>m<number>" (c0m1841), its header fields and its text
 // in a monospace block that keeps its lines, coloured as the colour codes
-// say. "Refer#" links to the message answered when that message is in the
-// file. Every byte of a header field or of the text is escaped: no message
-// can add markup.
+// say. A private message (receiver only, a password message) is marked in
+// red with its status words above its fields. "Refer#" links to the message
+// answered when that message is in the file. Every byte of a header field or
+// of the text is escaped: no message can add markup.
 //
 // The document is written as the messages come, in memory that does not grow
 // with their number. The contents, whose counts are known only at the end,

@@ -7,6 +7,7 @@
 
 #include "msgbase/extended_header.h"
 #include "msgbase/mbf_single.h"
+#include "msgbase/message_status.h"
 
 namespace quill {
 namespace {
@@ -22,28 +23,6 @@ void AppendNumber(std::string& line, int64_t value) {
   std::array<char, 24> digits;
   auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
   line.append(digits.data(), result.ptr);
-}
-
-std::string_view StatusWord(uint8_t status) {
-  switch (status) {
-    case '*':
-    case '+':
-    case '~':
-    case '`':
-      return "RECIEVER ONLY ";
-    case ' ':
-    case '-':
-      return "PUBLIC MESSAGE ";
-    case '%':
-    case '^':
-      return "SENDER PASSWORD MESSAGE ";
-    case '!':
-    case '#':
-    case '$':
-      return "GROUP PASSWORD MESSAGE ";
-    default:
-      return " ";
-  }
 }
 
 // True when the addressee, without its trailing blanks, is "ALL".
@@ -78,6 +57,21 @@ void BuildReadLine(const MessageHeader& header, std::string& line) {
   }
 }
 
+void BuildStatusLine(const MessageHeader& header, std::string& line) {
+  line.assign("Status: ").append(StatusWord(GroupOfStatus(header.status)));
+  if (header.echoFlag == 'E') line.append("(Echo)");
+}
+
+// The status line of a private message, which every style shows; empty for
+// any other message.
+void BuildPrivateStatusLine(const MessageHeader& header, std::string& line) {
+  if (IsPrivateGroup(GroupOfStatus(header.status))) {
+    BuildStatusLine(header, line);
+  } else {
+    line.clear();
+  }
+}
+
 // Lays `text` into `line` from the 1-based `column` on, one character for
 // one, dropping what would fall beyond the line's end.
 void Lay(HeaderBox::Line& line, size_t column, std::string_view text) {
@@ -91,13 +85,6 @@ HeaderBox::Line FrameLine(char left, char fill, char right) {
   line.front() = left;
   line.back() = right;
   return line;
-}
-
-// The extended header kinds that change a display line, as stored.
-FixedText<7> StoredKind(std::string_view kind) {
-  FixedText<7> field;
-  field.Set(kind);
-  return field;
 }
 
 }  // namespace
@@ -114,6 +101,7 @@ void BuildHeaderLines(const MessageHeader& header, int32_t conferenceNumber,
     lines.to.clear();
     lines.from.clear();
     lines.subject.clear();
+    BuildPrivateStatusLine(header, lines.status);
     return;
   }
   lines.date.assign("Date: ");
@@ -146,29 +134,28 @@ void BuildHeaderLines(const MessageHeader& header, int32_t conferenceNumber,
   AppendNumber(lines.conference, conferenceNumber);
   lines.conference.append(")");
 
-  if (style != HeaderStyle::kLong) return;
+  if (style != HeaderStyle::kLong) {
+    BuildPrivateStatusLine(header, lines.status);
+    return;
+  }
   BuildReadLine(header, lines.read);
-  lines.status.assign("Status: ").append(StatusWord(header.status));
-  if (header.echoFlag == 'E') lines.status.append("(Echo)");
+  BuildStatusLine(header, lines.status);
   lines.readType.assign("Read type: QUILLPCB ");
   if (header.replyStatus == 'R') lines.readType.append("/ HAS REPLIES");
 }
 
 size_t ApplyExtendedHeaders(std::span<const uint8_t> body, HeaderLines& lines) {
-  static const FixedText<7> kSubject = StoredKind(kExtendedSubject);
-  static const FixedText<7> kTo = StoredKind(kExtendedTo);
-  static const FixedText<7> kFrom = StoredKind(kExtendedFrom);
   size_t offset = 0;
   while (auto entry = ExtendedHeader::DecodeFrom(body.data() + offset, body.size() - offset)) {
     std::string* line = nullptr;
     std::string_view label;
-    if (entry->function == kSubject) {
+    if (entry->IsKind(kExtendedSubject)) {
       line = &lines.subject;
       label = "Subj: ";
-    } else if (entry->function == kTo) {
+    } else if (entry->IsKind(kExtendedTo)) {
       line = &lines.to;
       label = "  To: ";
-    } else if (entry->function == kFrom) {
+    } else if (entry->IsKind(kExtendedFrom)) {
       line = &lines.from;
       label = "From: ";
     }
@@ -207,6 +194,8 @@ HeaderBox::HeaderBox(const HeaderLines& lines, HeaderStyle style) {
     Lay(*line, 35, lines.readType);
   } else {
     Lay(*line, 2, lines.conference);
+    // A private message shows its status where the long style does.
+    if (!lines.status.empty()) Lay(*line, 38, lines.status);
   }
   lines_[count_++] = kBottom;
 }

@@ -29,12 +29,15 @@ struct HeaderLines {
   std::string subject;     // "Subj: " + subject
   std::string conference;  // "Conf: " + display name + " (" + number + ")"
   std::string read;        // long style: "Read: ..."
-  std::string status;      // long style: "Status: " + status word
+  // Long style, and a private message in every style: "Status: " + status
+  // word; empty otherwise.
+  std::string status;
   std::string readType;    // long style: "Read type: QUILLPCB ..."
 };
 
 // Fills `lines` from the message header. With HeaderStyle::kNone only the to,
-// from and subject lines are set, to empty texts. Message, reference and read
+// from and subject lines are set, to empty texts, and the status line of a
+// private message (receiver only, password), which every style shows. Message, reference and read
 // date numbers are shown as the nearest whole number of their stored value.
 void BuildHeaderLines(const MessageHeader& header, int32_t conferenceNumber,
                       std::string_view conferenceDisplayName, int32_t highMessageNumber,
@@ -50,7 +53,9 @@ size_t ApplyExtendedHeaders(std::span<const uint8_t> body, HeaderLines& lines);
 
 // The frame lines of the header box, code page 437: a top line, the display
 // lines laid at their columns, a bottom line; seven lines in the short style,
-// eight in the long one, none with kNone.
+// eight in the long one, none with kNone. The short style shows the status
+// line of a private message where the long one shows it, at column 38 of the
+// line of the conference.
 class HeaderBox {
  public:
   static constexpr size_t kWidth = 79;

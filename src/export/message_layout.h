@@ -30,10 +30,23 @@ struct MessageLayout {
   int32_t storedNumber = 0;  // the number its header holds (the same in a sound base)
   int32_t reference = 0;     // the number of the message it answers; none when 0 or less
   HeaderStyle style = HeaderStyle::kShort;
+  // The status words of a private message (receiver only, a password
+  // message) without their trailing blank, "RECIEVER ONLY"; empty for any
+  // other. Every form marks such a message with them.
+  std::string_view privateMark;
   HeaderLines lines;  // keep their storage from one message to the next
   std::span<const uint8_t> body;
   size_t textOffset = 0;    // where the text starts in the body, past the extended headers
   char separator = '\xE3';  // the byte that ends each line of the text
+
+  // Without a header box (HeaderStyle::kNone), the line that marks a private
+  // message above its text, its status line without the trailing blank
+  // ("Status: RECIEVER ONLY"); empty otherwise.
+  std::string_view markLine() const {
+    if (style != HeaderStyle::kNone || privateMark.empty()) return {};
+    std::string_view line = lines.status;
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+  }
 
   // The text as stored: its lines and the padding of its last block.
   std::string_view text() const {

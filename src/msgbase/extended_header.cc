@@ -35,6 +35,12 @@ std::optional<ExtendedHeader> ExtendedHeader::DecodeFrom(const uint8_t* in, size
   return header;
 }
 
+bool ExtendedHeader::IsKind(std::string_view kind) const {
+  const std::string_view stored = function.View();
+  return kind.size() <= stored.size() && stored.substr(0, kind.size()) == kind &&
+         stored.find_first_not_of(' ', kind.size()) == std::string_view::npos;
+}
+
 ExtendedHeader BuildExtendedHeader(std::string_view kind, std::string_view value, char separator) {
   ExtendedHeader header;
   header.function.Set(kind);

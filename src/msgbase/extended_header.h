@@ -39,6 +39,10 @@ class ExtendedHeader {
 
   bool operator==(const ExtendedHeader&) const = default;
 
+  // True when `function` holds `kind` (one of the kExtended* texts) as the
+  // BBS stores it: blank-padded to its 7 characters.
+  bool IsKind(std::string_view kind) const;
+
   std::array<uint8_t, 2> ident = kExtendedHeaderIdent;  // offset 0
   FixedText<7> function;                                // offset 2: the kind
   uint8_t colon = ':';                                  // offset 9

@@ -18,7 +18,8 @@ void CheckAbort(Run& run) {
 void AbortRun(Run& run) {
   const RunState& state = run.state;
   ReplaceStatusLine(run.host.console, run.progress,
-                    ProcessedLine("Aborted!", state.conferencesProcessed, state.messagesProcessed));
+                    ProcessedLine("Aborted!", state.conferencesProcessed, state.messagesProcessed,
+                                  state.privateLeftOut));
   EndRun(kExitAborted);
 }
 

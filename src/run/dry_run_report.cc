@@ -39,6 +39,9 @@ void DryRunReport::ShowRepeated(const RepeatedText& text) {
 void DryRunReport::ShowVisited(const VisitedConference& conference) {
   std::string line = "would export " + Count(conference.messages, "message") + " of conference " +
                      std::to_string(conference.conference);
+  if (conference.privateLeftOut > 0) {
+    line += " and leave out " + Count(conference.privateLeftOut, "private message");
+  }
   if (conference.pointer) {
     line += ", and set the last-read pointer to " + std::to_string(*conference.pointer);
   }
@@ -60,6 +63,9 @@ void DryRunReport::ShowEnd(const Run& run, int status, std::string_view) {
             FileNameInCp437(settings.outputFileTyped);
     if (!settings.archiverCommand.empty()) {
       line += " and archived with \"" + FileNameInCp437(settings.archiverCommandTyped) + "\"";
+    }
+    if (counts().privateLeftOut > 0) {
+      line += ", " + Count(counts().privateLeftOut, "private message") + " left out";
     }
   } else {
     return;

@@ -10,8 +10,8 @@ namespace quill {
 namespace {
 
 // The program's long options, each written with two hyphens.
-constexpr std::string_view kLongOptions[] = {"utf8", "ansi", "html", "dry-run", "quiet",
-                                             "once", "json", "help", "version"};
+constexpr std::string_view kLongOptions[] = {"utf8",  "ansi", "html", "private", "dry-run",
+                                             "quiet", "once", "json", "help",    "version"};
 
 // The long option that `token` spells with one hyphen in place of two, the
 // quotes the host adaptation put around an option's value left out

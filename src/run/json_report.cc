@@ -45,6 +45,7 @@ void JsonReport::ShowRepeated(const RepeatedText& text) {
 
 void JsonReport::ShowVisited(const VisitedConference& conference) {
   ordered_json object = {{"conference", conference.conference}, {"messages", conference.messages}};
+  if (conference.privateLeftOut > 0) object["private_left_out"] = conference.privateLeftOut;
   if (conference.pointer) object["pointer"] = *conference.pointer;
   WriteLine(output_, object);
 }
@@ -58,6 +59,7 @@ void JsonReport::ShowEnd(const Run& run, int status, std::string_view refusal) {
   } else if (settings.mode == "O") {
     object["conferences"] = counts().conferencesVisited;
     object["messages"] = counts().messagesExported;
+    object["private_left_out"] = counts().privateLeftOut;
     if (!settings.outputFileTyped.empty()) {
       object["output"] = FileNameInUtf8(settings.outputFileTyped);
     }

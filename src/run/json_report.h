@@ -9,10 +9,13 @@
 //   {"conference":0,"already":12,"parts":1,"to":"ALL","from":"SYSOP",
 //    "subject":"NEWS","file":"news.txt"}
 // Mode O, one object per conference of the export's list:
-//   {"conference":1,"messages":17,"pointer":1234}
-// ("pointer" only when -SET moved it). Then one last object for the run:
+//   {"conference":1,"messages":17,"private_left_out":2,"pointer":1234}
+// ("private_left_out" only when private messages not for the export's reader
+// were left out, "pointer" only when -SET moved it). Then one last object
+// for the run:
 //   {"status":0,"messages":3,"already":0}                  (mode I)
-//   {"status":0,"conferences":2,"messages":17,"output":"out.txt"}  (mode O)
+//   {"status":0,"conferences":2,"messages":17,"private_left_out":2,
+//    "output":"out.txt"}                                   (mode O)
 // with "dry_run":true in a dry run, "problems":[...] with the lines written to
 // the error log when there are any, and "refused":"<reason>" when a refusal
 // ended the run (exit status 2).

@@ -58,7 +58,7 @@ TEST(JsonReportTest, ConferencesOfAnExportAndARefusal) {
   quill::Run run(host.host);
   run.settings.mode = "O";
   run.settings.outputFileTyped = "out.txt";
-  report.ConferenceVisited({1, 17, 1234});
+  report.ConferenceVisited({1, 17, 1234, 2});
   report.ConferenceVisited({3, 0, std::nullopt});
   report.RunEnded(run, kExitCompleted, "");
   quill::Run refused(host.host);
@@ -66,10 +66,11 @@ TEST(JsonReportTest, ConferencesOfAnExportAndARefusal) {
 
   const std::vector<json> lines = Lines(output.str());
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0], json::parse(R"({"conference":1,"messages":17,"pointer":1234})"));
+  EXPECT_EQ(lines[0],
+            json::parse(R"({"conference":1,"messages":17,"private_left_out":2,"pointer":1234})"));
   EXPECT_EQ(lines[1], json::parse(R"({"conference":3,"messages":0})"));
   EXPECT_EQ(lines[2], json::parse(R"({"status":0,"conferences":2,"messages":17,
-      "output":"out.txt","dry_run":true})"));
+      "private_left_out":2,"output":"out.txt","dry_run":true})"));
   EXPECT_EQ(lines[3],
             json::parse(R"({"status":2,"dry_run":true,"refused":"ERROR IN PARAMETERS"})"));
 }

@@ -69,8 +69,9 @@ class OptionTokens {
 
   // An option whose value stands between the two characters that follow the
   // name and the last character (meant to be quotes, not verified).
-  void Quoted(std::string_view name, std::string& field, std::string* typed_field = nullptr) {
-    TakeFirst(
+  // True when a token was taken.
+  bool Quoted(std::string_view name, std::string& field, std::string* typed_field = nullptr) {
+    return TakeFirst(
         name, false,
         [&](std::string_view token) { return HasPrefix(token, name, name.size() + 2); },
         [&](const Token& token) {
@@ -259,10 +260,11 @@ void ParseExportOptions(Run& run, OptionTokens& tokens) {
   RunSettings& s = run.settings;
   const OutputFormFlags forms{tokens.FlagExact("--UTF8"), tokens.FlagExact("--ANSI"),
                               tokens.FlagExact("--HTML")};
+  s.keepPrivate = tokens.FlagExact("--PRIVATE");
   tokens.Rest("-C", 3, s.conferenceSpec);
   tokens.Rest("-M", 3, s.messageSpec);
   tokens.Quoted("-TS", s.textFilter);
-  tokens.Quoted("-U", s.userName);
+  s.userNamed = tokens.Quoted("-U", s.userName);
   // The bare filters take the name given with -U; -F and -T fall back to the
   // sysop when that name is empty.
   tokens.NameFilter("-FT", s.userName, s.fromOrToFilter, s.fromOrToIsUserName);
@@ -284,6 +286,14 @@ void ParseExportOptions(Run& run, OptionTokens& tokens) {
   NoteIgnoredArguments(run, tokens);
 
   s.outputForm = ChooseOutputForm(run, forms);
+  if (s.keepPrivate && s.userNamed) {
+    // An export for a user shows what that user may read, whatever the
+    // options: --private cannot widen it.
+    run.state.refusalDetail =
+        "-U makes the export for that user, who sees only the private messages they may read "
+        "(the sysop, every message); --private keeps them in an export without -U";
+    ShowOutputHelp(run, "-U AND --PRIVATE CANNOT BE COMBINED");
+  }
   if (s.outputFile.empty()) {
     run.state.refusalDetail = "give the name of the file to write the messages to";
     ShowOutputHelp(run, "OUTPUT FILE PARAMETER MISSING");

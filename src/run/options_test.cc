@@ -260,6 +260,35 @@ TEST_F(OptionsTest, OutputFormOnlyWhenAsked) {
   }
 }
 
+// Whom the export is for: -U names a user (also the sysop by the name
+// SYSOP, which is the default name); without it the sysop's export of the
+// board keeps private messages only with --private.
+TEST_F(OptionsTest, WhomTheExportIsFor) {
+  struct Expected {
+    const char* line;
+    bool userNamed;
+    bool keepPrivate;
+  };
+  const Expected cases[] = {
+      {"O NEW.TXT", false, false},
+      {"O -U\"SYSOP\" NEW.TXT", true, false},
+      {"O -U\"MARY SMITH\" NEW.TXT", true, false},
+      {"O --private NEW.TXT", false, true},
+      {"O NEW.TXT --PRIVATE", false, true},
+      {"O --privately NEW.TXT", false, false},
+  };
+  for (const Expected& c : cases) {
+    const RunSettings& settings = Parse(c.line);
+    EXPECT_EQ(settings.userNamed, c.userNamed) << c.line;
+    EXPECT_EQ(settings.keepPrivate, c.keepPrivate) << c.line;
+    EXPECT_EQ(settings.outputFile, "NEW.TXT") << c.line;
+  }
+  Parse("O -private NEW.TXT");
+  ASSERT_EQ(run_.state.commandLineNotes.size(), 2u);
+  EXPECT_EQ(run_.state.commandLineNotes[1],
+            "-private is no option of mode O; the long option is --private");
+}
+
 // One form at a time, and an HTML document is never appended to another
 // file: refused before the output file is touched.
 TEST_F(OptionsTest, OutputFormsThatCannotBeCombined) {
@@ -267,6 +296,7 @@ TEST_F(OptionsTest, OutputFormsThatCannotBeCombined) {
       {"O -C1 --utf8 --ansi NEW.TXT", "CHOOSE ONE OF --UTF8, --ANSI AND --HTML!"},
       {"O -C1 --html --utf8 --ansi NEW.TXT", "CHOOSE ONE OF --UTF8, --ANSI AND --HTML!"},
       {"O -C1 --html -A NEW.TXT", "-A AND --HTML CANNOT BE COMBINED!"},
+      {"O -U\"SYSOP\" --private NEW.TXT", "-U AND --PRIVATE CANNOT BE COMBINED!"},
   };
   for (const auto& [line, message] : cases) {
     EXPECT_EQ(Refuse(line), kExitFatalMessage) << line;

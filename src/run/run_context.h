@@ -71,6 +71,11 @@ struct RunSettings {
   std::string messageSpec;
   std::string textFilter;
   std::string userName = "SYSOP";
+  // True when -U named the user: the export is made for that user, who sees
+  // the private messages they may read. Without -U it is the sysop's export
+  // of the board, without private messages unless --private keeps them.
+  bool userNamed = false;
+  bool keepPrivate = false;  // --private
   std::string fromOrToFilter;
   std::string fromFilter;
   std::string toFilter;
@@ -98,6 +103,8 @@ struct RunState {
   bool errorsLogged = false;
   int32_t conferencesProcessed = 0;
   int32_t messagesProcessed = 0;
+  // Private messages the export left out: selected, but not for its reader.
+  int32_t privateLeftOut = 0;
   // Set once the export has armed the Esc abort; it stays armed to the end.
   bool escAbortArmed = false;
   // What the host said about the refusal about to be shown (the host path,

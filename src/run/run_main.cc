@@ -239,8 +239,8 @@ int RunMain(Host& host, const CommandLine& commandLine, const ModeDrivers& drive
   // Without screens, the Aborted line goes where a script sees it.
   if (status == kExitAborted && script.screensOff()) {
     const RunState& state = run.state;
-    std::string aborted =
-        ProcessedLine("Aborted!", state.conferencesProcessed, state.messagesProcessed);
+    std::string aborted = ProcessedLine("Aborted!", state.conferencesProcessed,
+                                        state.messagesProcessed, state.privateLeftOut);
     aborted.erase(aborted.find_last_not_of(' ') + 1);
     WriteProblemLine(host.errors, aborted, "");
   }

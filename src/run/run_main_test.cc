@@ -310,8 +310,8 @@ TEST_F(RunMainTest, OptionsForScriptsMakeTheRunsHost) {
   EXPECT_TRUE(recorded.settings.script.json && recorded.settings.script.once);
   EXPECT_TRUE(HostFileExists(dir_.Join("WRITTEN.TXT")));
   EXPECT_EQ(output.str(),
-            "{\"status\":1,\"conferences\":0,\"messages\":0,\"output\":\"OUT.TXT\","
-            "\"problems\":[\"Conference number 5 is not defined yet.\"]}\n");
+            "{\"status\":1,\"conferences\":0,\"messages\":0,\"private_left_out\":0,"
+            "\"output\":\"OUT.TXT\",\"problems\":[\"Conference number 5 is not defined yet.\"]}\n");
   EXPECT_NE(ReadHostFile(dir_.Join("quillpcb.log"))
                 .find("Syntax used: QUILLPCB O -C1 --JSON OUT.TXT --ONCE\r\n"),
             std::string::npos);

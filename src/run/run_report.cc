@@ -30,6 +30,7 @@ void RunReport::TextPostedBefore(const RepeatedText& text) {
 void RunReport::ConferenceVisited(const VisitedConference& conference) {
   ++counts_.conferencesVisited;
   counts_.messagesExported += conference.messages;
+  counts_.privateLeftOut += conference.privateLeftOut;
   ShowVisited(conference);
 }
 

@@ -47,6 +47,7 @@ struct VisitedConference {
   int32_t conference = 0;
   int32_t messages = 0;            // messages written to the output from it
   std::optional<int32_t> pointer;  // the last-read pointer -SET wrote, if any
+  int32_t privateLeftOut = 0;      // private messages left out: not for the export's reader
 };
 
 // What the run did, counted as the report was told.
@@ -55,6 +56,7 @@ struct ReportCounts {
   int32_t textsRepeated = 0;
   int32_t conferencesVisited = 0;
   int32_t messagesExported = 0;
+  int32_t privateLeftOut = 0;
 };
 
 class RunReport {

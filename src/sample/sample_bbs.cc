@@ -401,6 +401,25 @@ std::vector<MessageSpec> SupportMessages() {
   return messages;
 }
 
+// Support's private messages posted since the users' last visits: a
+// receiver-only answer to a user, and a message its sender protected with a
+// password. An export shows each only to whom it is for.
+void AppendNewPrivateSupportMessages(std::vector<MessageSpec>& messages) {
+  MessageSpec account = Post("DAN MORGAN", "MARY SMITH", "Your account", "02-02-97", "09:12",
+                             {"Mary, I moved your account to the 28.8 line and raised your daily",
+                              "download limit to 3 MB as we discussed. Your new node password is",
+                              "in the letter I mailed you on Friday.", "", kSysopSignature});
+  account.status = '*';
+  messages.push_back(account);
+  MessageSpec phone =
+      Post("LINDA NGUYEN", "DAN MORGAN", "My new phone number", "02-02-97", "11:41",
+           {"Dan, we moved and I have a new phone number: 206-555-0190. Please",
+            "keep it off the board, I only want you to have it for the callback.", "", "Linda"});
+  phone.status = '%';
+  phone.password = "TULIP";
+  messages.push_back(phone);
+}
+
 std::vector<MessageSpec> FidoSysopMessages() {
   const std::string routing = "Echomail routing changes effective in February";
   std::vector<MessageSpec> messages = {
@@ -578,6 +597,10 @@ BbsSpec SampleBbsSpec(int32_t bulkMessages) {
   std::vector<MessageSpec> main_board = MainBoardMessages();
   const int32_t main_high = kMainBoardLow + static_cast<int32_t>(main_board.size()) - 1;
   AppendBulkMessages(main_board, bulkMessages);
+  std::vector<MessageSpec> support_messages = SupportMessages();
+  // The users' pointers stand below the private messages, new to everyone.
+  const int32_t support = kSupportLow + static_cast<int32_t>(support_messages.size()) - 1;
+  AppendNewPrivateSupportMessages(support_messages);
 
   BbsSpec spec{
       .conferences =
@@ -588,7 +611,7 @@ BbsSpec SampleBbsSpec(int32_t bulkMessages) {
                .lowMessageNumber = kMainBoardLow},
               {.name = "Support",
                .messageBaseField = base("SUPPORT"),
-               .messages = SupportMessages(),
+               .messages = support_messages,
                .lowMessageNumber = kSupportLow},
               {.name = "FidoNet Sysop",
                .messageBaseField = base("FIDOSYS"),
@@ -624,7 +647,6 @@ BbsSpec SampleBbsSpec(int32_t bulkMessages) {
   }
 
   const std::vector<ConferenceSpec>& c = spec.conferences;
-  const int32_t support = High(c[kSampleSupport]);
   const int32_t fido = High(c[kSampleFidoSysop]);
   const int32_t for_sale = High(c[kSampleForSale]);
   const int32_t news = High(c[kSampleNews]);

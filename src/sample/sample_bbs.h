@@ -13,6 +13,9 @@
 // DAN MORGAN, then MARY SMITH, JOHN DOE, SUSAN TAYLOR (locked out of Support),
 // TOM SANDERS, LINDA NGUYEN (a new user: every pointer 0) and BOB WILLIAMS,
 // each with their own conference selection and last-message-read pointers.
+// Private messages: receiver-only notes to the sysop in the Main Board and in
+// Support, and, new to everyone in Support, a receiver-only answer to MARY
+// SMITH (321) and a sender-password message from LINDA NGUYEN (322).
 #ifndef QUILLPCB_SAMPLE_SAMPLE_BBS_H_
 #define QUILLPCB_SAMPLE_SAMPLE_BBS_H_
 

@@ -70,7 +70,7 @@ TEST_F(SampleBbsTest, ConferencesAndRangesThroughTheDriveMapping) {
   };
   const Expected expected[] = {
       {"Main Board", 1841, 1854, 0, 0, 0},
-      {"Support", 312, 320, 0, 0, 0},
+      {"Support", 312, 322, 0, 0, 0},
       {"FidoNet Sysop", 5120, 5125, 1, 0, 0},
       {"For Sale", 1, 5, 0, 0, 1},
       {"News", 1, 4, 0, 1, 0},

@@ -110,7 +110,7 @@ posted_lines() {
 count_in_conference() {
   local conference=$1 line=$2
   mkdir -p probe
-  (cd probe && quillpcb O -C"$conference" -MALL -NOH conference.txt >/dev/null 2>&1) || true
+  (cd probe && quillpcb O -C"$conference" -MALL -NOH --private conference.txt >/dev/null 2>&1) || true
   grep -cF -- "$line" probe/conference.txt || true
 }
 

@@ -42,6 +42,10 @@ skip() {
 command -v tmux >/dev/null || skip "tmux is not installed"
 utf8_locale=$(locale -a 2>/dev/null | grep -i -m1 -E '^(C|en_US)\.utf-?8$' || true)
 [ -n "$utf8_locale" ] || skip "no UTF-8 locale"
+# The rows of the screen are matched character by character (the blocks of
+# the status line's bar are one character each), whatever locale the test
+# was started in.
+export LC_ALL=$utf8_locale
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillpcb-tmux.XXXXXX")
 tmux_() { tmux -S "$work/tmux.socket" -f "$work/tmux.conf" "$@"; }
@@ -184,7 +188,8 @@ env $variables '$program' O -CA -MS -U\"MARY SMITH\" mary.txt"
     touch "$work/run/drain"
     wait_for '^\[exit '
     wait_reader
-    aborted='^Aborted!  Processed:  1 Conference\(s\) - ([0-9]+) Message\(s\)$'
+    # The sysop's export of the board leaves out its private note to the sysop.
+    aborted='^Aborted!  Processed:  1 Conference\(s\) - ([0-9]+) Message\(s\)( \(1 private left out\))?$'
     [[ $(row 1) =~ $aborted ]] || fail "closing row: $(screen)"
     messages=${BASH_REMATCH[1]}
     [ "$(row 2)" = "[exit 3]" ] || fail "exit status: $(screen)"
@@ -257,7 +262,7 @@ fg >/dev/null"
     tmux_ send-keys Escape
     wait_for '^\[exit '
     wait_reader
-    [[ $(row "$redrawn") =~ ^Aborted!\ \ Processed:\ \ 1\ Conference\(s\)\ -\ ([0-9]+)\ Message\(s\)$ ]] ||
+    [[ $(row "$redrawn") =~ ^Aborted!\ \ Processed:\ \ 1\ Conference\(s\)\ -\ ([0-9]+)\ Message\(s\)(\ \(1\ private\ left\ out\))?$ ]] ||
       fail "Esc after fg did not cancel the export on the new status row: $(screen)"
     [ "$(row $((redrawn + 1)))" = "[exit 3]" ] || fail "exit status: $(screen)"
     [ "$(row 1)" = "$status_row" ] || fail "the old status line changed: $(screen)"
