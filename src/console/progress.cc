@@ -28,6 +28,20 @@ std::string CountText(int32_t value) {
 
 void CatchUp(Console& console, ProgressLine& line);
 
+// One update of the status line, which a stop (Ctrl-Z) never splits: the
+// shell's lines after it start below a whole line, and nothing of the update
+// is written once the program is continued.
+class Drawing {
+ public:
+  explicit Drawing(Console& console) : console_(console) { console_.BeginDrawing(); }
+  ~Drawing() { console_.EndDrawing(); }
+  Drawing(const Drawing&) = delete;
+  Drawing& operator=(const Drawing&) = delete;
+
+ private:
+  Console& console_;
+};
+
 // Draws `text` at `column` of the status row, then a line break. Only when the
 // console updates in place and a status line is there.
 void ShowAt(Console& console, ProgressLine& line, int column, std::string_view text) {
@@ -90,12 +104,17 @@ void CatchUp(Console& console, ProgressLine& line) {
 }  // namespace
 
 void BeginStatusLine(Console& console, ProgressLine& line, StatusKind kind) {
+  const Drawing drawing(console);
+  // A stop before the line was there leaves nothing to draw again: the line
+  // is printed below the shell's lines anyway.
+  CatchUp(console, line);
   console.WriteLine(StatusLineText(kind));
   line.statusRow = static_cast<int16_t>(console.CursorRow() - 1);
   line.exportCounters = kind == StatusKind::kExport;
 }
 
 void RedrawStatusLine(Console& console, ProgressLine& line) {
+  const Drawing drawing(console);
   if (!console.UpdatesInPlace() || line.statusRow == 0) return;
   std::string text =
       StatusLineText(line.exportCounters ? StatusKind::kExport : StatusKind::kImport);
@@ -111,6 +130,7 @@ void RedrawStatusLine(Console& console, ProgressLine& line) {
 }
 
 void ShowStatusNote(Console& console, ProgressLine& line, std::string_view note) {
+  const Drawing drawing(console);
   CatchUp(console, line);
   const std::string shown(note.substr(0, kScreenColumns - (kNoteColumn - 1)));
   if (shown == line.note) return;
@@ -126,6 +146,7 @@ void ShowStatusNote(Console& console, ProgressLine& line, std::string_view note)
 }
 
 void DrawProgressBar(Console& console, ProgressLine& line, float done, float total) {
+  const Drawing drawing(console);
   CatchUp(console, line);
   if (!console.UpdatesInPlace() || line.statusRow == 0 || !(total > 0)) return;
   console.MoveTo(line.statusRow, kBarColumn);
@@ -140,11 +161,13 @@ void DrawProgressBar(Console& console, ProgressLine& line, float done, float tot
 }
 
 void ShowConferenceNumber(Console& console, ProgressLine& line, int conference) {
+  const Drawing drawing(console);
   ShowAt(console, line, kConferenceColumn, std::to_string(conference));
   line.conferenceShown = conference;
 }
 
 void ShowMessageCount(Console& console, ProgressLine& line, int32_t count) {
+  const Drawing drawing(console);
   ShowAt(console, line, kMessageCountColumn, MessageCountText(count));
   line.messagesShown = count;
 }
@@ -170,6 +193,7 @@ std::string ProcessedLine(std::string_view word, int32_t conferences, int32_t me
 }
 
 void ReplaceStatusLine(Console& console, ProgressLine& line, std::string_view text) {
+  const Drawing drawing(console);
   CatchUp(console, line);
   if (console.UpdatesInPlace() && line.statusRow != 0) {
     console.MoveTo(line.statusRow, 1);

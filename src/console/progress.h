@@ -6,6 +6,9 @@
 // moving the cursor to their columns. On plain output (a pipe, a log file) the
 // line is printed once, the bar and the counters are not drawn, and the closing
 // line follows on a line of its own.
+//
+// Each function here is one drawing for the console (Console::BeginDrawing):
+// a stop (Ctrl-Z) never splits it.
 #ifndef QUILLPCB_CONSOLE_PROGRESS_H_
 #define QUILLPCB_CONSOLE_PROGRESS_H_
 
@@ -43,7 +46,8 @@ void ShowStatusNote(Console& console, ProgressLine& line, std::string_view note)
 // the cursor, and makes that its row: for a program continued after a stop,
 // when the shell has written below the old line and may have scrolled it
 // away. Every function here that draws on the status row does so first when
-// the console says it was resumed (Console::Resumed).
+// the console says it was resumed (Console::Resumed); BeginStatusLine, which
+// prints the line at the cursor anyway, only takes the console's word.
 void RedrawStatusLine(Console& console, ProgressLine& line);
 
 // Overwrites the status line with the import's closing text.

@@ -37,6 +37,12 @@ class Console {
   // watched, was continued in the foreground: the shell has written to the
   // terminal meanwhile, and the cursor stands below its lines.
   virtual bool Resumed() { return false; }
+  // Mark a group of calls that the terminal must show whole, such as one
+  // update of the status line: a stop (Ctrl-Z) that arrives in between waits
+  // for EndDrawing(), so the shell's lines never land beside half of it and
+  // nothing of it follows once the program is continued. Drawings nest.
+  virtual void BeginDrawing() {}
+  virtual void EndDrawing() {}
 };
 
 }  // namespace quill

@@ -55,7 +55,7 @@ TerminalConsole::TerminalConsole(int output_fd, int input_fd, bool utf8, int rep
 TerminalConsole::~TerminalConsole() {
   // Leave the shell its own colours.
   if (colors_set_) out_.Raw("\x1b[0m");
-  out_.Flush();
+  Send();
 }
 
 bool TerminalConsole::ShowsStandardError() const {
@@ -71,14 +71,21 @@ bool TerminalConsole::Resumed() {
   // The shell left the cursor at the start of a line of its own.
   column_ = 1;
   wrap_pending_ = false;
+  at_line_start_ = true;
+  NoteScreenAtLineStart(true);
   return true;
 }
+
+void TerminalConsole::BeginDrawing() { BeginScreenDrawing(); }
+
+void TerminalConsole::EndDrawing() { EndScreenDrawing(); }
 
 void TerminalConsole::Clear() {
   out_.Raw("\x1b[2J\x1b[H");
   row_ = 1;
   column_ = 1;
   wrap_pending_ = false;
+  at_line_start_ = true;
 }
 
 void TerminalConsole::SetColor(int foreground, int background) {
@@ -98,12 +105,13 @@ void TerminalConsole::MoveTo(int row, int column) {
   row_ = std::clamp(row, 1, rows_);
   column_ = std::clamp(column, 1, columns_);
   wrap_pending_ = false;
+  at_line_start_ = false;
   out_.Raw("\x1b[" + std::to_string(std::max(row, 1)) + ";" + std::to_string(std::max(column, 1)) +
            "H");
 }
 
 int TerminalConsole::CursorRow() {
-  out_.Flush();
+  Send();
   if (const std::optional<int> row = ReportedRow()) {
     row_ = *row;
     rows_ = std::max(rows_, row_);  // the terminal grew since it was measured
@@ -114,7 +122,7 @@ int TerminalConsole::CursorRow() {
 void TerminalConsole::Write(std::string_view text) {
   out_.Text(text);
   Track(text);
-  out_.Flush();
+  Send();
 }
 
 void TerminalConsole::WriteLine(std::string_view text) {
@@ -122,7 +130,7 @@ void TerminalConsole::WriteLine(std::string_view text) {
   out_.Text("\n");
   Track(text);
   LineBreak();
-  out_.Flush();
+  Send();
 }
 
 void TerminalConsole::Track(std::string_view text) {
@@ -134,6 +142,7 @@ void TerminalConsole::Track(std::string_view text) {
       wrap_pending_ = false;
     } else {
       if (wrap_pending_) LineBreak();
+      at_line_start_ = false;
       if (column_ == columns_) {
         wrap_pending_ = true;
       } else {
@@ -146,7 +155,13 @@ void TerminalConsole::Track(std::string_view text) {
 void TerminalConsole::LineBreak() {
   wrap_pending_ = false;
   column_ = 1;
+  at_line_start_ = true;
   if (row_ < rows_) ++row_;
+}
+
+void TerminalConsole::Send() {
+  out_.Flush();
+  NoteScreenAtLineStart(at_line_start_);
 }
 
 std::optional<int> TerminalConsole::ReportedRow() {
@@ -156,7 +171,7 @@ std::optional<int> TerminalConsole::ReportedRow() {
   const std::optional<termios> saved = EnterKeyMode(input_fd_);
   if (!saved) return std::nullopt;
   out_.Raw("\x1b[6n");
-  out_.Flush();
+  Send();
 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline =

@@ -34,11 +34,16 @@ class TerminalConsole : public Console {
   bool UpdatesInPlace() const override { return true; }
   bool ShowsStandardError() const override;
   bool Resumed() override;
+  void BeginDrawing() override;
+  void EndDrawing() override;
 
  private:
   // Follows the cursor over text written at it.
   void Track(std::string_view text);
   void LineBreak();
+  // Writes what is buffered and tells the handler of a stop where it left the
+  // cursor (job_control.h).
+  void Send();
   // The row of a cursor-position report, nullopt when none came.
   std::optional<int> ReportedRow();
 
@@ -53,6 +58,10 @@ class TerminalConsole : public Console {
   int column_ = 1;
   // A character in the last column leaves the cursor there until the next one.
   bool wrap_pending_ = false;
+  // The cursor stands in column 1 of a line begun by a line break, with
+  // nothing written on it since: a stop leaves it there for the shell. So
+  // where the shell left it before the first output.
+  bool at_line_start_ = true;
   bool colors_set_ = false;
   std::string color_;  // the sequence of the colours set last
   // Cleared once the terminal has failed to answer, so that no later call

@@ -21,11 +21,13 @@ volatile sig_atomic_t g_mode_saved = 0;
 // The terminal the screens are drawn on, while watching; -1 when it is none.
 int g_screen_fd = -1;
 
-// What the screen gets when the program stops: Ctrl-Z makes the terminal
-// drop the output not yet shown, which may cut an escape sequence; CAN ends
-// one left open, and the colours go back to the terminal's own, so the
-// shell's lines come out as the shell writes them.
+// What the screen gets when the program stops: CAN ends an escape sequence
+// that a failed write may have left open, and the colours go back to the
+// terminal's own, so the shell's lines come out as the shell writes them.
 constexpr char kScreenAtStop[] = "\x18\x1b[0m";
+// Then, unless the cursor already stands there, a fresh line for the shell's
+// lines (a drawing such as the bar of the status line may end inside it).
+constexpr char kFreshLine[] = "\r\n";
 
 // Signals whose default action ends the program. While watching, those still
 // left at their default restore the terminal first.
@@ -77,11 +79,24 @@ void RemoveHandler(int signal_number, void (*handler)(int)) {
 // when the program is continued in the foreground (SIGCONT after fg) the key
 // mode comes back, so Esc works again without Enter. Continued in the
 // background (bg), the terminal is left to the shell until a later fg.
+// A stop that lands while the screen is being drawn is taken once the drawing
+// is whole (job_control.h).
 extern "C" void SuspendInLineMode(int signal_number) {
+  if (DeferStopWhileDrawing(signal_number)) return;
   const int saved_errno = errno;
-  if (g_mode_saved != 0) RestoreTerminalMode(g_watched_fd, g_saved_mode);
+  if (g_mode_saved != 0) {
+    // In key mode the terminal keeps what was typed when Ctrl-Z came; in its
+    // usual mode it would have thrown it away rather than give it to the
+    // shell.
+    DropTypedKeys(g_watched_fd);
+    RestoreTerminalMode(g_watched_fd, g_saved_mode);
+  }
   if (g_screen_fd >= 0 && InForeground(g_screen_fd)) {
     (void)!write(g_screen_fd, kScreenAtStop, sizeof kScreenAtStop - 1);
+    if (!ScreenAtLineStart()) {
+      (void)!write(g_screen_fd, kFreshLine, sizeof kFreshLine - 1);
+      NoteScreenAtLineStart(true);
+    }
   }
   // Stop as the default action would: the signal raised again stays
   // pending while this handler blocks it, and stops the program as soon as
@@ -101,6 +116,8 @@ extern "C" void ResumeInKeyMode(int) {
   if (g_mode_saved != 0 && InForeground(g_watched_fd)) {
     const int saved_errno = errno;
     tcsetattr(g_watched_fd, TCSANOW, &g_key_mode);
+    // The shell's lines end where a line of its own starts.
+    NoteScreenAtLineStart(true);
     NoteContinuedInForeground();
     errno = saved_errno;
   }

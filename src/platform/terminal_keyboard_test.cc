@@ -1,5 +1,6 @@
 #include "platform/terminal_keyboard.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -7,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "support/test_terminal.h"
@@ -41,6 +43,31 @@ TEST(TerminalKeyboardTest, WatchesInKeyModeAndRestoresTheTerminal) {
     keyboard.StartWatching();
   }
   EXPECT_EQ(terminal.LocalModes(), user_modes);  // restored on destruction
+}
+
+// Ctrl-Z and Ctrl-C typed while watching leave the output on its way to the
+// screen alone, so a drawing the program has finished is shown whole
+// whenever the key lands. (The terminal here is no process's controlling
+// one: the keys raise no signal, but the terminal reacts to them as it would.)
+TEST(TerminalKeyboardTest, SignalKeysKeepTheOutputOnItsWayToTheScreen) {
+  PseudoTerminal terminal;
+  TerminalKeyboard keyboard(terminal.terminal_fd());
+  keyboard.StartWatching();
+  // More than the screen side takes in before it is read (4 KiB): the rest
+  // waits in the terminal. Written without waiting, so that a terminal that
+  // holds less fails here.
+  const std::string output = std::string(8 * 1024, 'x') + "[end]";
+  const int flags = fcntl(terminal.terminal_fd(), F_GETFL);
+  ASSERT_EQ(fcntl(terminal.terminal_fd(), F_SETFL, flags | O_NONBLOCK), 0);
+  ASSERT_EQ(write(terminal.terminal_fd(), output.data(), output.size()),
+            static_cast<ssize_t>(output.size()));
+  ASSERT_EQ(fcntl(terminal.terminal_fd(), F_SETFL, flags), 0);
+  terminal.Type("\x1a\x03k");  // Ctrl-Z, Ctrl-C, then a key
+  // The key has arrived: the terminal has dealt with Ctrl-Z and Ctrl-C.
+  ASSERT_TRUE(terminal.WaitUntilTypedArrive(kKeysArriveMs));
+  const std::string shown = terminal.ReadScreenThrough("[end]", kKeysArriveMs);
+  EXPECT_EQ(shown.size(), output.size());
+  EXPECT_TRUE(shown == output);
 }
 
 TEST(TerminalKeyboardTest, ReportsALoneEscButNotAKeySequence) {

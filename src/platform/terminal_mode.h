@@ -22,14 +22,23 @@ bool InForeground(int fd);
 
 // Puts the terminal `fd` into key mode: non-canonical, no echo, no output
 // flow control (Ctrl-S and Ctrl-Q are keys), reads return at once with
-// whatever is there. Ctrl-C and the other signal keys keep working. Returns the settings to restore, or nullopt when the mode could not
-// be read or changed (nothing was changed then).
+// whatever is there. Ctrl-C and the other signal keys keep working, but the
+// terminal no longer throws away the output not yet shown when one is typed:
+// the screen shows every drawing the program finished. Returns the settings
+// to restore, or nullopt when the mode could not be read or changed (nothing
+// was changed then).
 std::optional<termios> EnterKeyMode(int fd);
 
 // Puts back settings returned by EnterKeyMode, also from the background (the
 // job-control stop that would hold the program then is blocked for the
 // call). Safe to call from a signal handler; keeps errno.
 void RestoreTerminalMode(int fd, const termios& saved);
+
+// Throws away the keys typed on the terminal `fd` and not read yet, as the
+// terminal itself does for Ctrl-Z in its usual mode; only while the program
+// runs in the foreground (in the background they are the shell's). Safe to
+// call from a signal handler; keeps errno.
+void DropTypedKeys(int fd);
 
 }  // namespace quill
 

@@ -645,7 +645,7 @@ void BbsTree::WriteMessageBase(int32_t conference) {
   // The BBS leaves the lock field and the rest of the header block blank.
   MessageBaseHeader header;
   const std::string callers = MbfBytes(spec.callers);
-  std::copy(callers.begin(), callers.end(), header.preservedValue.begin());
+  std::copy_n(callers.begin(), header.preservedValue.size(), header.preservedValue.begin());
   header.lockField.fill(' ');
   header.reservedArea.fill(' ');
   write(base, Encoded(header));

@@ -13,8 +13,9 @@
 #   escape   Esc during a long export: the status line counts the messages in
 #            place; Esc replaces it with the Aborted line, exit status 3, the
 #            temporary lists are gone and the output holds what was counted
-#   suspend  Ctrl-Z during a long export gives the shell a terminal with echo,
-#            line editing and flow control, and no escape sequence left open;
+#   suspend  Ctrl-Z during a long export leaves the status line whole and
+#            gives the shell a fresh line, a terminal with echo, line editing
+#            and flow control, and no escape sequence left open;
 #            after fg the status line is printed again below the shell's lines
 #            and updated there, Ctrl-S does not stop the screen, and Esc alone
 #            (no Enter) cancels the export
@@ -143,6 +144,10 @@ wait_reader() {
   reader=""
 }
 
+# The status line of a long export of conference 0 that has counted
+# messages, whole.
+counting_line='^Working\.\.\. ┤[█░▒▓ ]{25}├  Cnfs:0 +Msgs:[1-9][0-9]* +\[Esc\] to cancel$'
+
 case $case_name in
   usage)
     start_pane "'$program' x"
@@ -176,9 +181,8 @@ env $variables '$program' O -CA -MS -U\"MARY SMITH\" mary.txt"
     slow_reader 200000
     start_pane "env $variables '$program' O -C0 -MALL big.txt"
     # The counters move on the status row itself.
-    status_line='^Working\.\.\. ┤[█░▒▓ ]{25}├  Cnfs:0 +Msgs:[1-9][0-9]* +\[Esc\] to cancel$'
     wait_for 'Msgs:[1-9]'
-    [[ $(row 1 "$captured") =~ $status_line ]] || fail "status row: $(row 1 "$captured")"
+    [[ $(row 1 "$captured") =~ $counting_line ]] || fail "status row: $(row 1 "$captured")"
     [ -z "$(row 2 "$captured")" ] || fail "more than the status row: $captured"
     tmux_ send-keys Escape
     touch "$work/run/drain"
@@ -216,8 +220,10 @@ fg >/dev/null"
     wait_for 'Msgs:[1-9]'
     tmux_ send-keys C-z
     wait_for '^\[mode '
-    # The line as the stop left it (it counted on until then).
+    # The line as the stop left it (it counted on until then), whole: the
+    # stop never splits an update of it.
     status_row=$(row 1 "$captured")
+    [[ $status_row =~ $counting_line ]] || fail "the status line at the stop: $(screen)"
     grep -q '^\[stopped 148\]' <<<"$captured" || fail "not stopped by Ctrl-Z: $(screen)"
     mode=$(grep '^\[mode ' <<<"$captured")
     [ "$mode" = "[mode ixon icanon echo ]" ] || fail "terminal while stopped: $mode"
